@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+struct DatabaseSettings
+{
+    // A local file path opens the embedded engine; "host:/path" or "host/port:/path" a Firebird server.
+    QString Path = "erp.fdb";
+    QString User = "SYSDBA";
+    QString Password; // not needed by the embedded engine
+};
+
+// The server's Firebird database. Shared by all worker threads; each thread gets its own
+// QSqlDatabase connection on first use, closed when the thread ends.
+class Database
+{
+public:
+    explicit Database(DatabaseSettings settings);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    [[nodiscard]] const DatabaseSettings& Settings() const { return m_settings; }
+
+    // Creates the database file (UTF8, page size 8192); fails when it exists or cannot be made.
+    void Create() const;
+    // True when the embedded file exists (always true for a remote server path).
+    [[nodiscard]] bool Exists() const;
+
+    // This thread's open connection, in auto-commit mode between transactions. Throws EDatabaseError.
+    [[nodiscard]] QSqlDatabase Connection();
+
+    // Runs fn inside a read-write transaction on this thread's connection: committed when fn
+    // returns, rolled back when it throws (the exception propagates).
+    template <class Fn>
+    auto WriteTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()));
+
+    // Runs fn inside a transaction that is always rolled back, so nothing fn runs can change data.
+    // Queries run through Select() inside it are refused unless they are select statements.
+    template <class Fn>
+    auto ReadTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()));
+
+    // Closes every connection of this thread (used before the process ends).
+    void CloseThreadConnection();
+
+    // Prepared query with positional "?" parameters bound from Variants; throws EDatabaseError with
+    // Firebird's message on failure.
+    [[nodiscard]] static QSqlQuery Exec(QSqlDatabase& db, const QString& sql, const TVariantArray& binds = {});
+    // As Exec, but refuses anything but a select statement before executing it.
+    [[nodiscard]] static QSqlQuery Select(QSqlDatabase& db, const QString& sql, const TVariantArray& binds = {});
+    // The first column of the first row, or Null when there is no row.
+    [[nodiscard]] static Variant Scalar(QSqlDatabase& db, const QString& sql, const TVariantArray& binds = {});
+
+    // Conversions between Qt's values and Variant: integers keep their width, NUMERIC/DECIMAL with
+    // a scale becomes Currency (four decimals), timestamps and dates become TDateTime (local time).
+    [[nodiscard]] static Variant ToVariant(const QVariant& value, int scale = 0);
+    [[nodiscard]] static QVariant FromVariant(const Variant& value);
+
+private:
+    void Begin(QSqlDatabase& db);
+    void Commit(QSqlDatabase& db);
+    void Rollback(QSqlDatabase& db) noexcept;
+
+    DatabaseSettings m_settings;
+    QString m_connectionPrefix;
+};
+
+template <class Fn>
+auto Database::WriteTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()))
+{
+    QSqlDatabase db = Connection();
+    Begin(db);
+    try
+    {
+        if constexpr (std::is_void_v<decltype(fn(db))>)
+        {
+            fn(db);
+            Commit(db);
+        }
+        else
+        {
+            auto result = fn(db);
+            Commit(db);
+            return result;
+        }
+    }
+    catch (...)
+    {
+        Rollback(db);
+        throw;
+    }
+}
+
+template <class Fn>
+auto Database::ReadTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()))
+{
+    QSqlDatabase db = Connection();
+    Begin(db);
+    try
+    {
+        if constexpr (std::is_void_v<decltype(fn(db))>)
+        {
+            fn(db);
+            Rollback(db);
+        }
+        else
+        {
+            auto result = fn(db);
+            Rollback(db);
+            return result;
+        }
+    }
+    catch (...)
+    {
+        Rollback(db);
+        throw;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "MethodRegistry.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Database;
+
+// Fills a freshly created database (after every schema script ran) with demonstration data.
+// Runs under `erp-appserver --init --demo`, in registration order, single-threaded.
+using DemoGenerator = std::function<void(Database&)>;
+
+// What the server is made of: its methods and providers, and the demo data generators.
+class ServerModules
+{
+public:
+    MethodRegistry Methods;
+
+    void RegisterDemoGenerator(const QString& name, DemoGenerator generator);
+    [[nodiscard]] const QList<std::pair<QString, DemoGenerator>>& DemoGenerators() const { return m_demo; }
+
+private:
+    QList<std::pair<QString, DemoGenerator>> m_demo;
+};
+
+// The core methods: TSMConexao.* and DSAdmin.FindMethods.
+void RegisterCoreMethods(ServerModules& modules);
+
+// Defined by the ERP module (appserver/erp) when it is built: registers its methods, the cycle
+// provider and its demo generator. The executable calls it after RegisterCoreMethods.
+void RegisterErpModule(ServerModules& modules);
