@@ -1,0 +1,3 @@
+--@ kind: scalar
+--@ rows: 1
+select 0 from CONFIG_SISTEMA

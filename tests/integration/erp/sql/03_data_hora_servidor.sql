@@ -1,0 +1,3 @@
+--@ kind: scalar
+--@ rows: 1
+select current_timestamp from rdb$database

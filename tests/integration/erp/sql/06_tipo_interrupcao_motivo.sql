@@ -1,0 +1,4 @@
+--@ kind: scalar
+--@ columns: TIPOINTERRUPCAO_MOTIVO
+--@ rows: 1
+select MOTIVO.TIPOINTERRUPCAO_MOTIVO from MOTIVO where MOTIVO.CODIGO_MOTIVO = 1

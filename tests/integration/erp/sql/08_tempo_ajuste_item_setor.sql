@@ -1,0 +1,8 @@
+--@ kind: scalar
+--@ columns: TEMPOAJUSTES_ITEM_SETOR
+--@ rows: 1
+select ITEM_SETOR.TEMPOAJUSTES_ITEM_SETOR
+from ITEM_SETOR
+where
+  ITEM_SETOR.ITEM_ITEM_SETOR = 15
+  and ITEM_SETOR.SETOR_ITEM_SETOR = 3

@@ -1,0 +1,10 @@
+--@ kind: reader
+--@ columns: QTDE, TEMPO
+--@ rows: 1
+select
+  ITEM_SETOR.QTDEPRODHORA_ITEM_SETOR as Qtde,
+  ITEM_SETOR.TEMPO_ITEM_SETOR as Tempo
+from ITEM_SETOR
+where
+  ITEM_SETOR.ITEM_ITEM_SETOR = 15
+  and ITEM_SETOR.SETOR_ITEM_SETOR = 3
