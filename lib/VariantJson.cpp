@@ -130,8 +130,10 @@ Variant VariantFromJson(const QJsonValue& json)
     }
     if (tag == "currency") {
         Currency c;
+        TFormatSettings wire = TFormatSettings::EnUS();
+        wire.ThousandSeparator = wire.DecimalSeparator; // no grouping on the wire
         const QString s = v.isDouble() ? QString::number(v.toDouble(), 'f', 4) : v.toString();
-        if (!Currency::TryParse(s, c, TFormatSettings::EnUS()))
+        if (!Currency::TryParse(s, c, wire))
             Bad("currency '" + s + "'");
         return Variant(c);
     }
