@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
@@ -46,6 +47,12 @@ TChavesCompartilhadas& Instance()
     static TChavesCompartilhadas keys = [] {
         TChavesCompartilhadas k;
         ReadInto(":/config/shared-keys.ini", k);
+        // A deployment's own values sit beside the executable.
+        if (QCoreApplication::instance()) {
+            const QString local = QCoreApplication::applicationDirPath() + "/shared-keys.ini";
+            if (QFile::exists(local))
+                ReadInto(local, k);
+        }
         return k;
     }();
     return keys;

@@ -4,7 +4,8 @@
 
 // Values the client and the reference server must agree on: the cipher's default key, the
 // fixed key that enciphers the password at sign-in, the program's consumer identifier and index.
-// Defaults come from config/shared-keys.ini (built in); a deployment may load its own copy.
+// Defaults come from config/shared-keys.ini (built in); a shared-keys.ini beside the executable,
+// or one loaded with Carregar, replaces them.
 struct TChavesCompartilhadas
 {
     QString ChavePadraoCifra;        // 20 characters
