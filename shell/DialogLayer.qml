@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Message boxes of the dialog service: one box at a time, above everything, large buttons.
+Rectangle {
+    id: camada
+    required property QtObject dialogos
+    objectName: "CamadaDialogos"
+    anchors.fill: parent
+    color: "#99000000"
+    visible: dialogos.Visivel
+    z: 1000
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        preventStealing: true
+        onWheel: (wheel) => { wheel.accepted = true }
+    }
+
+    Rectangle {
+        id: caixa
+        objectName: "CaixaDialogo"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: camada.dialogos.Titulo
+        width: Math.min(camada.width - 32, 640)
+        height: coluna.implicitHeight + 48
+        anchors.centerIn: parent
+        radius: 8
+        color: "white"
+        border.color: camada.dialogos.Tipo === 1 ? "#C62828" : "#808080"
+        border.width: 2
+
+        Column {
+            id: coluna
+            x: 24
+            y: 24
+            width: caixa.width - 48
+            spacing: 20
+            Text {
+                objectName: "LblTituloDialogo"
+                width: parent.width
+                text: camada.dialogos.Titulo
+                Accessible.name: text
+                font.pixelSize: 24
+                font.bold: true
+                color: camada.dialogos.Tipo === 1 ? "#C62828" : "#303274"
+            }
+            Flickable {
+                width: parent.width
+                height: Math.min(texto.implicitHeight, camada.height * 0.55)
+                contentHeight: texto.implicitHeight
+                clip: true
+                Text {
+                    id: texto
+                    objectName: "LblMensagemDialogo"
+                    width: parent.width
+                    text: camada.dialogos.Mensagem
+                    Accessible.name: text
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 22
+                    color: "#202020"
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 16
+                TouchButton {
+                    objectName: "BtnNao"
+                    visible: camada.dialogos.Confirmacao
+                    text: "Não"
+                    width: 140
+                    height: 64
+                    font.pixelSize: 22
+                    corFundo: "#808080"
+                    onClicked: camada.dialogos.Responder(7)
+                }
+                TouchButton {
+                    objectName: "BtnSim"
+                    visible: camada.dialogos.Confirmacao
+                    text: "Sim"
+                    width: 140
+                    height: 64
+                    font.pixelSize: 22
+                    onClicked: camada.dialogos.Responder(6)
+                }
+                TouchButton {
+                    objectName: "BtnOK"
+                    visible: !camada.dialogos.Confirmacao
+                    text: "OK"
+                    width: 140
+                    height: 64
+                    font.pixelSize: 22
+                    corFundo: camada.dialogos.Tipo === 1 ? "#C62828" : "#2D8426"
+                    onClicked: camada.dialogos.Responder(1)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
+
+// TFPrincipal: the one window. Screens' views are placed in LayoutContainer by the shell.
+ApplicationWindow {
+    id: janela
+    required property QtObject principal
+    required property QtObject dialogos
+    objectName: "TFPrincipal"
+    width: 1024
+    height: 720
+    minimumWidth: 360
+    minimumHeight: 480
+    visible: true
+    title: principal.Caption
+    font.pixelSize: 18
+
+    Item {
+        id: layoutContainer
+        objectName: "LayoutContainer"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: janela.principal.LayoutContainerPreenche ? parent.height : parent.height * 2
+        onWidthChanged: janela.principal.LayoutContainerResized(width, height)
+        onHeightChanged: janela.principal.LayoutContainerResized(width, height)
+    }
+
+    TouchButton {
+        objectName: "BtnMenu"
+        text: "Menu"
+        visible: janela.principal.MultiViewHabilitado && !janela.principal.MultiViewAberto
+        x: 4
+        y: 12
+        z: 700
+        width: 56
+        height: 48
+        corFundo: "#40000000"
+        contentItem: Text {
+            text: "\u2630"
+            color: "white"
+            font.pixelSize: 26
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        onClicked: janela.principal.AbrirNavigationDrawer()
+    }
+
+    NavigationDrawer { principal: janela.principal }
+    WaitOverlay { principal: janela.principal }
+    DialogLayer { dialogos: janela.dialogos }
+
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        context: Qt.ApplicationShortcut
+        enabled: !janela.dialogos.Visivel
+        onActivated: janela.principal.FormKeyUp(Qt.Key_Escape)
+    }
+
+    Connections {
+        target: Qt.inputMethod
+        function onVisibleChanged() {
+            if (Qt.inputMethod.visible)
+                janela.principal.TecladoMostrado(Qt.inputMethod.keyboardRectangle, janela.height)
+            else
+                janela.principal.TecladoEscondido()
+        }
+    }
+    onActiveFocusItemChanged: {
+        const item = activeFocusItem
+        if (item && item.hasOwnProperty("cursorPosition"))
+            principal.FocoAlterado(item.mapToItem(null, 0, 0, item.width, item.height))
+        else
+            principal.FocoPerdido()
+    }
+}

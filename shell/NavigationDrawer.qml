@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// MultiView: the drawer with the signed-in user and company, and the menu.
+Item {
+    id: drawer
+    required property QtObject principal
+    objectName: "MultiView"
+    anchors.fill: parent
+    z: 800
+    visible: principal.MultiViewHabilitado
+
+    // Touch area along the left edge.
+    MouseArea {
+        width: Math.max(0, drawer.principal.MultiViewAreaToque)
+        height: parent.height
+        enabled: !drawer.principal.MultiViewAberto
+        onPressed: drawer.principal.AbrirNavigationDrawer()
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: "#80000000"
+        visible: drawer.principal.MultiViewAberto
+        MouseArea {
+            anchors.fill: parent
+            onClicked: drawer.principal.FecharNavigationDrawer()
+        }
+    }
+    Rectangle {
+        objectName: "ListBoxMenuPrincipal"
+        width: drawer.principal.MultiViewLargura
+        height: parent.height
+        x: drawer.principal.MultiViewAberto ? 0 : -width
+        visible: x > -width
+        color: "white"
+        Behavior on x { NumberAnimation { duration: 150 } }
+
+        Rectangle {
+            id: cabecalho
+            objectName: "RectaLogoMenu"
+            width: parent.width
+            height: 180
+            color: "#D22A2A"
+            Column {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 16
+                spacing: 4
+                Text {
+                    objectName: "LblNomeUsuarioMenu"
+                    text: drawer.principal.LblNomeUsuarioMenu
+                    Accessible.name: text
+                    color: "white"
+                    font.pixelSize: 18
+                    width: parent.width
+                    elide: Text.ElideRight
+                }
+                Item {
+                    width: parent.width
+                    height: 48
+                    Text {
+                        objectName: "LblEmpresaMenu"
+                        text: drawer.principal.LblEmpresaMenu
+                        Accessible.name: text
+                        color: "white"
+                        font.pixelSize: 15
+                        anchors.left: parent.left
+                        anchors.right: maisMenu.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
+                    }
+                    TouchButton {
+                        id: maisMenu
+                        objectName: "BtnMaisMenu"
+                        text: "Mais"
+                        width: 48
+                        height: 48
+                        anchors.right: parent.right
+                        corFundo: "transparent"
+                        rotation: drawer.principal.BtnMaisMenuRotacao
+                        contentItem: Text {
+                            text: "\u25BE"
+                            color: "white"
+                            font.pixelSize: 26
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: drawer.principal.BtnMaisMenuClick()
+                    }
+                }
+            }
+        }
+
+        component GrupoMenu: Text {
+            width: parent ? parent.width : 0
+            height: 40
+            leftPadding: 16
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 15
+            font.bold: true
+            color: "#707070"
+            Accessible.name: text
+        }
+        component ItemMenu: TouchButton {
+            width: parent ? parent.width : 0
+            height: 52
+            corFundo: "white"
+            corTexto: "#202020"
+            raio: 0
+            contentItem: Text {
+                text: parent.text
+                leftPadding: 16
+                font.pixelSize: 18
+                color: "#202020"
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+
+        Column {
+            objectName: "VsbMenuPrincipal"
+            anchors.top: cabecalho.bottom
+            width: parent.width
+            visible: drawer.principal.VsbMenuPrincipalVisivel
+            GrupoMenu { text: "Gestão" }
+            ItemMenu { objectName: "ItemMenuHome"; text: "Home"; onClicked: drawer.principal.ItemMenuHomeClick() }
+            ItemMenu { objectName: "itemMenuNumerico"; text: "Indicadores Numéricos"; onClicked: drawer.principal.itemMenuNumericoClick() }
+            ItemMenu { objectName: "itemMenuGrafico"; text: "Indicadores Gráficos"; onClicked: drawer.principal.itemMenuGraficoClick() }
+            ItemMenu { objectName: "itemMenuRelatorios"; text: "Relatórios"; onClicked: drawer.principal.itemMenuRelatoriosClick() }
+            GrupoMenu { text: "Configurações" }
+            ItemMenu { objectName: "itemMenuPerfisAcesso"; text: "Perfis de Acesso"; onClicked: drawer.principal.itemMenuPerfisAcessoClick() }
+            ItemMenu { objectName: "lbiSair"; text: "Sair"; onClicked: drawer.principal.lbiSairClick() }
+        }
+        Column {
+            objectName: "VsbMenuSistema"
+            anchors.top: cabecalho.bottom
+            width: parent.width
+            visible: !drawer.principal.VsbMenuPrincipalVisivel
+            GrupoMenu { text: drawer.principal.Caption }
+        }
+    }
+}

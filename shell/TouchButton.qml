@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The one touch button of the program: large target, readable text, pressable by screen readers.
+Button {
+    id: control
+    property color corFundo: "#2D8426"
+    property color corTexto: "white"
+    property int raio: 6
+    implicitHeight: 56
+    implicitWidth: Math.max(120, contentItem.implicitWidth + 32)
+    font.pixelSize: 20
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
+    background: Rectangle {
+        radius: control.raio
+        color: control.down ? Qt.darker(control.corFundo, 1.25) : control.corFundo
+        opacity: control.enabled ? 1 : 0.4
+    }
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.corTexto
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        elide: Text.ElideRight
+    }
+}

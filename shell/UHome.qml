@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+ScreenLayout {
+    id: tela
+    objectName: "TFHome"
+
+    StackLayout {
+        objectName: "TabControl1"
+        width: parent.width
+        height: Math.max(implicitHeight, tela.height)
+        currentIndex: tela.screen.TabControl1
+
+        ColumnLayout {
+            objectName: "tabPrincipal"
+            spacing: 16
+            TouchButton {
+                objectName: "SpeedButton2"
+                text: "Ciclo"
+                Layout.fillWidth: true
+                Layout.margins: 24
+                Layout.preferredHeight: 100
+                font.pixelSize: 22
+                onClicked: tela.screen.SpeedButton2Click()
+            }
+            TouchButton {
+                objectName: "SpeedButton1"
+                text: "Peça"
+                visible: false
+                onClicked: tela.screen.SpeedButton1Click()
+            }
+            Item { Layout.fillHeight: true }
+        }
+
+        ColumnLayout {
+            objectName: "tabCiclos"
+            spacing: 20
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 72
+                color: "#2D9E6F"
+                Text {
+                    anchors.centerIn: parent
+                    text: "Doz-Evurid  Produção"
+                    Accessible.name: text
+                    color: "white"
+                    font.pixelSize: 26
+                    font.bold: true
+                }
+            }
+            TouchButton {
+                objectName: "sbtnCriarNovo"
+                text: "Criar novo ciclo"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.preferredHeight: 100
+                font.pixelSize: 22
+                corFundo: "#2D9E6F"
+                onClicked: tela.screen.sbtnCriarNovoClick()
+            }
+            TouchButton {
+                objectName: "sbtnAbrirExistente"
+                text: "Acessar ciclo"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.preferredHeight: 100
+                font.pixelSize: 22
+                corFundo: "#2D9E6F"
+                onClicked: tela.screen.sbtnAbrirExistenteClick()
+            }
+            TouchButton {
+                objectName: "sbtnVoltarMenuPrincipal"
+                text: "Voltar para o menu principal"
+                visible: false
+                Layout.fillWidth: true
+                Layout.preferredHeight: 100
+                font.pixelSize: 22
+                onClicked: tela.screen.sbtnVoltarMenuPrincipalClick()
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+}

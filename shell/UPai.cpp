@@ -1,0 +1,76 @@
+#include "UPai.h"
+
+#include "ClassCaixasDeDialogos.h"
+#include "ControlModels.h"
+#include "UPaiPrincipal.h"
+
+#include <QRegularExpression>
+
+TFPai::TFPai(TFPaiPrincipal& Principal) : QObject(nullptr), FPrincipal(Principal) {}
+
+TFPai::~TFPai() = default;
+
+void TFPai::ProcessarParametros(const TVariantArray&) {}
+void TFPai::HardwareBackButtonTap() {}
+void TFPai::EventoAlteracaoOrientacaoDaTela(TOrientacaoDaTela) {}
+void TFPai::FormCreate() {}
+void TFPai::FormActivate() {}
+void TFPai::FormShow() {}
+void TFPai::FormClose() {}
+
+bool TFPai::Evento(const std::function<void()>& corpo)
+{
+    return TGuardaEventos::Executar(corpo);
+}
+
+void TFPai::SetLayoutPrincipalVisivel(bool v)
+{
+    if (FLayoutPrincipalVisivel == v)
+        return;
+    FLayoutPrincipalVisivel = v;
+    emit LayoutPrincipalVisivelChanged();
+}
+
+void TFPai::SetPosicaoViewport(qreal y, qreal alturaMinimaConteudo)
+{
+    if (qFuzzyCompare(FPosicaoViewport + 1, y + 1) && qFuzzyCompare(FAlturaMinimaConteudo + 1, alturaMinimaConteudo + 1))
+        return;
+    FPosicaoViewport = y;
+    FAlturaMinimaConteudo = alturaMinimaConteudo;
+    emit PosicaoViewportChanged();
+}
+
+void TFPai::ConfigurarEdit(TEditModel* Edit, const QString& Texto)
+{
+    if (Edit->Prompt().isEmpty())
+        Edit->SetPrompt(Texto);
+    if (!Edit->property("comSaida").toBool()) {
+        Edit->setProperty("comSaida", true);
+        connect(Edit, &TEditModel::exited, this, [this, Edit] { EventoGenerico_EditExit(Edit); });
+    }
+}
+
+void TFPai::ConfigurarEditNumerico(TEditModel* Edit, const QString& Texto)
+{
+    Edit->SetNumeric(true);
+    ConfigurarEdit(Edit, Texto);
+}
+
+bool TFPai::EventoGenerico_EditExit(TEditModel* Sender)
+{
+    bool aceito = true;
+    Evento([&] {
+        if (!Sender || !Sender->Numeric())
+            return;
+        static const QRegularExpression digitos(QStringLiteral("\\A\\d*\\z"));
+        if (digitos.match(Sender->Text().trimmed()).hasMatch())
+            return;
+        aceito = false;
+        TCaixasDeDialogo::Aviso(Sender->Prompt() + QStringLiteral(" deve possuir apenas número inteiro"),
+                                [Sender](int) {
+                                    if (Sender->Enabled() && Sender->Visible())
+                                        Sender->SetFocus();
+                                });
+    });
+    return aceito;
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// RectAguarde: covers the window and takes every tap while an operation runs.
+Rectangle {
+    id: rect
+    required property QtObject principal
+    objectName: "RectAguarde"
+    anchors.fill: parent
+    color: "#92000000"
+    visible: principal.RectAguardeVisivel
+    z: 900
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        preventStealing: true
+        onWheel: (wheel) => { wheel.accepted = true }
+    }
+    Rectangle {
+        objectName: "RectJanelaAguarde"
+        width: 300
+        height: 110
+        radius: 5
+        color: "white"
+        anchors.centerIn: parent
+        BusyIndicator {
+            objectName: "AniIndicatorAguarde"
+            running: rect.visible
+            width: 56
+            height: 56
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Column {
+            anchors.left: parent.left
+            anchors.leftMargin: 88
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+            Text {
+                objectName: "LblTituloaguarde"
+                visible: rect.principal.LblTituloaguardeVisivel
+                text: rect.principal.LblTituloaguarde
+                Accessible.name: text
+                width: parent.width
+                wrapMode: Text.Wrap
+                font.pixelSize: 18
+                font.bold: true
+            }
+            Text {
+                objectName: "LblTextoAguarde"
+                text: rect.principal.LblTextoAguarde
+                Accessible.name: text
+                width: parent.width
+                wrapMode: Text.Wrap
+                font.pixelSize: 16
+                color: "#707070"
+            }
+        }
+    }
+}
