@@ -31,6 +31,8 @@ enum class ParamType
 };
 
 [[nodiscard]] QString ParamTypeName(ParamType type); // "WideString", "BOOL", "INT32", "TABLE"...
+// An argument as the declared type: Null and Empty give Null; throws EConvertError when impossible.
+[[nodiscard]] Variant ConvertToParamType(const Variant& value, ParamType type);
 
 struct ParamInfo
 {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Database;
+class SessionStore;
 
 // Fills a freshly created database (after every schema script ran) with demonstration data.
 // Runs under `erp-appserver --init --demo`, in registration order, single-threaded.
@@ -26,8 +27,8 @@ private:
     QList<std::pair<QString, DemoGenerator>> m_demo;
 };
 
-// The core methods: TSMConexao.* and DSAdmin.FindMethods.
-void RegisterCoreMethods(ServerModules& modules);
+// The core methods: TSMConexao.* and DSAdmin.FindMethods; Autenticar opens sessions in sessions.
+void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions);
 
 // Defined by the ERP module (appserver/erp) when it is built: registers its methods, the cycle
 // provider and its demo generator. The executable calls it after RegisterCoreMethods.

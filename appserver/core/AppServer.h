@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+
+class Database;
+class ServerModules;
+class SessionStore;
+
+struct AppServerOptions
+{
+    QString Host = "127.0.0.1";
+    int Port = 5700; // 0: any free port
+    QString Context = "datasnap/";
+    int Threads = 48;
+    size_t MaxBodyBytes = 8 * 1024 * 1024;
+    bool LogCalls = false;
+};
+
+// One answer of the front, before it becomes an HTTP response.
+struct FrontResponse
+{
+    int Status = 200;
+    QByteArray Body;
+    QHash<QString, QString> Headers;
+};
+
+// The HTTP front: decodes calls, checks the session, runs the method, encodes the answer.
+class AppServer
+{
+public:
+    AppServer(ServerModules& modules, Database& database, SessionStore& sessions, AppServerOptions options);
+    ~AppServer();
+
+    // Binds the listening socket; returns the port (the chosen one when Port is 0). Throws on failure.
+    int Bind();
+    // Serves until Stop(); returns when every worker has finished.
+    void Run();
+    // Safe from any thread, also a signal-handling one.
+    void Stop();
+
+    // The dispatch the HTTP handlers use (headers with lower-case names).
+    [[nodiscard]] FrontResponse Call(const QByteArray& body, const QHash<QString, QString>& headers,
+                                     const QString& peer) const;
+    [[nodiscard]] FrontResponse Metadata(const QByteArray& body) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,302 @@
+#include "Database.h"
+#include "Packets.h"
+#include "Passwords.h"
+#include "ServerModules.h"
+#include "Sessions.h"
+#include "SharedKeys.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <mutex>
+
+namespace {
+QHash<QString, QString> ParseLines(const QString& text)
+{
+    QHash<QString, QString> values;
+    static const QRegularExpression breaks("\r\n|\n|\r");
+    for (const QString& line : text.split(breaks, Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            values.insert(line.left(eq).trimmed(), line.mid(eq + 1));
+    }
+    return values;
+}
+
+// Spends the same time on an unknown login as on a wrong password.
+void EqualizeTiming(const QString& password)
+{
+    static const QString dummy = HashPassword("dummy");
+    (void)VerifyPassword(password, dummy);
+}
+
+Variant Autenticar(SessionStore& sessions, const CallContext& ctx, const QString& request)
+{
+    const QHash<QString, QString> v = ParseLines(request);
+    const TChavesCompartilhadas& keys = TChavesCompartilhadas::Get();
+    if (v.value("Sistema").trimmed() != QString::number(keys.IndicePrograma) ||
+        v.value("Consumidor").trimmed() != keys.IdentificadorConsumidor)
+        throw Exception("Aplicação não autorizada a conectar neste servidor.");
+    const QString login = v.value("DSAuthenticationUser").trimmed().toUpper();
+    const QString password = v.value("DSAuthenticationPassword");
+    if (login.isEmpty() || password.isEmpty())
+        throw Exception("Usuário ou senha não informados.");
+    bool quebraOk = true;
+    const QString quebraText = v.value("Quebra").trimmed();
+    int quebra = quebraText.isEmpty() ? 0 : quebraText.toInt(&quebraOk);
+    if (!quebraOk || quebra < 0)
+        throw Exception("Código de empresa inválido: " + quebraText);
+
+    SessionInfo info;
+    info.Sistema = keys.IndicePrograma;
+    ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
+        QSqlQuery q = Database::Exec(db,
+                                     "select CODIGO_USUARIO, NOMECOMPLETO_USUARIO, SENHA_USUARIO, ATIVO_USUARIO, "
+                                     "EMPRESAPADRAO_USUARIO from USUARIO where NOME_USUARIO = ?",
+                                     {login});
+        if (!q.next()) {
+            EqualizeTiming(password);
+            throw Exception("Usuário ou senha inválidos.");
+        }
+        if (!VerifyPassword(password, q.value(2).toString()) || q.value(3).toString() != "S")
+            throw Exception("Usuário ou senha inválidos.");
+        info.UsuarioCodigo = q.value(0).toInt();
+        info.UsuarioNome = login;
+        info.UsuarioNomeCompleto = q.value(1).toString();
+        if (quebra == 0)
+            quebra = q.value(4).toInt();
+        const Variant allowed = Database::Scalar(db,
+                                                 "select count(*) from USUARIO_EMPRESA ue join EMPRESA e on "
+                                                 "e.CODIGO_EMP = ue.EMPRESA_USUEMP where ue.USUARIO_USUEMP = ? "
+                                                 "and ue.EMPRESA_USUEMP = ?",
+                                                 {info.UsuarioCodigo, quebra});
+        if (allowed.ToInt() == 0)
+            throw Exception(QString("O usuário não tem acesso à empresa de código %1.").arg(quebra));
+        info.EmpresaCodigo = quebra;
+    });
+    QStringList device;
+    for (const char* key : {"Plataforma", "IP", "Host", "SistemaOperacional", "UsuarioSO", "App", "Versao", "TipoConexao"})
+        if (v.contains(key))
+            device.append(QString(key) + "=" + v.value(key));
+    device.append("Peer=" + ctx.PeerAddress);
+    const SessionStore::Created created = sessions.Create(info, device.join('\n'));
+    ctx.SetResponseHeader("X-Session-Token", created.Token);
+    return created.Guid;
+}
+
+QJsonObject Fields(const QJsonObject& fields)
+{
+    return QJsonObject{{"fields", fields}};
+}
+
+Variant SecaoAtualSerializada(const CallContext& ctx)
+{
+    const SessionInfo& s = *ctx.Session();
+    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
+        QSqlQuery u = Database::Exec(db, "select NOMECOMPLETO_USUARIO from USUARIO where CODIGO_USUARIO = ?",
+                                     {s.UsuarioCodigo});
+        const QString fullName = u.next() ? u.value(0).toString() : s.UsuarioNomeCompleto;
+        QSqlQuery e = Database::Exec(db, "select NOME_EMP, CNPJ_EMP from EMPRESA where CODIGO_EMP = ?", {s.EmpresaCodigo});
+        if (!e.next())
+            throw Exception(QString("Empresa %1 não encontrada.").arg(s.EmpresaCodigo));
+        QSqlQuery c = Database::Exec(
+            db, "select TRABALHAVARIACAO_CONFIG, TRABALHACOR_CONFIG, TRABALHAACABAMENTO_CONFIG, TRABALHAGRADE_CONFIG, "
+                "STATUSINATIVO_CONFIG, STATUSLISTANEGRA_CONFIG, STATUSCLIENTEENCERRADO_CONFIG, STATUSDOCPENDENTE_CONFIG, "
+                "STATUSRECEPCAO_CONFIG, STATUSDOCCANCPARCIAL_CONFIG, STATUSDOCCANCELADO_CONFIG, STATUSLIBERADO_CONFIG, "
+                "STATUSEMCARGA_CONFIG, STATUSFATURADOPARCIAL_CONFIG, STATUSFATURADO_CONFIG, STATUSEMTRANSPORTE_CONFIG, "
+                "STATUSENTREGUE_CONFIG, STATUSENCPRODUCAO_CONFIG, STATUSNFECOMPARTORGAO_CONFIG, "
+                "STATUSFATSOLICITADO_CONFIG, STATUSFATPENDENTE_CONFIG, QUALIFICACAOEXTRA_CONFIG, "
+                "AVISAAPONTINCOMPATIVEL_CONFIG from CONFIG_SISTEMA order by CODIGO_CONFIG");
+        if (!c.next())
+            throw Exception("A configuração do sistema (CONFIG_SISTEMA) não foi encontrada.");
+        auto flag = [&](int i) { return c.value(i).toString().trimmed() == "S"; };
+        QJsonObject parametro{{"Variacao", flag(0)}, {"Cor", flag(1)}, {"Acabamento", flag(2)}, {"Grade", flag(3)}};
+        const char* statusNames[] = {"StatusInativo",          "StatusListaNegra",        "StatusClienteEncerrado",
+                                     "StatusDocPendente",      "StatusRecepcao",          "StatusDocCanceladoParcial",
+                                     "StatusDocCancelado",     "StatusLiberado",          "StatusEmCarga",
+                                     "StatusFaturadoParcial",  "StatusFaturado",          "StatusEmTransporte",
+                                     "StatusEntregue",         "StatusEncProducao",       "StatusNfeCompartOrgao",
+                                     "StatusFaturamentoSolicitado", "StatusFaturamentoPendente"};
+        for (int i = 0; i < 17; ++i)
+            parametro.insert(statusNames[i], c.value(4 + i).toInt());
+        parametro.insert("QualificacaoExtra", c.value(21).toInt());
+        const QJsonObject root{
+            {"Sistema", s.Sistema},
+            {"Guid", s.Guid},
+            {"Usuario", Fields({{"Codigo", s.UsuarioCodigo}, {"Nome", fullName}, {"Login", s.UsuarioNome}})},
+            {"Empresa", Fields({{"Codigo", s.EmpresaCodigo},
+                                {"Nome", e.value(0).toString()},
+                                {"CNPJ", e.value(1).toString()}})},
+            {"Parametro", Fields(parametro)},
+            {"ConfigPCP", Fields({{"AvisarApontamentoIncompativel", flag(22)}})},
+        };
+        return Variant(QString::fromUtf8(QJsonDocument(Fields(root)).toJson(QJsonDocument::Compact)));
+    });
+}
+
+PacketColumn ColumnOf(const QSqlField& field)
+{
+    PacketColumn c;
+    c.Name = field.name();
+    c.Required = field.requiredStatus() == QSqlField::Required;
+    switch (field.metaType().id()) {
+    case QMetaType::Bool: c.Type = "Boolean"; break;
+    case QMetaType::Short:
+    case QMetaType::Int: c.Type = "Integer"; break;
+    case QMetaType::LongLong: c.Type = field.precision() > 0 ? "Currency" : "LargeInt"; break;
+    case QMetaType::Float:
+    case QMetaType::Double: c.Type = "Float"; break;
+    case QMetaType::QDateTime: c.Type = "DateTime"; break;
+    case QMetaType::QDate: c.Type = "Date"; break;
+    case QMetaType::QTime: c.Type = "Time"; break;
+    case QMetaType::QByteArray: c.Type = "Blob"; break;
+    case QMetaType::QString:
+        if (field.precision() > 0)
+            c.Type = "Currency";
+        else {
+            c.Type = "String";
+            c.Size = std::max(1, field.length());
+        }
+        break;
+    default: c.Type = "String"; break;
+    }
+    return c;
+}
+
+Variant ExecuteReader(const CallContext& ctx, const QString& sql, int packetSize)
+{
+    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
+        QSqlQuery q = Database::Select(db, sql);
+        const QSqlRecord record = q.record();
+        QList<PacketColumn> columns;
+        QList<int> scales;
+        for (int i = 0; i < record.count(); ++i) {
+            columns.append(ColumnOf(record.field(i)));
+            scales.append(record.field(i).precision());
+        }
+        QList<TVariantArray> rows;
+        while ((packetSize < 0 || rows.size() < packetSize) && q.next()) {
+            TVariantArray row;
+            row.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i) {
+                Variant v = Database::ToVariant(q.value(i), scales[i]);
+                if (columns[i].Type == "Currency" && !v.IsNull())
+                    v = v.ToCurrency();
+                row.append(v);
+            }
+            rows.append(row);
+        }
+        return MakeRowsPacket(columns, rows);
+    });
+}
+
+Variant ExecuteScalar(const CallContext& ctx, const QString& sql)
+{
+    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
+        QSqlQuery q = Database::Select(db, sql);
+        if (!q.next())
+            return Variant::Null();
+        return Database::ToVariant(q.value(0), q.record().field(0).precision());
+    });
+}
+
+class KeyGenerators
+{
+public:
+    int64_t Next(Database& database, const QString& table, int increment)
+    {
+        if (increment < 1)
+            throw Exception("O acréscimo deve ser maior que zero.");
+        static const QRegularExpression identifier("^[A-Za-z_][A-Za-z0-9_$]{0,58}$");
+        const QString name = "GEN_" + table.trimmed().toUpper();
+        if (!identifier.match(table.trimmed()).hasMatch())
+            throw Exception("Não existe gerador de códigos para a tabela \"" + table + "\".");
+        return database.WriteTransaction([&](QSqlDatabase& db) {
+            if (!Known(name)) {
+                if (Database::Scalar(db, "select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = ?", {name})
+                        .ToInt() == 0)
+                    throw Exception("Não existe gerador de códigos para a tabela \"" + table + "\".");
+                std::lock_guard lock(m_mutex);
+                m_known.insert(name);
+            }
+            // The name is a checked identifier that names an existing sequence, so quoting it is safe.
+            return Database::Scalar(db, QString("select gen_id(\"%1\", %2) from RDB$DATABASE").arg(name).arg(increment))
+                .ToInt64();
+        });
+    }
+
+private:
+    bool Known(const QString& name)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_known.contains(name);
+    }
+    std::mutex m_mutex;
+    QSet<QString> m_known;
+};
+
+Variant FindMethods(const MethodRegistry& registry, const QString& className, const QString& methodName)
+{
+    QList<TVariantArray> rows;
+    for (const MethodInfo* m : registry.Match(className, methodName)) {
+        QStringList params;
+        for (const ParamInfo& p : m->Params)
+            params.append(p.Name + ": " + ParamTypeName(p.Type));
+        rows.append({m->QualifiedName(), m->ClassName, m->MethodName, params.join("; "),
+                     m->Return ? ParamTypeName(*m->Return) : QString()});
+    }
+    return MakeRowsPacket({{"MethodAlias", "String", 200},
+                           {"ServerClassName", "String", 200},
+                           {"ServerMethodName", "String", 200},
+                           {"Parameters", "String", 2000},
+                           {"ReturnType", "String", 40}},
+                          rows);
+}
+} // namespace
+
+void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions)
+{
+    MethodRegistry& r = modules.Methods;
+    r.Register(
+        "TSMConexao.Autenticar", {{"Dados", ParamType::WideString}}, ParamType::WideString,
+        [&sessions](const CallContext& ctx, const TVariantArray& a) { return Autenticar(sessions, ctx, a[0].ToString()); },
+        false);
+    r.Register("TSMConexao.SecaoAtualSerializada", {}, ParamType::WideString,
+               [](const CallContext& ctx, const TVariantArray&) { return SecaoAtualSerializada(ctx); });
+    r.Register("TSMConexao.ExecuteReader",
+               {{"SQL", ParamType::WideString}, {"TamanhoPacote", ParamType::Int32}, {"CriarTransacao", ParamType::Bool}},
+               ParamType::Variant, [](const CallContext& ctx, const TVariantArray& a) {
+                   return ExecuteReader(ctx, a[0].ToString(), a[1].IsNull() ? -1 : a[1].ToInt());
+               });
+    r.Register("TSMConexao.ExecuteScalar", {{"SQL", ParamType::WideString}, {"CriarTransacao", ParamType::Bool}},
+               ParamType::Variant,
+               [](const CallContext& ctx, const TVariantArray& a) { return ExecuteScalar(ctx, a[0].ToString()); });
+    r.Register("TSMConexao.DataHora", {}, ParamType::DateTime, [](const CallContext& ctx, const TVariantArray&) {
+        return ctx.Db().ReadTransaction(
+            [](QSqlDatabase& db) { return Database::Scalar(db, "select current_timestamp from RDB$DATABASE"); });
+    });
+    auto keys = std::make_shared<KeyGenerators>();
+    r.Register("TSMConexao.ProximoCodigo", {{"Tabela", ParamType::WideString}, {"Quebra", ParamType::UInt8}},
+               ParamType::Int64, [keys](const CallContext& ctx, const TVariantArray& a) {
+                   return Variant(keys->Next(ctx.Db(), a[0].ToString(), 1));
+               });
+    r.Register("TSMConexao.ProximoCodigoAcrescimo",
+               {{"Tabela", ParamType::WideString}, {"Quebra", ParamType::UInt8}, {"Acrescimo", ParamType::Int32}},
+               ParamType::Int64, [keys](const CallContext& ctx, const TVariantArray& a) {
+                   return Variant(keys->Next(ctx.Db(), a[0].ToString(), a[2].IsNull() ? 0 : a[2].ToInt()));
+               });
+    r.Register("DSAdmin.FindMethods",
+               {{"PackageName", ParamType::WideString},
+                {"ClassPattern", ParamType::WideString},
+                {"MethodPattern", ParamType::WideString}},
+               ParamType::Variant, [&r](const CallContext&, const TVariantArray& a) {
+                   return FindMethods(r, a[1].ToString(), a[2].ToString());
+               });
+}

@@ -1,0 +1,171 @@
+#include "AppServer.h"
+#include "Database.h"
+#include "Packets.h"
+#include "Schema.h"
+#include "ServerModules.h"
+#include "Sessions.h"
+#include "SharedKeys.h"
+#include "Users.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <thread>
+
+namespace {
+int Fail(const QString& message)
+{
+    std::fprintf(stderr, "erp-appserver: %s\n", message.toUtf8().constData());
+    return 1;
+}
+
+QString DatabasePath(const QString& given)
+{
+    // A local file is made absolute so that the engine never depends on the working folder.
+    return given.contains(':') ? given : QFileInfo(given).absoluteFilePath();
+}
+
+int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaDir)
+{
+    const bool created = !db.Exists();
+    if (demo && !created)
+        return Fail("--demo só pode ser usado ao criar um banco de dados novo: " + db.Settings().Path);
+    if (created)
+        db.Create();
+    const QList<SchemaScript> scripts = schemaDir.isEmpty() ? BuiltInSchemaScripts() : SchemaScriptsInFolder(schemaDir);
+    const QStringList applied = ApplySchema(db, scripts);
+    std::printf("%s: %lld script(s) applied\n", db.Settings().Path.toUtf8().constData(),
+                static_cast<long long>(applied.size()));
+    if (demo) {
+        for (const auto& [name, generator] : modules.DemoGenerators()) {
+            std::printf("demo: %s\n", name.toUtf8().constData());
+            std::fflush(stdout);
+            generator(db);
+        }
+    }
+    db.CloseThreadConnection();
+    return 0;
+}
+
+int AddUser(Database& db, const QString& login, int company, const QString& fullName)
+{
+    std::string password;
+    if (!std::getline(std::cin, password) || password.empty())
+        return Fail("a senha deve ser informada na primeira linha da entrada padrão");
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    const int code = db.WriteTransaction([&](QSqlDatabase& conn) {
+        return AddOrUpdateUser(conn, login, QString::fromStdString(password), fullName, company);
+    });
+    std::printf("user %s (%d) may sign in to company %d\n", login.toUpper().toUtf8().constData(), code, company);
+    db.CloseThreadConnection();
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Stop signals are taken by one waiting thread; every other thread inherits the block.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("erp-appserver");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Reference ERP application server");
+    parser.addHelpOption();
+    parser.addOptions({
+        {"init", "Create the database (when missing) and apply the schema scripts, then exit."},
+        {"demo", "With --init on a new database: add the demonstration data."},
+        {"schema-dir", "Apply the *.sql scripts of this folder instead of the built-in ones.", "folder"},
+        {"add-user", "Add a user (password read from standard input), then exit.", "login"},
+        {"company", "Company of --add-user.", "code", "1"},
+        {"full-name", "Full name of --add-user.", "name"},
+        {"database", "Embedded database file, or host:/path of a Firebird server.", "path", "erp.fdb"},
+        {"db-user", "Database user.", "user", "SYSDBA"},
+        {"listen", "Address and port to listen on (port 0: any free port).", "host:port", "127.0.0.1:5700"},
+        {"context", "URL prefix (the client's DatasnapContext).", "path", "datasnap/"},
+        {"config", "Settings file with the keys shared with the client.", "file"},
+        {"threads", "Worker threads.", "count", "48"},
+        {"session-idle", "Seconds without calls after which a session expires.", "seconds", "1800"},
+        {"max-body", "Largest request body accepted, in bytes.", "bytes", "8388608"},
+        {"log-calls", "Log every call (method, status, time; never arguments)."},
+    });
+    parser.process(app);
+
+    try {
+        if (parser.isSet("config"))
+            TChavesCompartilhadas::Carregar(parser.value("config"));
+        (void)TChavesCompartilhadas::Get();
+        EnsurePacketCodec();
+
+        DatabaseSettings dbSettings;
+        dbSettings.Path = DatabasePath(parser.value("database"));
+        dbSettings.User = parser.value("db-user");
+        dbSettings.Password = QProcessEnvironment::systemEnvironment().value("ISC_PASSWORD");
+        Database db(dbSettings);
+
+        ServerModules modules;
+        SessionStore sessions(db, parser.value("session-idle").toInt());
+        RegisterCoreMethods(modules, sessions);
+#ifdef ERP_APPSERVER_WITH_ERP
+        RegisterErpModule(modules);
+#endif
+
+        if (parser.isSet("init"))
+            return Init(db, modules, parser.isSet("demo"), parser.value("schema-dir"));
+        if (parser.isSet("add-user"))
+            return AddUser(db, parser.value("add-user"), parser.value("company").toInt(), parser.value("full-name"));
+        if (!db.Exists())
+            return Fail("o banco de dados não existe (use --init): " + dbSettings.Path);
+
+        const QString listen = parser.value("listen");
+        const qsizetype colon = listen.lastIndexOf(':');
+        AppServerOptions options;
+        options.Host = colon > 0 ? listen.left(colon) : QString("127.0.0.1");
+        bool portOk = false;
+        options.Port = listen.mid(colon + 1).toInt(&portOk);
+        if (!portOk || options.Port < 0 || options.Port > 65535)
+            return Fail("endereço inválido em --listen: " + listen);
+        options.Context = parser.value("context");
+        options.Threads = parser.value("threads").toInt();
+        options.MaxBodyBytes = size_t(std::max(1024LL, parser.value("max-body").toLongLong()));
+        options.LogCalls = parser.isSet("log-calls");
+
+        // Opening the database once here reports a bad path before the server says it is ready.
+        (void)db.Connection();
+        db.CloseThreadConnection();
+
+        AppServer server(modules, db, sessions, options);
+        const int port = server.Bind();
+        std::thread signalWaiter([&server, stopSignals] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            server.Stop();
+        });
+        std::printf("listening on %s:%d\n", options.Host.toUtf8().constData(), port);
+        std::fflush(stdout);
+        server.Run();
+        // Wakes the waiter when the server ended on its own.
+        kill(getpid(), SIGUSR1);
+        signalWaiter.join();
+        std::fprintf(stderr, "erp-appserver: stopped\n");
+        return 0;
+    }
+    catch (const std::exception& e) {
+        return Fail(ExceptionMessage(e));
+    }
+}
