@@ -1,0 +1,406 @@
+#include "CamadaDialogos.h"
+#include "ClassCaixasDeDialogos.h"
+#include "ControlModels.h"
+#include "PopupInputs.h"
+#include "TelasDeTeste.h"
+#include "UHome.h"
+#include "UPaiPrincipal.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ApagarPendentes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(WaitOverlay, NestedCallsAndTexts)
+{
+    TFPaiPrincipal p;
+    p.AbrirAguarde(QStringLiteral("Conectando ao servidor"), QStringLiteral("Aguarde"));
+    p.AbrirAguarde();
+    EXPECT_EQ(p.ContadorAguarde(), 2);
+    EXPECT_FALSE(p.LblTituloaguardeVisivel()) << "an empty title hides the title line";
+    EXPECT_EQ(p.LblTextoAguarde(), QStringLiteral("Aguarde"));
+
+    p.FecharAguarde();
+    EXPECT_TRUE(p.RectAguardeVisivel()) << "only the outermost close hides the overlay";
+    p.AtualizarAguarde(QStringLiteral("Carregando lista"), QString());
+    EXPECT_TRUE(p.LblTituloaguardeVisivel());
+    EXPECT_EQ(p.LblTituloaguarde(), QStringLiteral("Carregando lista"));
+    EXPECT_EQ(p.LblTextoAguarde(), QStringLiteral("Aguarde"));
+    p.FecharAguarde();
+    EXPECT_FALSE(p.RectAguardeVisivel());
+    p.FecharAguarde();
+    EXPECT_EQ(p.ContadorAguarde(), 0) << "an extra close never drives the count below zero";
+    p.AbrirAguarde();
+    EXPECT_TRUE(p.RectAguardeVisivel());
+}
+
+TEST(Navigation, ShowingAgainKeepsStateAndRunsActivation)
+{
+    TFPaiPrincipal p;
+    QPointer<TFTelaTeste> ref;
+    TFTelaTeste* t = p.MostrarForm(ref, nullptr);
+    ASSERT_EQ(ref.data(), t);
+    t->Estado = QStringLiteral("digitado");
+    EXPECT_EQ(p.FormAberto(), t);
+    EXPECT_TRUE(t->LayoutPrincipalVisivel());
+    EXPECT_EQ(t->lblTitulo(), QStringLiteral("Titulo"));
+    EXPECT_EQ(t->ToolBarCor(), QColor(0xFF2D8426u));
+
+    QPointer<TFOutraTela> outraRef;
+    TFOutraTela* outra = p.MostrarForm(outraRef, t, TVariantArray{Variant(12), Variant(QStringLiteral("x"))});
+    EXPECT_FALSE(t->LayoutPrincipalVisivel());
+    EXPECT_EQ(outra->FormOrigem(), t);
+    ASSERT_EQ(outra->Parametros.size(), 2);
+    EXPECT_EQ(outra->Parametros.at(0).ToInt(), 12);
+
+    p.FecharForm(outra, false);
+    EXPECT_EQ(p.FormAberto(), t) << "closing shows the origin";
+    EXPECT_EQ(t->Ativacoes, 2) << "the origin is activated again";
+    EXPECT_TRUE(outraRef) << "closing without destroying keeps the instance";
+
+    p.MostrarForm(outraRef, t);
+    EXPECT_EQ(outra->Criacoes, 1);
+    EXPECT_EQ(outra->Ativacoes, 2);
+    EXPECT_EQ(outra->Exibicoes, 2);
+    EXPECT_EQ(t->Estado, QStringLiteral("digitado"));
+    EXPECT_EQ(p.ContadorAguarde(), 0);
+}
+
+TEST(Navigation, ClosingWithoutOriginLeavesNothingShownAndDestroyingForgetsTheScreen)
+{
+    TFPaiPrincipal p;
+    QPointer<TFTelaTeste> ref;
+    TFTelaTeste* t = p.MostrarForm(ref, nullptr);
+    p.FecharForm(t, true);
+    EXPECT_EQ(p.FormAberto(), nullptr);
+    EXPECT_TRUE(p.Forms().isEmpty());
+    ApagarPendentes();
+    EXPECT_TRUE(ref.isNull());
+
+    TFTelaTeste* nova = p.MostrarForm(ref, nullptr);
+    EXPECT_EQ(nova->Criacoes, 1);
+    p.FecharForm(nova, false);
+    EXPECT_EQ(p.FormAberto(), nullptr);
+    EXPECT_FALSE(nova->LayoutPrincipalVisivel());
+}
+
+TEST(Navigation, AFailureInActivationReachesTheCallerWithTheOverlayClosed)
+{
+    TFPaiPrincipal p;
+    QPointer<TFTelaTeste> ref;
+    TFTelaTeste* t = p.MostrarForm(ref, nullptr);
+    t->FalharAoAtivar = true;
+    EXPECT_THROW(p.MostrarForm(ref, nullptr), Exception);
+    EXPECT_EQ(p.ContadorAguarde(), 0);
+    EXPECT_FALSE(p.RectAguardeVisivel());
+}
+
+TEST(BackKey, ReachesTheOpenScreenUnlessKeyboardOrOverlayIsShown)
+{
+    TRespondedorRoteirizado dialogos;
+    TFPaiPrincipal p;
+    QPointer<TFTelaTeste> ref;
+    TFTelaTeste* t = p.MostrarForm(ref, nullptr);
+
+    struct Caso
+    {
+        const char* nome;
+        bool teclado;
+        bool aguarde;
+        int tecla;
+        int voltas;
+    };
+    const Caso casos[] = {
+        {"escape", false, false, Qt::Key_Escape, 1},
+        {"android back", false, false, Qt::Key_Back, 1},
+        {"other key", false, false, Qt::Key_A, 0},
+        {"keyboard shown", true, false, Qt::Key_Back, 0},
+        {"wait overlay shown", false, true, Qt::Key_Escape, 0},
+    };
+    for (const Caso& c : casos) {
+        t->Voltas = 0;
+        if (c.teclado)
+            p.TecladoMostrado(QRectF(0, 400, 800, 200), 600);
+        if (c.aguarde)
+            p.AbrirAguarde();
+        p.FormKeyUp(c.tecla);
+        EXPECT_EQ(t->Voltas, c.voltas) << c.nome;
+        p.TecladoEscondido();
+        if (c.aguarde)
+            p.FecharAguarde();
+    }
+
+    // An exception in the handler stops at the guard and is shown.
+    t->AoVoltar = [] { TCaixasDeDialogo::Erro(QStringLiteral("Falhou"), QStringLiteral("detalhe")); };
+    EXPECT_NO_THROW(p.FormKeyUp(Qt::Key_Escape));
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(dialogos.Erros().first(), QStringLiteral("Falhou\r\rMensagem Original: detalhe"));
+}
+
+TEST(Drawer, HeaderMenusAndDisabling)
+{
+    TFPaiPrincipal p;
+    const struct
+    {
+        const char* empresa;
+        const char* esperado;
+    } casos[] = {{"INDEFINIDA", ""}, {"Malharia Norte", "Malharia Norte"}};
+    for (const auto& c : casos) {
+        p.ConfigurarSessaoNavigationDrawer(QStringLiteral("ANA"), QString::fromUtf8(c.empresa));
+        EXPECT_EQ(p.LblEmpresaMenu(), QString::fromUtf8(c.esperado));
+        EXPECT_EQ(p.LblNomeUsuarioMenu(), QStringLiteral("ANA"));
+    }
+
+    p.BtnMaisMenuClick();
+    EXPECT_FALSE(p.VsbMenuPrincipalVisivel());
+    EXPECT_EQ(p.BtnMaisMenuRotacao(), 180);
+    p.AbrirNavigationDrawer();
+    p.FecharNavigationDrawer();
+    EXPECT_TRUE(p.VsbMenuPrincipalVisivel()) << "hiding the drawer returns to the main menu box";
+
+    p.DesabilitarNavigationDrawer();
+    EXPECT_EQ(p.MultiViewLargura(), 0);
+    EXPECT_EQ(p.MultiViewAreaToque(), -10);
+    p.AbrirNavigationDrawer();
+    EXPECT_FALSE(p.MultiViewAberto()) << "a disabled drawer does not open";
+    p.HabilitarNevigationDrawer();
+    EXPECT_EQ(p.MultiViewLargura(), 300);
+    EXPECT_EQ(p.MultiViewAreaToque(), 50);
+    EXPECT_FALSE(p.NavigationDrawerHabilitado());
+}
+
+TEST(KeyboardShift, FocusedFieldBelowKeyboardScrollsByTheOverlap)
+{
+    TFPaiPrincipal p;
+    QPointer<TFTelaTeste> ref;
+    TFTelaTeste* t = p.MostrarForm(ref, nullptr);
+    p.LayoutContainerResized(800, 600);
+    EXPECT_EQ(t->Orientacao, TOrientacaoDaTela::ortPaisagem);
+    EXPECT_EQ(p.GetOrientacaoDaTela(), TOrientacaoDaTela::ortPaisagem);
+
+    // Keyboard of 250 px at the bottom of a 600 px screen: its top counts as half the screen (300).
+    p.TecladoMostrado(QRectF(0, 350, 800, 250), 600);
+    p.FocoAlterado(QRectF(10, 320, 300, 50));
+    EXPECT_DOUBLE_EQ(t->PosicaoViewport(), 70.0);
+    EXPECT_FALSE(p.LayoutContainerPreenche());
+    EXPECT_DOUBLE_EQ(t->AlturaMinimaConteudo(), 2 * 600.0 - 300.0);
+
+    p.FocoAlterado(QRectF(10, 100, 300, 50));
+    EXPECT_DOUBLE_EQ(t->PosicaoViewport(), 0.0) << "a field above the keyboard needs no shift";
+
+    p.FocoAlterado(QRectF(10, 320, 300, 50));
+    p.TecladoEscondido();
+    EXPECT_DOUBLE_EQ(t->PosicaoViewport(), 0.0);
+    EXPECT_TRUE(p.LayoutContainerPreenche());
+
+    p.LayoutContainerResized(480, 800);
+    EXPECT_EQ(t->Orientacao, TOrientacaoDaTela::ortRetrato);
+}
+
+TEST(Dialogs, ModalBoxReturnsAfterTheAnswerAndTheCallback)
+{
+    TCamadaDialogos camada;
+    TCaixasDeDialogo::SetServico(&camada);
+    const struct
+    {
+        int resposta;
+    } casos[] = {{mrNo}, {mrYes}};
+    for (const auto& c : casos) {
+        QTimer::singleShot(0, &camada, [&] {
+            EXPECT_TRUE(camada.Visivel());
+            EXPECT_TRUE(camada.Confirmacao());
+            EXPECT_EQ(camada.Mensagem(), QStringLiteral("Deseja continuar?"));
+            camada.Responder(mrOk); // not a button of this box: ignored
+            camada.Responder(c.resposta);
+        });
+        int recebido = -1;
+        bool depois = false;
+        TCaixasDeDialogo::Confirma(QStringLiteral("Deseja continuar?"), [&](int r) { recebido = r; });
+        depois = true;
+        EXPECT_EQ(recebido, c.resposta);
+        EXPECT_TRUE(depois);
+        EXPECT_FALSE(camada.Visivel());
+    }
+
+    // A box opened from a callback stacks on top and returns first.
+    QList<int> ordem;
+    QTimer::singleShot(0, &camada, [&] { camada.Responder(mrOk); });
+    TCaixasDeDialogo::Informacao(QStringLiteral("primeira"), [&](int) {
+        ordem.append(1);
+        QTimer::singleShot(0, &camada, [&] {
+            EXPECT_EQ(camada.Mensagem(), QStringLiteral("segunda\n\nMensagem Original: x"));
+            camada.Responder(mrOk);
+        });
+        camada.MostrarErro(QStringLiteral("segunda\r\rMensagem Original: x"));
+        ordem.append(2);
+    });
+    EXPECT_EQ(ordem, (QList<int>{1, 2}));
+    TCaixasDeDialogo::SetServico(nullptr);
+}
+
+TEST(Home, ButtonsWithoutTheirScreensSayTheyComeLater)
+{
+    TRespondedorRoteirizado dialogos;
+    TFPaiPrincipal p;
+    QPointer<TFHome> ref;
+    TFHome* home = p.MostrarForm(ref, nullptr);
+    EXPECT_EQ(home->TabControl1(), TFHome::tabCiclos);
+    home->sbtnCriarNovoClick();
+    home->sbtnAbrirExistenteClick();
+    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    EXPECT_EQ(dialogos.Caixas().at(0).Tipo, TMsgDlgType::mtInformation);
+    EXPECT_TRUE(dialogos.Caixas().at(0).Mensagem.contains(QStringLiteral("próxima versão")));
+
+    // With the registration screen installed, Home opens it with itself as origin and forgets it on return.
+    TFHome::RegistrarAcoes({[](TFHome& h) { h.Principal().MostrarForm<TFTelaTeste>(h.FCad_CicloProdutivo, &h); }, {}});
+    home->sbtnCriarNovoClick();
+    QPointer<TFPai> cadastro = home->FCad_CicloProdutivo;
+    ASSERT_TRUE(cadastro);
+    EXPECT_EQ(cadastro->FormOrigem(), home);
+    p.FecharForm(cadastro, false);
+    EXPECT_EQ(p.FormAberto(), home);
+    EXPECT_TRUE(home->FCad_CicloProdutivo.isNull());
+    ApagarPendentes();
+    EXPECT_TRUE(cadastro.isNull()) << "the forgotten screen is freed";
+    home->sbtnVoltarMenuPrincipalClick();
+    EXPECT_EQ(home->TabControl1(), TFHome::tabPrincipal);
+    EXPECT_TRUE(home->TabControl1Animado());
+    TFHome::RegistrarAcoes({});
+}
+
+TEST(EditExit, NumericEditRefusesNonDigitsWithItsHint)
+{
+    TRespondedorRoteirizado dialogos;
+    TFPaiPrincipal p;
+    QPointer<TFTelaTeste> ref;
+    TFTelaTeste* t = p.MostrarForm(ref, nullptr);
+    TEditModel edit(QStringLiteral("EdtPorta"));
+    t->ConfigurarNumerico(&edit, QStringLiteral("Porta"));
+    EXPECT_TRUE(edit.Numeric());
+    int focos = 0;
+    QObject::connect(&edit, &TControlModel::focusRequested, [&] { ++focos; });
+    const struct
+    {
+        const char* texto;
+        bool aceito;
+    } casos[] = {{" 5700 ", true}, {"", true}, {"57a0", false}, {"-1", false}};
+    for (const auto& c : casos) {
+        dialogos.Limpar();
+        edit.SetText(QString::fromUtf8(c.texto));
+        EXPECT_EQ(t->EventoGenerico_EditExit(&edit), c.aceito) << c.texto;
+        if (!c.aceito) {
+            ASSERT_EQ(dialogos.Caixas().size(), 1);
+            EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Porta deve possuir apenas número inteiro"));
+        }
+    }
+    EXPECT_EQ(focos, 2);
+    dialogos.Limpar();
+    edit.SetText(QStringLiteral("x"));
+    edit.Exit();
+    EXPECT_EQ(dialogos.Caixas().size(), 1) << "ConfigurarEdit installs the exit handler";
+}
+
+TEST(PopupInputs, MaskAndInsertValues)
+{
+    TRIVadizaCustomInput livre;
+    livre.InsertValues(12, QStringLiteral("  Corte"));
+    EXPECT_EQ(livre.Value(), QStringLiteral("[12] Corte"));
+    EXPECT_EQ(livre.Desc(), QStringLiteral("  Corte")) << "without the mask the description is kept as given";
+
+    TRIVadizaCustomInput mascarado;
+    mascarado.SetForcarMascara(true);
+    mascarado.InsertValues(QStringLiteral("12"), QStringLiteral("  Corte"));
+    EXPECT_EQ(mascarado.Cod(), 12);
+    EXPECT_EQ(mascarado.Desc(), QStringLiteral("Corte"));
+
+    const struct
+    {
+        const char* valor;
+        bool aceito;
+    } casos[] = {{"[3] ", false}, {"[3] x", true}, {" [3] x", false}, {"[a] x", false}, {"[3] x\ny", false}};
+    for (const auto& c : casos) {
+        TRIVadizaCustomInput in;
+        in.SetForcarMascara(true);
+        in.InsertValues(1, QStringLiteral("um"));
+        if (c.aceito) {
+            EXPECT_NO_THROW(in.SetValue(QString::fromUtf8(c.valor))) << c.valor;
+            EXPECT_EQ(in.Value(), QString::fromUtf8(c.valor));
+        } else {
+            try {
+                in.SetValue(QString::fromUtf8(c.valor));
+                ADD_FAILURE() << c.valor;
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral(
+                    "Não foi possível extrair um codigo, pois o valor recebido não satisfaz a máscara"));
+            }
+            EXPECT_EQ(in.Value(), QStringLiteral("[1] um")) << "a refused value changes nothing";
+            EXPECT_EQ(in.Cod(), 1);
+        }
+    }
+    EXPECT_EQ(TRIVadizaCustomInput::ExtrairCod(QString()), -999999);
+    EXPECT_EQ(TRIVadizaCustomInput::ExtrairDesc(QString()), QString());
+    EXPECT_THROW((void)TRIVadizaCustomInput::ExtrairDesc(QStringLiteral("sem máscara")), Exception);
+}
+
+TEST(PopupInputs, EventsAndEditWindow)
+{
+    TRIVadizaEditInput in;
+    QStringList antigos;
+    int cliques = 0;
+    in.OnChangeValue = [&](QObject*, const QString& antigo) { antigos << antigo; };
+    in.OnEditClick = [&](QObject*) { ++cliques; };
+    in.SetValue(QStringLiteral("A"));
+    in.SetValue(QStringLiteral("A"));
+    EXPECT_EQ(antigos, QStringList{QString()}) << "the same value again raises no change";
+
+    in.ButtonEditarClick();
+    EXPECT_EQ(cliques, 1);
+    TRIVadizaEditDialog* d = in.Dialog();
+    EXPECT_TRUE(d->Visible());
+    EXPECT_EQ(d->Value(), QStringLiteral("A"));
+    d->SetValue(QStringLiteral("AB"));
+    d->ButonCancelarClick();
+    EXPECT_FALSE(d->Visible());
+    EXPECT_EQ(in.Value(), QStringLiteral("A")) << "cancel leaves the input unchanged";
+    EXPECT_EQ(d->Value(), QStringLiteral("A")) << "and the window's value as it was when opened";
+
+    in.ButtonEditarClick();
+    d->SetValue(QStringLiteral("B"));
+    d->ButtonOKClick();
+    EXPECT_EQ(in.Value(), QStringLiteral("B"));
+    EXPECT_EQ(antigos.last(), QStringLiteral("A"));
+
+    TRIVadizaEmptyDialog janela;
+    int cancelados = 0;
+    janela.OnClickCancel = [&](QObject*) { ++cancelados; };
+    for (const bool travado : {true, false}) {
+        janela.SetLockedBackground(travado);
+        janela.Open();
+        janela.RectangleBackgroundClick();
+        EXPECT_EQ(janela.Visible(), travado);
+    }
+    EXPECT_EQ(cancelados, 1);
+    EXPECT_EQ(janela.ConfirmButtonSettings()->Text(), QStringLiteral("OK"));
+    EXPECT_EQ(janela.CancelButtonSettings()->Text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(janela.BarSettings()->Text(), QStringLiteral("TRIVadizaEmptyDialog"));
+
+    QObject anexo;
+    QObject* antigoAnexo = &anexo;
+    int trocas = 0;
+    in.OnChangeAnexo = [&](QObject*, QObject* velho) {
+        ++trocas;
+        antigoAnexo = velho;
+    };
+    in.SetAnexo(&anexo);
+    in.SetAnexo(&anexo);
+    EXPECT_EQ(trocas, 1);
+    EXPECT_EQ(antigoAnexo, nullptr);
+}
+
+} // namespace
