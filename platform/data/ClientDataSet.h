@@ -97,7 +97,9 @@ public:
     [[nodiscard]] TDataSetState State() const;
 
     // ---- nested datasets ----
-    void SetDataSetField(TDataSetField* field); // nullptr unbinds
+    // Binds this dataset to a ftDataSet field of another dataset (throws for any other field);
+    // nullptr unbinds.
+    void SetDataSetField(TField* field);
     [[nodiscard]] TDataSetField* DataSetField() const;
     [[nodiscard]] TClientDataSet* MasterDataSet() const; // nullptr for a top dataset
 

@@ -66,7 +66,7 @@ private:
     std::shared_ptr<const varizo_data_detail::TRecordStore> m_store;
     uint32_t m_group = 0;
     bool m_changeLog = false;
-    std::shared_ptr<const std::vector<uint32_t>> m_rows; // slots of m_group, in order
+    std::shared_ptr<const std::vector<uint32_t>> m_rows; // rowSlots of m_group, in order
 };
 
 // Installs the packet codec of lib/VariantJson.h so a Variant holding a TDataPacket encodes and

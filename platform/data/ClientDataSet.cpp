@@ -1,0 +1,1481 @@
+#include "DataSetImpl.h"
+
+#include <Exceptions.h>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- helpers
+
+void TClientDataSet::TImpl::Fail(const QString& message) const
+{
+    throw EDatabaseError(Prefix() + message);
+}
+
+void TClientDataSet::TImpl::CheckActive() const
+{
+    if (state == dsInactive)
+        Fail("Cannot perform this operation on a closed dataset");
+}
+
+TClientDataSet* TClientDataSet::TImpl::Master() const
+{
+    return dataSetField ? dataSetField->DataSet() : nullptr;
+}
+
+TClientDataSet* TClientDataSet::TImpl::Root()
+{
+    TClientDataSet* r = q;
+    while (TClientDataSet* m = r->d->Master())
+        r = m;
+    return r;
+}
+
+std::vector<TClientDataSet*> TClientDataSet::TImpl::Details() const
+{
+    std::vector<TClientDataSet*> out;
+    for (const auto& f : fields) {
+        if (f->DataType() != ftDataSet)
+            continue;
+        auto* dsf = static_cast<TDataSetField*>(f.get());
+        if (dsf->m_nested && dsf->m_nested->d->state != dsInactive)
+            out.push_back(dsf->m_nested);
+    }
+    return out;
+}
+
+bool TClientDataSet::TImpl::HasCalcFields() const
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const auto& f) { return f->FieldKind() != fkData; });
+}
+
+bool TClientDataSet::TImpl::HasInternalCalc() const
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const auto& f) { return f->FieldKind() == fkInternalCalc; });
+}
+
+const TField* TClientDataSet::TImpl::FieldForColumn(int column) const
+{
+    for (const auto& f : fields)
+        if (f->m_column == column)
+            return f.get();
+    return nullptr;
+}
+
+void TClientDataSet::TImpl::Notify(TDataEvent e)
+{
+    if (observers.empty())
+        return;
+    if (disableCount > 0) {
+        pendingNotify = true;
+        return;
+    }
+    const auto copy = observers;
+    for (const auto& [id, obs] : copy)
+        if (obs)
+            obs(e);
+}
+
+// ---------------------------------------------------------------- view and cursor
+
+bool TClientDataSet::TImpl::Passes(uint32_t slot) const
+{
+    if (!filtered || !filter)
+        return true;
+    return filter->Matches(*store, slot);
+}
+
+int TClientDataSet::TImpl::CompareSlots(uint32_t a, uint32_t b) const
+{
+    for (const TSortKey& k : sortKeys) {
+        const TColumn& c = store->cols[size_t(k.column)];
+        const bool na = c.IsNull(a), nb = c.IsNull(b);
+        int r = 0;
+        if (na || nb) {
+            r = na == nb ? 0 : (na ? -1 : 1);
+        } else {
+            switch (c.storage) {
+            case stI32: r = c.i32[a] < c.i32[b] ? -1 : (c.i32[a] > c.i32[b] ? 1 : 0); break;
+            case stI64: r = c.i64[a] < c.i64[b] ? -1 : (c.i64[a] > c.i64[b] ? 1 : 0); break;
+            case stF64: r = c.f64[a] < c.f64[b] ? -1 : (c.f64[a] > c.f64[b] ? 1 : 0); break;
+            case stBool: r = int(c.b[a]) - int(c.b[b]); break;
+            case stStr: {
+                const int x = c.Str(a).compare(c.Str(b));
+                r = x < 0 ? -1 : (x > 0 ? 1 : 0);
+                break;
+            }
+            case stBytes: {
+                const int x = c.bytes[a].compare(c.bytes[b]);
+                r = x < 0 ? -1 : (x > 0 ? 1 : 0);
+                break;
+            }
+            case stNested: break;
+            }
+        }
+        if (r != 0)
+            return k.desc ? -r : r;
+    }
+    return 0;
+}
+
+bool TClientDataSet::TImpl::Less(uint32_t a, uint32_t b) const
+{
+    return CompareSlots(a, b) < 0;
+}
+
+uint32_t TClientDataSet::TImpl::CurrentSlot() const
+{
+    if (state == dsEdit || state == dsInsert)
+        return editSlot;
+    if (state == dsCalcFields)
+        return calcSlot;
+    if (pos >= 0 && size_t(pos) < view.size())
+        return view[size_t(pos)];
+    return UINT32_MAX;
+}
+
+void TClientDataSet::TImpl::RebuildView()
+{
+    const uint32_t cur = (pos >= 0 && size_t(pos) < view.size()) ? view[size_t(pos)] : UINT32_MAX;
+    view.clear();
+    viewDirty = false;
+    if (!store)
+        return;
+    if (const auto* g = store->Group(group)) {
+        view.reserve(g->size());
+        const bool useFilter = filtered && filter;
+        for (uint32_t s : *g) {
+            const uint8_t st = store->status[s];
+            if (st & kDead)
+                continue;
+            if (st & kPending) {
+                if (state == dsInsert && s == editSlot)
+                    view.push_back(s);
+                continue;
+            }
+            if ((st & kStatusMask) == usDeleted)
+                continue;
+            if (useFilter && !filter->Matches(*store, s))
+                continue;
+            view.push_back(s);
+        }
+    }
+    if (!sortKeys.empty())
+        std::stable_sort(view.begin(), view.end(), [this](uint32_t a, uint32_t b) { return Less(a, b); });
+    if (view.empty()) {
+        pos = -1;
+        bof = eof = true;
+        return;
+    }
+    if (cur != UINT32_MAX) {
+        auto it = std::find(view.begin(), view.end(), cur);
+        if (it != view.end()) {
+            pos = int(it - view.begin());
+            return;
+        }
+    }
+    pos = std::clamp(pos, 0, int(view.size()) - 1);
+    bof = eof = false;
+}
+
+void TClientDataSet::TImpl::EnsureView()
+{
+    if (viewDirty)
+        RebuildView();
+}
+
+void TClientDataSet::TImpl::Reposition(uint32_t slot)
+{
+    if ((!filtered || !filter) && sortKeys.empty())
+        return;
+    auto it = std::find(view.begin(), view.end(), slot);
+    if (it == view.end())
+        return;
+    const int old = int(it - view.begin());
+    view.erase(it);
+    if (!Passes(slot)) {
+        pos = view.empty() ? -1 : std::min(old, int(view.size()) - 1);
+        bof = eof = view.empty();
+        return;
+    }
+    auto at = view.end();
+    if (!sortKeys.empty())
+        at = std::upper_bound(view.begin(), view.end(), slot, [this](uint32_t a, uint32_t b) { return Less(a, b); });
+    else
+        at = view.begin() + old;
+    pos = int(at - view.begin());
+    view.insert(at, slot);
+}
+
+void TClientDataSet::TImpl::SetGroup(uint32_t g)
+{
+    group = g;
+    viewDirty = true;
+    pos = -1;
+    EnsureView();
+    pos = view.empty() ? -1 : 0;
+    bof = true;
+    eof = view.empty();
+    CursorMoved(true);
+    Notify(deDataSetChange);
+}
+
+void TClientDataSet::TImpl::CursorMoved(bool force)
+{
+    const uint32_t cur = CurrentSlot();
+    if (!force && cur == lastSlot)
+        return;
+    lastSlot = cur;
+    for (const auto& f : fields) {
+        if (f->DataType() != ftDataSet || f->m_column < 0)
+            continue;
+        auto* dsf = static_cast<TDataSetField*>(f.get());
+        TClientDataSet* nested = dsf->m_nested;
+        if (!nested)
+            continue;
+        const uint32_t g = cur == UINT32_MAX ? kNoGroup : cur;
+        if (nested->d->state == dsInactive) {
+            nested->d->group = g;
+            nested->d->Activate(store->children[size_t(f->m_column)].get());
+        } else if (force || nested->d->group != g) {
+            nested->d->SetGroup(g);
+        }
+    }
+    if (state == dsBrowse && cur != UINT32_MAX && OnCalcFieldsSet())
+        RunCalc(false, cur);
+    if (state == dsBrowse && q->AfterScroll)
+        q->AfterScroll(*q);
+    Notify(deDataSetScroll);
+}
+
+void TClientDataSet::TImpl::PrepareMove()
+{
+    for (TClientDataSet* det : Details())
+        det->d->PrepareMove();
+    q->CheckBrowseMode();
+}
+
+// ---------------------------------------------------------------- structure
+
+void TClientDataSet::TImpl::DestroyDynamicFields()
+{
+    std::vector<std::unique_ptr<TField>> kept;
+    for (auto& f : fields)
+        if (f->m_persistent)
+            kept.push_back(std::move(f));
+    fields = std::move(kept);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->m_index = int(i);
+        fields[i]->m_column = -1;
+    }
+}
+
+void TClientDataSet::TImpl::BindFields()
+{
+    // First check that every persistent field fits the store, so a mismatch changes nothing.
+    for (const auto& f : fields) {
+        if (f->FieldKind() == fkCalculated)
+            continue;
+        const int col = store->ColumnIndex(f->FieldName());
+        if (col < 0) {
+            if (f->FieldKind() == fkInternalCalc)
+                continue;
+            Fail(QString("Field '%1' not found").arg(f->FieldName()));
+        }
+        if (StorageOf(store->defs[size_t(col)].DataType) != StorageOf(f->DataType()))
+            Fail(QString("Type mismatch for field '%1', expecting: %2 actual: %3")
+                     .arg(f->FieldName(), FieldTypeName(f->DataType()),
+                          FieldTypeName(store->defs[size_t(col)].DataType)));
+    }
+    int calc = 0;
+    std::vector<bool> used(store->defs.size(), false);
+    for (const auto& f : fields) {
+        if (f->FieldKind() == fkCalculated) {
+            f->m_calcSlot = calc++;
+            continue;
+        }
+        int col = store->ColumnIndex(f->FieldName());
+        if (col < 0) {
+            TFieldDef def = f->m_def;
+            def.ProviderFlags = {};
+            store->AddColumn(def);
+            used.push_back(false);
+            col = int(store->defs.size()) - 1;
+        }
+        f->m_column = col;
+        used[size_t(col)] = true;
+    }
+    for (size_t c = 0; c < store->defs.size(); ++c) {
+        if (used[c])
+            continue;
+        const TFieldDef& def = store->defs[c];
+        std::unique_ptr<TField> f(def.DataType == ftDataSet ? new TDataSetField(q, def, false)
+                                                            : new TField(q, def, false));
+        f->m_column = int(c);
+        fields.push_back(std::move(f));
+    }
+    for (size_t i = 0; i < fields.size(); ++i)
+        fields[i]->m_index = int(i);
+    calcBuffer.assign(size_t(calc), Variant::Null());
+    fieldDefs.Clear();
+    for (const auto& def : store->defs)
+        fieldDefs.Items().push_back(def);
+}
+
+namespace {
+
+std::vector<TSortKey> ParseIndex(const TClientDataSet::TImpl& d, const QString& text)
+{
+    std::vector<TSortKey> keys;
+    const QStringList parts = text.split(u';', Qt::SkipEmptyParts);
+    for (QString part : parts) {
+        part = part.trimmed();
+        if (part.isEmpty())
+            continue;
+        bool desc = false;
+        const QStringList words = part.split(u' ', Qt::SkipEmptyParts);
+        QString name = part;
+        if (words.size() == 2 && (words[1].compare("DESC", Qt::CaseInsensitive) == 0 ||
+                                  words[1].compare("ASC", Qt::CaseInsensitive) == 0)) {
+            desc = words[1].compare("DESC", Qt::CaseInsensitive) == 0;
+            name = words[0];
+        }
+        const TField* f = d.q->FindField(name);
+        if (!f)
+            d.Fail(QString("Field '%1' not found").arg(name));
+        if (TClientDataSet::TImpl::ColumnOf(f) < 0 || f->DataType() == ftDataSet)
+            d.Fail(QString("Field '%1' cannot be used in an index").arg(name));
+        keys.push_back({TClientDataSet::TImpl::ColumnOf(f), desc});
+    }
+    return keys;
+}
+
+} // namespace
+
+void TClientDataSet::TImpl::Activate(TRecordStore* s)
+{
+    store = s;
+    try {
+        BindFields();
+        sortKeys = indexFieldNames.isEmpty() ? std::vector<TSortKey>() : ParseIndex(*this, indexFieldNames);
+        filter = filterText.trimmed().isEmpty() ? nullptr : TFilterExpr::Parse(filterText, *store, filterOptions);
+    } catch (...) {
+        store = nullptr;
+        DestroyDynamicFields();
+        throw;
+    }
+    state = dsBrowse;
+    ++generation;
+    editSlot = UINT32_MAX;
+    buffer.clear();
+    viewDirty = true;
+    pos = -1;
+    lastSlot = UINT32_MAX;
+    CalcAllRows();
+    EnsureView();
+    pos = view.empty() ? -1 : 0;
+    bof = true;
+    eof = view.empty();
+    CursorMoved(true);
+    Notify(deDataSetChange);
+}
+
+void TClientDataSet::TImpl::Deactivate()
+{
+    if (state == dsInactive)
+        return;
+    for (TClientDataSet* det : Details())
+        det->d->Deactivate();
+    if (state == dsCalcFields)
+        state = stateBeforeCalc;
+    if (state == dsInsert && store && editSlot < store->SlotCount())
+        store->Kill(editSlot);
+    state = dsInactive;
+    store = nullptr;
+    ownStore.reset();
+    view.clear();
+    viewDirty = true;
+    pos = -1;
+    bof = eof = true;
+    buffer.clear();
+    editSlot = UINT32_MAX;
+    lastSlot = UINT32_MAX;
+    filter.reset();
+    sortKeys.clear();
+    ++generation;
+    DestroyDynamicFields();
+    Notify(deDataSetChange);
+}
+
+bool TClientDataSet::TImpl::OnCalcFieldsSet() const
+{
+    return bool(q->OnCalcFields) && HasCalcFields();
+}
+
+void TClientDataSet::TImpl::RunCalc(bool onBuffer, uint32_t slot)
+{
+    if (!OnCalcFieldsSet() || calcDepth > 0)
+        return;
+    ++calcDepth;
+    stateBeforeCalc = state;
+    state = dsCalcFields;
+    calcOnBuffer = onBuffer;
+    calcSlot = slot;
+    std::fill(calcBuffer.begin(), calcBuffer.end(), Variant::Null());
+    try {
+        q->OnCalcFields(*q);
+    } catch (...) {
+        state = stateBeforeCalc;
+        --calcDepth;
+        throw;
+    }
+    state = stateBeforeCalc;
+    --calcDepth;
+}
+
+void TClientDataSet::TImpl::CalcAllRows()
+{
+    if (!OnCalcFieldsSet() || !HasInternalCalc())
+        return;
+    for (uint32_t s = 0; s < store->SlotCount(); ++s)
+        if (store->IsLive(s))
+            RunCalc(false, s);
+}
+
+std::vector<TFieldDef> TClientDataSet::TImpl::OverlayDefs(const std::vector<TFieldDef>& defs) const
+{
+    std::vector<TFieldDef> out = defs;
+    for (size_t c = 0; c < out.size(); ++c) {
+        const TField* f = FieldForColumn(int(c));
+        if (!f)
+            continue;
+        out[c].ProviderFlags = f->ProviderFlags();
+        out[c].Required = f->Required();
+        if (f->DataType() == ftDataSet) {
+            auto* dsf = static_cast<const TDataSetField*>(f);
+            if (dsf->m_nested && dsf->m_nested->d->state != dsInactive)
+                out[c].ChildDefs = dsf->m_nested->d->OverlayDefs(out[c].ChildDefs);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Writes the overlaid structure into an extracted store and its nested stores.
+void ApplyDefs(TRecordStore& s, const std::vector<TFieldDef>& defs)
+{
+    for (size_t c = 0; c < s.defs.size() && c < defs.size(); ++c) {
+        s.defs[c] = defs[c];
+        if (s.children[c])
+            ApplyDefs(*s.children[c], defs[c].ChildDefs);
+    }
+}
+
+std::shared_ptr<TRecordStore> StoreForLoad(const TDataPacket& packet)
+{
+    const auto& src = packet.Store();
+    if (!src)
+        return std::make_shared<TRecordStore>(std::vector<TFieldDef>());
+    return ExtractGroup(*src, packet.Group(), packet.HasChangeLog());
+}
+
+} // namespace
+
+void TClientDataSet::TImpl::Load(const TDataPacket& packet)
+{
+    if (dataSetField)
+        Fail("A nested dataset takes its rows from its master");
+    auto fresh = StoreForLoad(packet);
+    if (state != dsInactive)
+        Deactivate();
+    ownStore = fresh;
+    group = kTopGroup;
+    Activate(ownStore.get());
+}
+
+void TClientDataSet::TImpl::InvalidateAllViews()
+{
+    viewDirty = true;
+    for (TClientDataSet* det : Details())
+        det->d->InvalidateAllViews();
+}
+
+void TClientDataSet::TImpl::AfterTreeChange()
+{
+    viewDirty = true;
+    EnsureView();
+    if (view.empty()) {
+        pos = -1;
+        bof = eof = true;
+    } else if (pos < 0) {
+        pos = 0;
+    }
+    CursorMoved(true);
+    Notify(deDataSetChange);
+}
+
+// ---------------------------------------------------------------- field access
+
+Variant TClientDataSet::TImpl::Read(const TField& f) const
+{
+    auto& self = const_cast<TImpl&>(*this);
+    if (f.FieldKind() == fkCalculated)
+        return (f.m_calcSlot >= 0 && size_t(f.m_calcSlot) < calcBuffer.size()) ? calcBuffer[size_t(f.m_calcSlot)]
+                                                                                : Variant::Null();
+    if (state == dsInactive || f.m_column < 0 || f.DataType() == ftDataSet)
+        return Variant::Null();
+    if (state == dsCalcFields) {
+        if (calcOnBuffer)
+            return buffer[size_t(f.m_column)];
+        return store->cols[size_t(f.m_column)].Get(calcSlot);
+    }
+    if (state == dsEdit || state == dsInsert)
+        return buffer[size_t(f.m_column)];
+    self.EnsureView();
+    const uint32_t slot = CurrentSlot();
+    if (slot == UINT32_MAX)
+        return Variant::Null();
+    return store->cols[size_t(f.m_column)].Get(slot);
+}
+
+void TClientDataSet::TImpl::Write(TField& f, const Variant& v)
+{
+    if (f.FieldKind() == fkCalculated) {
+        if (state != dsCalcFields)
+            Fail(QString("Field '%1' cannot be modified").arg(f.FieldName()));
+        calcBuffer[size_t(f.m_calcSlot)] = v;
+        return;
+    }
+    if (state == dsCalcFields) {
+        if (f.FieldKind() != fkInternalCalc)
+            Fail(QString("Field '%1' cannot be modified while calculating fields").arg(f.FieldName()));
+        if (calcOnBuffer)
+            buffer[size_t(f.m_column)] = v;
+        else
+            store->cols[size_t(f.m_column)].Set(calcSlot, v);
+        return;
+    }
+    CheckActive();
+    if (state != dsEdit && state != dsInsert)
+        Fail(QString("Dataset not in edit or insert mode (field '%1')").arg(f.FieldName()));
+    if (f.DataType() == ftDataSet)
+        Fail(QString("Field '%1' is a nested dataset").arg(f.FieldName()));
+    const size_t col = size_t(f.m_column);
+    const Variant old = buffer[col];
+    buffer[col] = v;
+    if (f.OnValidate) {
+        try {
+            f.OnValidate(f);
+        } catch (...) {
+            if ((state == dsEdit || state == dsInsert) && col < buffer.size())
+                buffer[col] = old;
+            throw;
+        }
+    }
+    bufferModified = true;
+    if (f.OnChange)
+        f.OnChange(f);
+    if (state == dsEdit || state == dsInsert)
+        RunCalc(true, editSlot);
+    Notify(deRecordChange);
+}
+
+// ---------------------------------------------------------------- TClientDataSet
+
+TClientDataSet::TClientDataSet(const QString& name) : d(std::make_unique<TImpl>())
+{
+    d->q = this;
+    d->name = name;
+    RegisterDataPacketJson();
+}
+
+TClientDataSet::~TClientDataSet()
+{
+    d->observers.clear();
+    if (d->state != dsInactive)
+        d->Deactivate();
+    if (d->dataSetField) {
+        d->dataSetField->m_nested = nullptr;
+        d->dataSetField = nullptr;
+    }
+    d->fields.clear();
+}
+
+const QString& TClientDataSet::Name() const { return d->name; }
+void TClientDataSet::SetName(const QString& name) { d->name = name; }
+TFieldDefs& TClientDataSet::FieldDefs() { return d->fieldDefs; }
+const TFieldDefs& TClientDataSet::FieldDefs() const { return d->fieldDefs; }
+int TClientDataSet::FieldCount() const { return int(d->fields.size()); }
+
+TField* TClientDataSet::Fields(int index) const
+{
+    if (index < 0 || size_t(index) >= d->fields.size())
+        d->Fail(QString("Field index %1 out of range").arg(index));
+    return d->fields[size_t(index)].get();
+}
+
+std::vector<TField*> TClientDataSet::FieldList() const
+{
+    std::vector<TField*> out;
+    for (const auto& f : d->fields)
+        out.push_back(f.get());
+    return out;
+}
+
+TField* TClientDataSet::FindField(const QString& name) const
+{
+    for (const auto& f : d->fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField* TClientDataSet::FieldByName(const QString& name) const
+{
+    TField* f = FindField(name);
+    if (!f)
+        d->Fail(QString("Field '%1' not found").arg(name));
+    return f;
+}
+
+TField* TClientDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind)
+{
+    if (d->state != dsInactive)
+        d->Fail(QString("Cannot add field '%1' to an open dataset").arg(name));
+    if (name.trimmed().isEmpty())
+        d->Fail("A field needs a name");
+    if (type == ftUnknown)
+        d->Fail(QString("Field '%1' needs a type").arg(name));
+    if (FindField(name))
+        d->Fail(QString("Duplicate field name '%1'").arg(name));
+    if (type == ftDataSet && kind != fkData)
+        d->Fail(QString("Field '%1': a nested dataset cannot be calculated").arg(name));
+    TFieldDef def;
+    def.Name = name;
+    def.DataType = type;
+    def.Size = size;
+    def.Kind = kind;
+    if (kind != fkData)
+        def.ProviderFlags = {};
+    std::unique_ptr<TField> f(type == ftDataSet ? new TDataSetField(this, def, true) : new TField(this, def, true));
+    f->m_index = int(d->fields.size());
+    d->fields.push_back(std::move(f));
+    return d->fields.back().get();
+}
+
+void TClientDataSet::MakeFieldsPersistent()
+{
+    for (const auto& f : d->fields) {
+        f->m_persistent = true;
+        if (f->DataType() == ftDataSet) {
+            auto* dsf = static_cast<TDataSetField*>(f.get());
+            if (dsf->m_nested)
+                dsf->m_nested->MakeFieldsPersistent();
+        }
+    }
+}
+
+void TClientDataSet::ClearFields()
+{
+    if (d->state != dsInactive)
+        d->Fail("Cannot remove the fields of an open dataset");
+    d->fields.clear();
+}
+
+// ---- lifecycle
+
+void TClientDataSet::Open()
+{
+    if (d->state != dsInactive)
+        return;
+    if (d->dataSetField) {
+        TClientDataSet* m = d->Master();
+        if (m->d->state == dsInactive)
+            d->Fail("Cannot open a nested dataset while its master is closed");
+        m->d->CursorMoved(true);
+        return;
+    }
+    if (!d->provider)
+        d->Fail("Missing data provider or data packet");
+    const TDataPacket packet = d->provider->GetRecords(d->params);
+    d->Load(packet);
+}
+
+void TClientDataSet::Close()
+{
+    if (d->state == dsInactive)
+        return;
+    d->Deactivate();
+}
+
+void TClientDataSet::CreateDataSet()
+{
+    if (d->dataSetField)
+        d->Fail("A nested dataset takes its structure from its master");
+    std::vector<TFieldDef> defs;
+    if (d->fieldDefs.Count() > 0) {
+        defs = d->fieldDefs.Items();
+    } else {
+        for (const auto& f : d->fields)
+            if (f->FieldKind() != fkCalculated)
+                defs.push_back(f->m_def);
+    }
+    if (defs.empty())
+        d->Fail("Cannot create a dataset without fields");
+    QStringList seen;
+    std::function<void(const std::vector<TFieldDef>&)> check = [&](const std::vector<TFieldDef>& list) {
+        QStringList names;
+        for (const auto& def : list) {
+            if (def.Name.trimmed().isEmpty() || def.DataType == ftUnknown)
+                d->Fail(QString("Invalid field definition '%1'").arg(def.Name));
+            if (names.contains(def.Name, Qt::CaseInsensitive))
+                d->Fail(QString("Duplicate field name '%1'").arg(def.Name));
+            names << def.Name;
+            check(def.ChildDefs);
+        }
+    };
+    check(defs);
+    auto fresh = std::make_shared<TRecordStore>(defs);
+    if (d->state != dsInactive)
+        d->Deactivate();
+    d->ownStore = fresh;
+    d->group = kTopGroup;
+    d->Activate(d->ownStore.get());
+}
+
+void TClientDataSet::EmptyDataSet()
+{
+    d->CheckActive();
+    if (d->dataSetField) {
+        DisableControls();
+        try {
+            First();
+            while (!IsEmpty())
+                Delete();
+        } catch (...) {
+            EnableControls();
+            throw;
+        }
+        EnableControls();
+        return;
+    }
+    for (TClientDataSet* det : d->Details())
+        det->Cancel();
+    Cancel();
+    d->store->Clear();
+    d->pos = -1;
+    d->AfterTreeChange();
+}
+
+bool TClientDataSet::Active() const { return d->state != dsInactive; }
+
+void TClientDataSet::SetActive(bool active)
+{
+    if (active)
+        Open();
+    else
+        Close();
+}
+
+TDataSetState TClientDataSet::State() const { return d->state; }
+
+// ---- nested
+
+void TClientDataSet::SetDataSetField(TField* field)
+{
+    if (field == d->dataSetField)
+        return;
+    TDataSetField* dsf = nullptr;
+    if (field) {
+        dsf = dynamic_cast<TDataSetField*>(field);
+        if (!dsf)
+            d->Fail(QString("Field '%1' is not a nested dataset field").arg(field->FieldName()));
+        for (TClientDataSet* m = dsf->DataSet(); m; m = m->d->Master())
+            if (m == this)
+                d->Fail("A dataset cannot be nested in itself");
+    }
+    Close();
+    if (d->dataSetField) {
+        d->dataSetField->m_nested = nullptr;
+        d->dataSetField = nullptr;
+    }
+    if (!dsf)
+        return;
+    if (dsf->m_nested) {
+        TClientDataSet* other = dsf->m_nested;
+        other->Close();
+        other->d->dataSetField = nullptr;
+    }
+    dsf->m_nested = this;
+    d->dataSetField = dsf;
+    TClientDataSet* m = dsf->DataSet();
+    if (m->d->state != dsInactive && dsf->m_column >= 0) {
+        const uint32_t cur = m->d->CurrentSlot();
+        d->group = cur == UINT32_MAX ? kNoGroup : cur;
+        d->Activate(m->d->store->children[size_t(dsf->m_column)].get());
+    }
+}
+
+TDataSetField* TClientDataSet::DataSetField() const { return d->dataSetField; }
+TClientDataSet* TClientDataSet::MasterDataSet() const { return d->Master(); }
+
+// ---- cursor
+
+void TClientDataSet::First()
+{
+    d->CheckActive();
+    d->PrepareMove();
+    d->EnsureView();
+    d->pos = d->view.empty() ? -1 : 0;
+    d->bof = true;
+    d->eof = d->view.empty();
+    d->CursorMoved();
+}
+
+void TClientDataSet::Last()
+{
+    d->CheckActive();
+    d->PrepareMove();
+    d->EnsureView();
+    d->pos = int(d->view.size()) - 1;
+    d->eof = true;
+    d->bof = d->view.empty();
+    d->CursorMoved();
+}
+
+void TClientDataSet::Next()
+{
+    d->CheckActive();
+    d->PrepareMove();
+    d->EnsureView();
+    if (d->view.empty()) {
+        d->bof = d->eof = true;
+        return;
+    }
+    if (d->pos + 1 < int(d->view.size())) {
+        ++d->pos;
+        d->eof = false;
+    } else {
+        d->eof = true;
+    }
+    d->bof = false;
+    d->CursorMoved();
+}
+
+void TClientDataSet::Prior()
+{
+    d->CheckActive();
+    d->PrepareMove();
+    d->EnsureView();
+    if (d->view.empty()) {
+        d->bof = d->eof = true;
+        return;
+    }
+    if (d->pos > 0) {
+        --d->pos;
+        d->bof = false;
+    } else {
+        d->bof = true;
+    }
+    d->eof = false;
+    d->CursorMoved();
+}
+
+int TClientDataSet::MoveBy(int distance)
+{
+    int moved = 0;
+    while (distance > 0 && !Eof()) {
+        const int before = RecNo();
+        Next();
+        if (RecNo() != before)
+            ++moved;
+        --distance;
+    }
+    while (distance < 0 && !Bof()) {
+        const int before = RecNo();
+        Prior();
+        if (RecNo() != before)
+            --moved;
+        ++distance;
+    }
+    return moved;
+}
+
+bool TClientDataSet::Bof() const
+{
+    return d->state == dsInactive || d->bof;
+}
+
+bool TClientDataSet::Eof() const
+{
+    if (d->state == dsInactive)
+        return true;
+    d->EnsureView();
+    return d->eof || d->view.empty();
+}
+
+int TClientDataSet::RecNo() const
+{
+    if (d->state == dsInactive)
+        return 0;
+    d->EnsureView();
+    return d->pos < 0 ? 0 : d->pos + 1;
+}
+
+void TClientDataSet::SetRecNo(int recNo)
+{
+    d->CheckActive();
+    d->PrepareMove();
+    d->EnsureView();
+    if (d->view.empty())
+        return;
+    d->pos = std::clamp(recNo, 1, int(d->view.size())) - 1;
+    d->bof = d->eof = false;
+    d->CursorMoved();
+}
+
+int TClientDataSet::RecordCount() const
+{
+    if (d->state == dsInactive)
+        return 0;
+    d->EnsureView();
+    return int(d->view.size()) - (d->state == dsInsert ? 1 : 0);
+}
+
+bool TClientDataSet::IsEmpty() const
+{
+    if (d->state == dsInactive)
+        return true;
+    d->EnsureView();
+    return d->view.empty();
+}
+
+TBookmark TClientDataSet::GetBookmark() const
+{
+    if (d->state == dsInactive)
+        return {};
+    d->EnsureView();
+    return {d->generation, d->CurrentSlot()};
+}
+
+bool TClientDataSet::BookmarkValid(const TBookmark& b) const
+{
+    if (d->state == dsInactive || b.IsEmpty() || b.Generation != d->generation)
+        return false;
+    d->EnsureView();
+    return std::find(d->view.begin(), d->view.end(), b.Slot) != d->view.end();
+}
+
+void TClientDataSet::GotoBookmark(const TBookmark& b)
+{
+    d->CheckActive();
+    d->PrepareMove();
+    if (!BookmarkValid(b))
+        d->Fail("Record not found");
+    d->pos = int(std::find(d->view.begin(), d->view.end(), b.Slot) - d->view.begin());
+    d->bof = d->eof = false;
+    d->CursorMoved();
+}
+
+namespace {
+
+bool CellMatches(const TColumn& c, uint32_t slot, const Variant& key, TLocateOptions opts)
+{
+    const bool nullCell = c.IsNull(slot);
+    if (key.IsNullOrEmpty())
+        return nullCell;
+    if (nullCell)
+        return false;
+    switch (c.storage) {
+    case stI32: return int64_t(c.i32[slot]) == key.ToInt64();
+    case stI64: return c.i64[slot] == (c.type == ftLargeint ? key.ToInt64() : key.ToCurrency().Raw());
+    case stF64: return c.f64[slot] == (c.type == ftFloat ? key.ToDouble() : double(key.ToDateTime()));
+    case stBool: return bool(c.b[slot]) == key.ToBool();
+    case stStr: {
+        const QString k = key.ToString();
+        const Qt::CaseSensitivity cs = opts.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (opts.testFlag(loPartialKey))
+            return c.Str(slot).startsWith(k, cs);
+        return c.Str(slot).compare(k, cs) == 0;
+    }
+    case stBytes: return c.bytes[slot] == key.ToBytes();
+    case stNested: return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options)
+{
+    d->CheckActive();
+    const QStringList names = keyFields.split(u';', Qt::SkipEmptyParts);
+    std::vector<TField*> keyFieldList;
+    for (const QString& n : names) {
+        TField* f = FieldByName(n.trimmed());
+        if (f->m_column < 0 || f->DataType() == ftDataSet)
+            d->Fail(QString("Field '%1' cannot be used to locate records").arg(f->FieldName()));
+        keyFieldList.push_back(f);
+    }
+    if (keyFieldList.empty())
+        d->Fail("Locate needs at least one field");
+    TVariantArray values;
+    if (keyFieldList.size() == 1 && !(keyValues.IsArray() && keyValues.ToArray().size() == 1))
+        values = {keyValues};
+    else if (keyValues.IsArray())
+        values = keyValues.ToArray();
+    if (values.size() != qsizetype(keyFieldList.size()))
+        d->Fail(QString("Locate: %1 fields and %2 values").arg(keyFieldList.size()).arg(values.size()));
+    std::vector<Variant> keys;
+    for (size_t i = 0; i < keyFieldList.size(); ++i) {
+        const Variant& v = values[qsizetype(i)];
+        if (v.IsNullOrEmpty() || (keyFieldList[i]->DataType() == ftString || keyFieldList[i]->DataType() == ftMemo))
+            keys.push_back(v.IsNullOrEmpty() ? Variant::Null() : Variant(v.ToString()));
+        else
+            keys.push_back(ConvertForField(*keyFieldList[i], v));
+    }
+    d->PrepareMove();
+    d->EnsureView();
+    for (size_t i = 0; i < d->view.size(); ++i) {
+        const uint32_t slot = d->view[i];
+        bool all = true;
+        for (size_t k = 0; k < keyFieldList.size() && all; ++k)
+            all = CellMatches(d->store->cols[size_t(keyFieldList[k]->m_column)], slot, keys[k], options);
+        if (all) {
+            d->pos = int(i);
+            d->bof = d->eof = false;
+            d->CursorMoved();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- editing
+
+namespace {
+
+void EnterMasterEdit(TClientDataSet::TImpl& d)
+{
+    TClientDataSet* m = d.Master();
+    if (!m)
+        return;
+    if (m->State() == dsBrowse)
+        m->Edit();
+}
+
+void TouchMaster(TClientDataSet::TImpl& d)
+{
+    TClientDataSet* m = d.Master();
+    if (m && (m->State() == dsEdit || m->State() == dsInsert))
+        m->Impl().bufferModified = true;
+}
+
+} // namespace
+
+void TClientDataSet::Edit()
+{
+    d->CheckActive();
+    if (d->state == dsEdit || d->state == dsInsert)
+        return;
+    if (d->state == dsCalcFields)
+        d->Fail("Cannot edit while calculating fields");
+    d->EnsureView();
+    if (d->view.empty() || d->pos < 0)
+        d->Fail("Cannot edit: the dataset is empty");
+    const uint32_t slot = d->view[size_t(d->pos)];
+    if (!d->store->IsLive(slot) || d->store->Status(slot) == usDeleted)
+        d->Fail("Cannot edit a deleted record");
+    EnterMasterEdit(*d);
+    d->buffer = d->store->RowValues(slot);
+    d->editSlot = slot;
+    d->bufferModified = false;
+    d->state = dsEdit;
+    d->Notify(deStateChange);
+}
+
+namespace {
+
+void StartInsert(TClientDataSet& ds, TClientDataSet::TImpl& d, bool append)
+{
+    d.CheckActive();
+    if (d.state == dsCalcFields)
+        d.Fail("Cannot insert while calculating fields");
+    d.PrepareMove();
+    d.EnsureView();
+    if (d.Master() && d.group == kNoGroup)
+        d.Fail("Cannot insert: the master dataset has no current record");
+    EnterMasterEdit(d);
+    d.EnsureView();
+    const uint32_t before = (!append && d.pos >= 0 && size_t(d.pos) < d.view.size()) ? d.view[size_t(d.pos)]
+                                                                                     : UINT32_MAX;
+    const uint32_t slot = d.store->NewSlot(d.group);
+    d.store->status[slot] = uint8_t(usInserted) | kPending;
+    if (before != UINT32_MAX) {
+        auto& g = d.store->GroupRef(d.group);
+        g.pop_back();
+        g.insert(std::find(g.begin(), g.end(), before), slot);
+        d.view.insert(d.view.begin() + d.pos, slot);
+    } else {
+        d.view.push_back(slot);
+        d.pos = int(d.view.size()) - 1;
+    }
+    d.buffer.assign(d.store->cols.size(), Variant::Null());
+    d.editSlot = slot;
+    d.bufferModified = false;
+    d.state = dsInsert;
+    d.bof = d.eof = false;
+    std::fill(d.calcBuffer.begin(), d.calcBuffer.end(), Variant::Null());
+    d.CursorMoved(true);
+    if (ds.OnNewRecord)
+        ds.OnNewRecord(ds);
+    d.Notify(deStateChange);
+}
+
+} // namespace
+
+void TClientDataSet::Append() { StartInsert(*this, *d, true); }
+void TClientDataSet::Insert() { StartInsert(*this, *d, false); }
+
+void TClientDataSet::Post()
+{
+    d->CheckActive();
+    if (d->state != dsEdit && d->state != dsInsert)
+        return;
+    for (TClientDataSet* det : d->Details())
+        if (det->State() == dsEdit || det->State() == dsInsert)
+            det->Post();
+    if (BeforePost)
+        BeforePost(*this);
+    for (const auto& f : d->fields) {
+        if (f->FieldKind() != fkData || !f->Required() || f->DataType() == ftAutoInc || f->DataType() == ftDataSet)
+            continue;
+        if (d->buffer[size_t(f->m_column)].IsNullOrEmpty())
+            d->Fail(QString("Field '%1' must have a value").arg(f->FieldName()));
+    }
+    d->RunCalc(true, d->editSlot);
+    const uint32_t slot = d->editSlot;
+    TRecordStore& s = *d->store;
+    if (d->state == dsEdit) {
+        bool changed = false;
+        for (size_t c = 0; c < s.cols.size() && !changed; ++c) {
+            if (s.defs[c].Kind != fkData || s.defs[c].DataType == ftDataSet)
+                continue;
+            changed = !(s.cols[c].Get(slot) == d->buffer[c]);
+        }
+        if (changed && s.Status(slot) == usUnmodified) {
+            s.SaveOriginal(slot);
+            s.status[slot] = uint8_t(usModified);
+        }
+    }
+    for (size_t c = 0; c < s.cols.size(); ++c)
+        s.cols[c].Set(slot, d->buffer[c]);
+    s.status[slot] &= uint8_t(~kPending);
+    const bool wasInsert = d->state == dsInsert;
+    d->state = dsBrowse;
+    d->editSlot = UINT32_MAX;
+    d->buffer.clear();
+    d->bufferModified = false;
+    TouchMaster(*d);
+    d->Reposition(slot);
+    (void)wasInsert;
+    d->CursorMoved(true);
+    if (AfterPost)
+        AfterPost(*this);
+    d->Notify(deDataSetChange);
+}
+
+void TClientDataSet::Cancel()
+{
+    if (d->state != dsEdit && d->state != dsInsert)
+        return;
+    for (TClientDataSet* det : d->Details())
+        det->Cancel();
+    if (d->state == dsInsert) {
+        const uint32_t slot = d->editSlot;
+        auto it = std::find(d->view.begin(), d->view.end(), slot);
+        if (it != d->view.end()) {
+            const int idx = int(it - d->view.begin());
+            d->view.erase(it);
+            d->pos = d->view.empty() ? -1 : std::min(idx, int(d->view.size()) - 1);
+        }
+        d->store->Kill(slot);
+    }
+    d->state = dsBrowse;
+    d->editSlot = UINT32_MAX;
+    d->buffer.clear();
+    d->bufferModified = false;
+    d->bof = d->eof = d->view.empty();
+    d->CursorMoved(true);
+    d->Notify(deStateChange);
+}
+
+void TClientDataSet::Delete()
+{
+    d->CheckActive();
+    if (d->state == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (d->state == dsEdit)
+        Cancel();
+    d->EnsureView();
+    if (d->view.empty() || d->pos < 0)
+        d->Fail("Cannot perform this operation on an empty dataset");
+    for (TClientDataSet* det : d->Details())
+        det->Cancel();
+    EnterMasterEdit(*d);
+    const uint32_t slot = d->view[size_t(d->pos)];
+    TRecordStore& s = *d->store;
+    if (s.Status(slot) == usInserted) {
+        s.Kill(slot);
+    } else {
+        s.SaveOriginal(slot);
+        s.status[slot] = uint8_t(usDeleted);
+    }
+    d->view.erase(d->view.begin() + d->pos);
+    if (d->view.empty()) {
+        d->pos = -1;
+        d->bof = d->eof = true;
+    } else {
+        d->pos = std::min(d->pos, int(d->view.size()) - 1);
+        d->bof = d->eof = false;
+    }
+    TouchMaster(*d);
+    d->CursorMoved(true);
+    d->Notify(deDataSetChange);
+}
+
+void TClientDataSet::CheckBrowseMode()
+{
+    if (d->state != dsEdit && d->state != dsInsert)
+        return;
+    bool detailOpen = false;
+    for (TClientDataSet* det : d->Details())
+        detailOpen = detailOpen || det->d->bufferModified;
+    if (d->bufferModified || detailOpen)
+        Post();
+    else
+        Cancel();
+}
+
+TUpdateStatus TClientDataSet::UpdateStatus() const
+{
+    if (d->state == dsInactive)
+        return usUnmodified;
+    d->EnsureView();
+    const uint32_t slot = d->CurrentSlot();
+    if (slot == UINT32_MAX)
+        return usUnmodified;
+    return d->store->Status(slot);
+}
+
+// ---- filter and order
+
+const QString& TClientDataSet::Filter() const { return d->filterText; }
+
+void TClientDataSet::SetFilter(const QString& expression)
+{
+    if (expression == d->filterText && (d->state == dsInactive || d->filter || expression.trimmed().isEmpty()))
+        return;
+    std::shared_ptr<TFilterExpr> parsed;
+    if (d->state != dsInactive && !expression.trimmed().isEmpty())
+        parsed = TFilterExpr::Parse(expression, *d->store, d->filterOptions);
+    if (d->state != dsInactive)
+        d->PrepareMove();
+    d->filterText = expression;
+    d->filter = parsed;
+    if (d->state != dsInactive && d->filtered) {
+        d->viewDirty = true;
+        First();
+        d->Notify(deDataSetChange);
+    }
+}
+
+bool TClientDataSet::Filtered() const { return d->filtered; }
+
+void TClientDataSet::SetFiltered(bool filtered)
+{
+    if (filtered == d->filtered)
+        return;
+    if (d->state != dsInactive) {
+        d->PrepareMove();
+        if (filtered && !d->filter && !d->filterText.trimmed().isEmpty())
+            d->filter = TFilterExpr::Parse(d->filterText, *d->store, d->filterOptions);
+    }
+    d->filtered = filtered;
+    if (d->state != dsInactive) {
+        d->viewDirty = true;
+        First();
+        d->Notify(deDataSetChange);
+    }
+}
+
+TFilterOptions TClientDataSet::FilterOptions() const { return d->filterOptions; }
+
+void TClientDataSet::SetFilterOptions(TFilterOptions options)
+{
+    if (options == d->filterOptions)
+        return;
+    std::shared_ptr<TFilterExpr> parsed;
+    if (d->state != dsInactive && !d->filterText.trimmed().isEmpty())
+        parsed = TFilterExpr::Parse(d->filterText, *d->store, options);
+    d->filterOptions = options;
+    if (d->state != dsInactive) {
+        d->filter = parsed;
+        if (d->filtered) {
+            d->viewDirty = true;
+            First();
+            d->Notify(deDataSetChange);
+        }
+    }
+}
+
+QString TClientDataSet::QuotedFilterText(const QString& text)
+{
+    QString out = text;
+    out.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + out + u'\'';
+}
+
+const QString& TClientDataSet::IndexFieldNames() const { return d->indexFieldNames; }
+
+void TClientDataSet::SetIndexFieldNames(const QString& fields)
+{
+    if (d->state == dsInactive) {
+        d->indexFieldNames = fields;
+        return;
+    }
+    auto keys = ParseIndex(*d, fields);
+    d->PrepareMove();
+    d->indexFieldNames = fields;
+    d->sortKeys = std::move(keys);
+    d->viewDirty = true;
+    d->EnsureView();
+    d->CursorMoved(true);
+    d->Notify(deDataSetChange);
+}
+
+// ---- change log
+
+int TClientDataSet::ChangeCount() const
+{
+    return d->store ? d->store->CountChanges() : 0;
+}
+
+void TClientDataSet::CancelUpdates()
+{
+    if (d->state == dsInactive)
+        return;
+    for (TClientDataSet* det : d->Details())
+        det->Cancel();
+    Cancel();
+    d->store->RevertAll();
+    d->AfterTreeChange();
+}
+
+void TClientDataSet::MergeChangeLog()
+{
+    if (d->state == dsInactive)
+        return;
+    d->PrepareMove();
+    d->store->MergeAll();
+    d->AfterTreeChange();
+}
+
+int TClientDataSet::ApplyUpdates(int maxErrors)
+{
+    d->CheckActive();
+    TClientDataSet* root = d->Root();
+    root->d->PrepareMove();
+    d->applyErrors.clear();
+    root->d->applyErrors.clear();
+    if (!root->d->provider)
+        root->d->Fail("Missing data provider");
+    if (root->ChangeCount() == 0)
+        return 0;
+    const TDataPacket delta = root->Delta();
+    const TApplyResult result = root->d->provider->ApplyUpdates(delta, maxErrors);
+    if (result.ErrorCount <= 0) {
+        root->d->store->MergeAll();
+        root->d->AfterTreeChange();
+        return 0;
+    }
+    QStringList messages = result.Messages;
+    if (messages.isEmpty())
+        messages << QString("%1 error(s) applying the updates").arg(result.ErrorCount);
+    d->applyErrors = messages;
+    root->d->applyErrors = messages;
+    return result.ErrorCount;
+}
+
+const QStringList& TClientDataSet::ApplyErrors() const { return d->applyErrors; }
+
+TDataPacket TClientDataSet::Delta() const
+{
+    if (d->state == dsInactive)
+        return TDataPacket();
+    std::vector<uint32_t> rowSlots;
+    if (d->dataSetField) {
+        for (uint32_t s = 0; s < d->store->SlotCount(); ++s)
+            rowSlots.push_back(s);
+    } else if (const auto* g = d->store->Group(kTopGroup)) {
+        rowSlots = *g;
+    }
+    auto out = ExtractDelta(*d->store, rowSlots);
+    ApplyDefs(*out, d->OverlayDefs(out->defs));
+    return TDataPacket(out, kTopGroup, true);
+}
+
+void TClientDataSet::SetProvider(std::shared_ptr<IDataProvider> provider) { d->provider = std::move(provider); }
+const std::shared_ptr<IDataProvider>& TClientDataSet::Provider() const { return d->provider; }
+TParams& TClientDataSet::Params() { return d->params; }
+const TParams& TClientDataSet::Params() const { return d->params; }
+
+void TClientDataSet::FetchParams()
+{
+    if (!d->provider)
+        d->Fail("Missing data provider");
+    d->params = d->provider->FetchParams();
+}
+
+// ---- whole content
+
+TDataPacket TClientDataSet::Data(bool withChangeLog) const
+{
+    d->CheckActive();
+    auto out = ExtractGroup(*d->store, d->group, withChangeLog);
+    ApplyDefs(*out, d->OverlayDefs(out->defs));
+    return TDataPacket(out, kTopGroup, withChangeLog);
+}
+
+void TClientDataSet::SetData(const TDataPacket& packet) { d->Load(packet); }
+
+void TClientDataSet::SetData(const Variant& packet) { d->Load(TDataPacket::FromVariant(packet)); }
+
+// ---- observers
+
+void TClientDataSet::DisableControls() { ++d->disableCount; }
+
+void TClientDataSet::EnableControls()
+{
+    if (d->disableCount == 0)
+        return;
+    if (--d->disableCount == 0 && d->pendingNotify) {
+        d->pendingNotify = false;
+        d->Notify(deDataSetChange);
+    }
+}
+
+bool TClientDataSet::ControlsDisabled() const { return d->disableCount > 0; }
+
+int TClientDataSet::Subscribe(TObserver observer)
+{
+    const int id = d->nextObserverId++;
+    d->observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void TClientDataSet::Unsubscribe(int id) { d->observers.erase(id); }
