@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ClassSecaoAtual.h"
+#include "FuncoesDataSnap.h"
+#include "ServerConnection.h"
+#include "Variant.h"
+
+#include <QObject>
+#include <QString>
+
+// The wait overlay the server-call wrappers show; the main form implements it (it keeps a nesting
+// count, so nested wrappers show it once).
+class IAguarde
+{
+public:
+    virtual ~IAguarde() = default;
+    virtual void AbrirAguarde() = 0;
+    virtual void FecharAguarde() = 0;
+};
+
+// The connection data module: the link to the application server, sign-in, the session, and the
+// wrappers every server call of the program goes through.
+class TDMConexao : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class TTipoResultadoConexao
+    {
+        rconSucesso,
+        rconFaltaCredencias,
+        rconServAplicNaoEncontrado,
+        rconErro,
+    };
+    struct TResultadoConexao
+    {
+        TTipoResultadoConexao Tipo = TTipoResultadoConexao::rconErro;
+        QString Mensagem;
+    };
+
+    explicit TDMConexao(QObject* parent = nullptr);
+    ~TDMConexao() override;
+
+    [[nodiscard]] TServerConnection& conServer() { return FconServer; }
+    [[nodiscard]] static TSecaoAtual* SecaoAtual() { return ::SecaoAtual(); }
+    // The overlay shown around server calls; null shows nothing.
+    void SetAguarde(IAguarde* aguarde) { FAguarde = aguarde; }
+
+    // Sign-in; never throws: every outcome is a result.
+    [[nodiscard]] TResultadoConexao ConectarServidorAplicacao();
+    [[nodiscard]] QString Autenticar(TServerConnection& Conexao, int pQuebra, const QString& pUsuario,
+                                     const QString& pSenha, const QString& pToken);
+    void AutenticarReConexao(TServerConnection& Conexao);
+    void CarregarDadosSecao();
+    [[nodiscard]] bool VericarConexao();
+    void VericiarConexaoEReconectar();
+    [[nodiscard]] static QString GetVersaoApp(int MaximoVersoes);
+    [[nodiscard]] static QString GetPlataformaApp() { return QStringLiteral("Windows"); }
+
+    Variant ExecuteMethods(const QString& Metodo, const TVariantArray& Parametros,
+                           TServerConnection* ConexaoAlternativa = nullptr,
+                           TExecucao Execucao = TExecucao::teAssincrona);
+    // A data packet of the rows; TamanhoPacote -1 asks for all of them.
+    Variant ExecuteReader(const QString& SQL, int TamanhoPacote = -1, bool CriarTransacao = true);
+    Variant ExecuteScalar(const QString& SQL);
+    [[nodiscard]] TDateTime DataHoraServidor();
+    [[nodiscard]] int64_t ProximoCodigo(const QString& Tabela, int Acrescimo = 0);
+
+    // The name=value lines of an authentication request, in their order (the password enciphered).
+    [[nodiscard]] static QStringList LinhasAutenticacao(int pQuebra, const QString& pUsuario, const QString& pSenha,
+                                                        const QString& pToken);
+
+private:
+    class TAguardeGuard;
+    TServerConnection FconServer;
+    IAguarde* FAguarde = nullptr;
+};
+
+// The one connection data module (created by the main form); null before.
+[[nodiscard]] TDMConexao* DMConexao();
+void SetDMConexao(TDMConexao* dm);
