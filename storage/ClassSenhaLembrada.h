@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// A place that keeps one secret under a name. Gravar answers false when the place cannot be used
+// (no credential service on this machine), so the caller can fall back to another.
+class ICofreDeSenhas
+{
+public:
+    virtual ~ICofreDeSenhas() = default;
+    [[nodiscard]] virtual bool Gravar(const QString& chave, const QByteArray& segredo) = 0;
+    [[nodiscard]] virtual std::optional<QByteArray> Ler(const QString& chave) = 0;
+    virtual void Apagar(const QString& chave) = 0;
+};
+
+// The operating system's credential store, through QtKeychain.
+class TCofreDoSistema : public ICofreDeSenhas
+{
+public:
+    explicit TCofreDoSistema(QString servico);
+    [[nodiscard]] bool Gravar(const QString& chave, const QByteArray& segredo) override;
+    [[nodiscard]] std::optional<QByteArray> Ler(const QString& chave) override;
+    void Apagar(const QString& chave) override;
+
+private:
+    QString m_servico;
+};
+
+// A file only its owner can read (0600), for machines without a credential store.
+class TCofreEmArquivo : public ICofreDeSenhas
+{
+public:
+    explicit TCofreEmArquivo(QString caminho);
+    [[nodiscard]] bool Gravar(const QString& chave, const QByteArray& segredo) override;
+    [[nodiscard]] std::optional<QByteArray> Ler(const QString& chave) override;
+    void Apagar(const QString& chave) override;
+
+private:
+    QString m_caminho;
+};
+
+// The remembered password of "Lembrar senha". What is kept is never the password itself but the
+// enciphered token that sign-in sends, tied to the user it belongs to, in the system's credential
+// store or, where there is none, in a file readable by the user alone. The settings file's
+// "SenhaUltimoUsuario" stays empty.
+//
+// Login screen:
+//   start:   EdtSenha := TSenhaLembrada::Existe(usuario) ? TSenhaLembrada::Marcador() : ""
+//   "Entrar": token := TSenhaLembrada::TokenParaEntrar(usuario, EdtSenha text)
+//            TSenhaLembrada::Registrar(usuario, token, ChbLembrarSenha ticked)
+//            the session signs in with the token (see TokenParaEntrar).
+class TSenhaLembrada
+{
+public:
+    TSenhaLembrada() = delete;
+
+    // What the password field shows for a remembered password.
+    [[nodiscard]] static QString Marcador();
+    // The token sign-in sends for a password already trimmed and upper-cased as the session keeps it.
+    [[nodiscard]] static QString Codificar(const QString& senha);
+
+    [[nodiscard]] static bool Existe(const QString& usuario);
+    // The remembered token of this user, or empty.
+    [[nodiscard]] static QString Token(const QString& usuario);
+    // The token to sign in with: the remembered one while the field still shows the marker,
+    // otherwise the typed password's (trimmed, upper case, as the session keeps it).
+    [[nodiscard]] static QString TokenParaEntrar(const QString& usuario, const QString& senhaDigitada);
+    // Keeps the token when lembrar is true, erases every copy otherwise; the settings file's
+    // "SenhaUltimoUsuario" is written empty either way.
+    static void Registrar(const QString& usuario, const QString& token, bool lembrar);
+    static void Apagar();
+    // A clear-text password left in the settings file by an older version goes to the store and
+    // the key is emptied. Runs at start-up after the local upgrade.
+    static void MigrarSenhaDoArquivoIni();
+
+    // The file used where the system has no credential store.
+    [[nodiscard]] static QString ArquivoDeReserva();
+    // Tests replace the system's store (nullptr: the real one).
+    static void DefinirCofreDoSistema(std::shared_ptr<ICofreDeSenhas> cofre);
+};
