@@ -11,6 +11,15 @@ void TClientDataSet::TImpl::Fail(const QString& message) const
     throw EDatabaseError(Prefix() + message);
 }
 
+std::shared_ptr<TFilterExpr> TClientDataSet::TImpl::ParseFilter(const QString& text, TFilterOptions options) const
+{
+    try {
+        return TFilterExpr::Parse(text, *store, options);
+    } catch (const EDatabaseError& e) {
+        Fail(e.Message());
+    }
+}
+
 void TClientDataSet::TImpl::CheckActive() const
 {
     if (state == dsInactive)
@@ -359,7 +368,7 @@ void TClientDataSet::TImpl::Activate(TRecordStore* s)
     try {
         BindFields();
         sortKeys = indexFieldNames.isEmpty() ? std::vector<TSortKey>() : ParseIndex(*this, indexFieldNames);
-        filter = filterText.trimmed().isEmpty() ? nullptr : TFilterExpr::Parse(filterText, *store, filterOptions);
+        filter = filterText.trimmed().isEmpty() ? nullptr : ParseFilter(filterText, filterOptions);
     } catch (...) {
         store = nullptr;
         DestroyDynamicFields();
@@ -1022,10 +1031,10 @@ bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues, 
     if (keyFieldList.empty())
         d->Fail("Locate needs at least one field");
     TVariantArray values;
-    if (keyFieldList.size() == 1 && !(keyValues.IsArray() && keyValues.ToArray().size() == 1))
-        values = {keyValues};
-    else if (keyValues.IsArray())
+    if (keyValues.IsArray())
         values = keyValues.ToArray();
+    else
+        values = {keyValues};
     if (values.size() != qsizetype(keyFieldList.size()))
         d->Fail(QString("Locate: %1 fields and %2 values").arg(keyFieldList.size()).arg(values.size()));
     std::vector<Variant> keys;
@@ -1282,7 +1291,7 @@ void TClientDataSet::SetFilter(const QString& expression)
         return;
     std::shared_ptr<TFilterExpr> parsed;
     if (d->state != dsInactive && !expression.trimmed().isEmpty())
-        parsed = TFilterExpr::Parse(expression, *d->store, d->filterOptions);
+        parsed = d->ParseFilter(expression, d->filterOptions);
     if (d->state != dsInactive)
         d->PrepareMove();
     d->filterText = expression;
@@ -1303,7 +1312,7 @@ void TClientDataSet::SetFiltered(bool filtered)
     if (d->state != dsInactive) {
         d->PrepareMove();
         if (filtered && !d->filter && !d->filterText.trimmed().isEmpty())
-            d->filter = TFilterExpr::Parse(d->filterText, *d->store, d->filterOptions);
+            d->filter = d->ParseFilter(d->filterText, d->filterOptions);
     }
     d->filtered = filtered;
     if (d->state != dsInactive) {
@@ -1321,7 +1330,7 @@ void TClientDataSet::SetFilterOptions(TFilterOptions options)
         return;
     std::shared_ptr<TFilterExpr> parsed;
     if (d->state != dsInactive && !d->filterText.trimmed().isEmpty())
-        parsed = TFilterExpr::Parse(d->filterText, *d->store, options);
+        parsed = d->ParseFilter(d->filterText, options);
     d->filterOptions = options;
     if (d->state != dsInactive) {
         d->filter = parsed;

@@ -66,6 +66,7 @@ struct TClientDataSet::TImpl
     [[nodiscard]] QString Prefix() const { return name.isEmpty() ? QString() : name + ": "; }
     [[noreturn]] void Fail(const QString& message) const;
     void CheckActive() const;
+    [[nodiscard]] std::shared_ptr<TFilterExpr> ParseFilter(const QString& text, TFilterOptions options) const;
     [[nodiscard]] TClientDataSet* Master() const;
     [[nodiscard]] TClientDataSet* Root();
     [[nodiscard]] std::vector<TClientDataSet*> Details() const; // bound nested datasets that are active
