@@ -33,13 +33,15 @@ QString DatabasePath(const QString& given)
     return given.contains(':') ? given : QFileInfo(given).absoluteFilePath();
 }
 
-int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaDir)
+int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaDir, bool noForcedWrites)
 {
     const bool created = !db.Exists();
     if (demo && !created)
         return Fail("--demo só pode ser usado ao criar um banco de dados novo: " + db.Settings().Path);
     if (created)
         db.Create();
+    if (noForcedWrites)
+        db.SetForcedWrites(false);
     const QList<SchemaScript> scripts = schemaDir.isEmpty() ? BuiltInSchemaScripts() : SchemaScriptsInFolder(schemaDir);
     const QStringList applied = ApplySchema(db, scripts);
     std::printf("%s: %lld script(s) applied\n", db.Settings().Path.toUtf8().constData(),
@@ -90,6 +92,7 @@ int main(int argc, char** argv)
     parser.addOptions({
         {"init", "Create the database (when missing) and apply the schema scripts, then exit."},
         {"demo", "With --init on a new database: add the demonstration data."},
+        {"no-forced-writes", "With --init: do not wait for the disk on every commit (tests, demos)."},
         {"schema-dir", "Apply the *.sql scripts of this folder instead of the built-in ones.", "folder"},
         {"add-user", "Add a user (password read from standard input), then exit.", "login"},
         {"company", "Company of --add-user.", "code", "1"},
@@ -126,7 +129,7 @@ int main(int argc, char** argv)
 #endif
 
         if (parser.isSet("init"))
-            return Init(db, modules, parser.isSet("demo"), parser.value("schema-dir"));
+            return Init(db, modules, parser.isSet("demo"), parser.value("schema-dir"), parser.isSet("no-forced-writes"));
         if (parser.isSet("add-user"))
             return AddUser(db, parser.value("add-user"), parser.value("company").toInt(), parser.value("full-name"));
         if (!db.Exists())

@@ -65,7 +65,7 @@ Variant Autenticar(SessionStore& sessions, const CallContext& ctx, const QString
             EqualizeTiming(password);
             throw Exception("Usuário ou senha inválidos.");
         }
-        if (!VerifyPassword(password, q.value(2).toString()) || q.value(3).toString() != "S")
+        if (!VerifyPassword(password, q.value(2).toString()) || q.value(3).toString().trimmed() != "S")
             throw Exception("Usuário ou senha inválidos.");
         info.UsuarioCodigo = q.value(0).toInt();
         info.UsuarioNome = login;

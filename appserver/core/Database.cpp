@@ -62,11 +62,23 @@ QString StatusMessage(const ISC_STATUS* status)
     return text;
 }
 
+// CHAR columns arrive padded (in UTF8 databases to four bytes a character); trailing blanks never
+// carry meaning in this system's data, so texts are read without them.
+QString TrimEnd(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 // The statement type as Firebird reports it for a prepared statement.
 int StatementType(const QSqlQuery& query)
 {
     const QVariant handle = query.result()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "isc_stmt_handle") != 0)
+    // The driver hands out the statement handle by value; its registered name varies with the headers.
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(isc_stmt_handle))
         throw EDatabaseError("O tipo da instrução SQL não pôde ser verificado.");
     isc_stmt_handle stmt = *static_cast<const isc_stmt_handle*>(handle.constData());
     ISC_STATUS_ARRAY status;
@@ -127,6 +139,24 @@ void Database::Create() const
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, utf8.constData(), SQL_DIALECT_V6, nullptr))
         throw EDatabaseError("Não foi possível criar o banco de dados " + m_settings.Path + ": " + StatusMessage(status));
+    isc_detach_database(status, &db);
+}
+
+void Database::SetForcedWrites(bool on) const
+{
+    const QByteArray path = m_settings.Path.toUtf8();
+    const QByteArray user = m_settings.User.toUtf8();
+    const QByteArray password = m_settings.Password.toUtf8();
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
+    if (!password.isEmpty())
+        dpb.append(char(isc_dpb_password)).append(char(password.size())).append(password);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData()))
+        throw EDatabaseError("Não foi possível abrir o banco de dados " + m_settings.Path + ": " + StatusMessage(status));
     isc_detach_database(status, &db);
 }
 
@@ -234,7 +264,7 @@ Variant Database::ToVariant(const QVariant& value, int scale)
             if (Currency::TryParse(value.toString(), c, TFormatSettings::EnUS()))
                 return c;
         }
-        return value.toString();
+        return TrimEnd(value.toString());
     default: return value.toString();
     }
 }

@@ -32,6 +32,8 @@ public:
 
     // Creates the database file (UTF8, page size 8192); fails when it exists or cannot be made.
     void Create() const;
+    // Forced writes make every commit wait for the disk; off trades durability for speed (tests, demos).
+    void SetForcedWrites(bool on) const;
     // True when the embedded file exists (always true for a remote server path).
     [[nodiscard]] bool Exists() const;
 
