@@ -1,0 +1,9 @@
+#pragma once
+
+#include "MethodRegistry.h"
+
+// "TSMCadPCP_OrdemProducaoPecaSetor.GetPecasPrevistasParaSetor" and "...AlternativasParaSetor".
+void RegisterPecasPrevistas(MethodRegistry& methods);
+
+// The provider "TSMCadPCP_CicloProdutivo.DSPCadastro" and "TSMCadPCP_CicloProdutivo.CalcularFatorRateioItens".
+void RegisterCicloProdutivo(MethodRegistry& methods);
