@@ -145,27 +145,32 @@ PacketColumn ColumnOf(const QSqlField& field)
 {
     PacketColumn c;
     c.Name = field.name();
-    c.Required = field.requiredStatus() == QSqlField::Required;
+    // Reader results are for reading; marking NOT NULL columns required would only get in the way of
+    // callers that copy rows into scratch datasets.
+    c.Required = false;
     switch (field.metaType().id()) {
-    case QMetaType::Bool: c.Type = "Boolean"; break;
-    case QMetaType::Short:
-    case QMetaType::Int: c.Type = "Integer"; break;
-    case QMetaType::LongLong: c.Type = field.precision() > 0 ? "Currency" : "LargeInt"; break;
+    case QMetaType::Bool: c.Type = "boolean"; break;
+    case QMetaType::Short: c.Type = "int16"; break;
+    case QMetaType::Int: c.Type = "int32"; break;
+    case QMetaType::LongLong: c.Type = field.precision() > 0 ? "currency" : "int64"; break;
     case QMetaType::Float:
-    case QMetaType::Double: c.Type = "Float"; break;
-    case QMetaType::QDateTime: c.Type = "DateTime"; break;
-    case QMetaType::QDate: c.Type = "Date"; break;
-    case QMetaType::QTime: c.Type = "Time"; break;
-    case QMetaType::QByteArray: c.Type = "Blob"; break;
+    case QMetaType::Double: c.Type = "double"; break;
+    case QMetaType::QDateTime: c.Type = "datetime"; break;
+    case QMetaType::QDate: c.Type = "date"; break;
+    case QMetaType::QTime: c.Type = "time"; break;
+    case QMetaType::QByteArray: c.Type = "bytes"; break;
     case QMetaType::QString:
         if (field.precision() > 0)
-            c.Type = "Currency";
+            c.Type = "currency";
+        else if (field.length() <= 0 || field.length() > 32765) {
+            c.Type = "memo";
+        }
         else {
-            c.Type = "String";
-            c.Size = std::max(1, field.length());
+            c.Type = "string";
+            c.Size = field.length();
         }
         break;
-    default: c.Type = "String"; break;
+    default: c.Type = "string"; break;
     }
     return c;
 }
@@ -187,7 +192,7 @@ Variant ExecuteReader(const CallContext& ctx, const QString& sql, int packetSize
             row.reserve(columns.size());
             for (int i = 0; i < columns.size(); ++i) {
                 Variant v = Database::ToVariant(q.value(i), scales[i]);
-                if (columns[i].Type == "Currency" && !v.IsNull())
+                if (columns[i].Type == "currency" && !v.IsNull())
                     v = v.ToCurrency();
                 row.append(v);
             }
@@ -252,11 +257,11 @@ Variant FindMethods(const MethodRegistry& registry, const QString& className, co
         rows.append({m->QualifiedName(), m->ClassName, m->MethodName, params.join("; "),
                      m->Return ? ParamTypeName(*m->Return) : QString()});
     }
-    return MakeRowsPacket({{"MethodAlias", "String", 200},
-                           {"ServerClassName", "String", 200},
-                           {"ServerMethodName", "String", 200},
-                           {"Parameters", "String", 2000},
-                           {"ReturnType", "String", 40}},
+    return MakeRowsPacket({{"MethodAlias", "string", 200},
+                           {"ServerClassName", "string", 200},
+                           {"ServerMethodName", "string", 200},
+                           {"Parameters", "string", 2000},
+                           {"ReturnType", "string", 40}},
                           rows);
 }
 } // namespace

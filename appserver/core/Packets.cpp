@@ -1,87 +1,76 @@
 #include "Packets.h"
 
-#include "VariantJson.h"
+#include "DataPacket.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <mutex>
+#include <cmath>
 
 namespace {
-// Stand-in packet until the dataset engine's packet class is linked; its JSON has the same shape.
-class RowsPacket final : public TVariantPacket
+// Packet texts of dates and times: the day count as a calendar date to the millisecond, no time zone.
+QString DayCountText(TDateTime value)
 {
-public:
-    PacketRows Data;
-};
-
-QJsonValue RowsToJson(const TVariantPacket& packet)
-{
-    const auto* rows = dynamic_cast<const RowsPacket*>(&packet);
-    if (!rows)
-        throw EConvertError("Pacote de dados de tipo desconhecido");
-    QJsonArray fields;
-    for (const PacketColumn& c : rows->Data.Columns) {
-        QJsonObject f{{"name", c.Name}, {"type", c.Type}};
-        if (c.Size > 0)
-            f.insert("size", c.Size);
-        if (c.Required)
-            f.insert("required", true);
-        fields.append(f);
-    }
-    QJsonArray data;
-    for (const TVariantArray& row : rows->Data.Rows) {
-        QJsonArray r;
-        for (const Variant& v : row)
-            r.append(VariantToJson(v));
-        data.append(r);
-    }
-    return QJsonObject{{"fields", fields}, {"rows", data}};
+    static const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return origin.addMSecs(qint64(std::llround(value.Value() * 86400000.0))).toString("yyyy-MM-ddTHH:mm:ss.zzz");
 }
 
-std::shared_ptr<const TVariantPacket> RowsFromJson(const QJsonValue& json)
+QJsonValue CellJson(const Variant& v, const QString& type)
 {
-    if (!json.isObject())
-        throw EConvertError("Pacote de dados inválido");
-    auto packet = std::make_shared<RowsPacket>();
-    const QJsonObject o = json.toObject();
-    for (const QJsonValue& f : o.value("fields").toArray()) {
-        const QJsonObject fo = f.toObject();
-        packet->Data.Columns.append({fo.value("name").toString(), fo.value("type").toString(),
-                                     fo.value("size").toInt(), fo.value("required").toBool()});
-    }
-    for (const QJsonValue& r : o.value("rows").toArray()) {
-        TVariantArray row;
-        for (const QJsonValue& v : r.toArray())
-            row.append(VariantFromJson(v));
-        if (row.size() != packet->Data.Columns.size())
-            throw EConvertError("Pacote de dados com linha de tamanho errado");
-        packet->Data.Rows.append(row);
-    }
-    return packet;
+    if (v.IsNullOrEmpty())
+        return QJsonValue(QJsonValue::Null);
+    if (type == "int8" || type == "int16" || type == "int32")
+        return v.ToInt();
+    if (type == "int64")
+        return QString::number(v.ToInt64());
+    if (type == "double")
+        return v.ToDouble();
+    if (type == "currency" || type == "bcd")
+        return v.ToCurrency().ToString(TFormatSettings::EnUS());
+    if (type == "boolean")
+        return v.ToBool();
+    if (type == "date" || type == "time" || type == "datetime")
+        return DayCountText(v.ToDateTime());
+    if (type == "bytes")
+        return QString::fromLatin1(v.ToBytes().toBase64());
+    return v.ToString();
 }
 } // namespace
 
 void EnsurePacketCodec()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { SetVariantPacketCodec(RowsToJson, RowsFromJson); });
+    RegisterDataPacketJson();
 }
 
 Variant MakeRowsPacket(const QList<PacketColumn>& columns, const QList<TVariantArray>& rows)
 {
     EnsurePacketCodec();
-    auto packet = std::make_shared<RowsPacket>();
-    packet->Data.Columns = columns;
-    packet->Data.Rows = rows;
-    return Variant(std::shared_ptr<const TVariantPacket>(std::move(packet)));
+    QJsonArray fields;
+    for (const PacketColumn& c : columns)
+        fields.append(QJsonObject{{"name", c.Name}, {"type", c.Type}, {"size", c.Size}, {"required", c.Required}});
+    QJsonArray data;
+    for (const TVariantArray& row : rows) {
+        QJsonArray r;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            r.append(CellJson(i < row.size() ? row[i] : Variant::Null(), columns[i].Type));
+        data.append(r);
+    }
+    return TDataPacket::FromJson(QJsonObject{{"fields", fields}, {"rows", data}}).ToVariant();
 }
 
 PacketRows ReadRowsPacket(const Variant& packet)
 {
-    const auto p = packet.ToPacket();
-    const auto* rows = dynamic_cast<const RowsPacket*>(p.get());
-    if (!rows)
-        throw EConvertError("O valor não é um pacote de dados");
-    return rows->Data;
+    const TDataPacket p = TDataPacket::FromVariant(packet);
+    PacketRows out;
+    for (const TFieldDef& f : p.Fields())
+        out.Columns.append({f.Name, FieldTypeName(f.DataType), f.Size, f.Required});
+    for (int r = 0; r < p.RowCount(); ++r) {
+        TVariantArray row;
+        for (int c = 0; c < int(p.Fields().size()); ++c)
+            row.append(p.Value(r, c));
+        out.Rows.append(row);
+    }
+    return out;
 }

@@ -5,21 +5,21 @@
 #include <QList>
 #include <QString>
 
-// Field types of the rows the server sends, named as the dataset engine names them.
+// One column of a flat packet of rows, typed with the dataset engine's type names (docs/packets.md):
+// "int16", "int32", "int64", "double", "currency", "string", "memo", "boolean", "date", "time",
+// "datetime", "bytes".
 struct PacketColumn
 {
     QString Name;
-    QString Type; // "String", "Integer", "SmallInt", "LargeInt", "Float", "Currency", "Boolean",
-                  // "DateTime", "Date", "Time", "Blob", "Memo"
-    int Size = 0; // characters for String, else 0
+    QString Type;
+    int Size = 0; // characters for "string", else 0
     bool Required = false;
 };
 
-// A flat data packet of rows; one row holds one value per column, in column order.
-// Built with the dataset engine when it is linked, else with a stand-in of the same JSON shape.
+// A flat data packet (the dataset engine's TDataPacket) of rows; one value per column, in order.
 [[nodiscard]] Variant MakeRowsPacket(const QList<PacketColumn>& columns, const QList<TVariantArray>& rows);
 
-// Columns and rows of any data packet (the stand-in's or the engine's, flat level only).
+// Columns and rows of a flat data packet.
 struct PacketRows
 {
     QList<PacketColumn> Columns;
@@ -27,5 +27,5 @@ struct PacketRows
 };
 [[nodiscard]] PacketRows ReadRowsPacket(const Variant& packet);
 
-// Makes sure packets can travel inside variants in this process (the engine's codec when linked).
+// Installs the engine's packet codec so packets travel inside variants in this process.
 void EnsurePacketCodec();

@@ -1,5 +1,6 @@
 #include "TestAppServer.h"
 
+#include "DataPacket.h"
 #include "Passwords.h"
 #include "SharedKeys.h"
 #include "VariantJson.h"
@@ -298,16 +299,12 @@ int TestAppServer::RunTool(const QStringList& args, const QByteArray& input) con
 
 QList<TestRow> PacketRowsFromJson(const QJsonValue& packet)
 {
-    const QJsonObject o = packet.toObject();
-    QStringList names;
-    for (const QJsonValue& f : o.value("fields").toArray())
-        names.append(f.toObject().value("name").toString());
+    const TDataPacket p = TDataPacket::FromJson(packet);
     QList<TestRow> rows;
-    for (const QJsonValue& r : o.value("rows").toArray()) {
-        const QJsonArray cells = r.toArray();
+    for (int r = 0; r < p.RowCount(); ++r) {
         TestRow row;
-        for (qsizetype i = 0; i < cells.size() && i < names.size(); ++i)
-            row.insert(names[i], VariantFromJson(cells[i]));
+        for (int c = 0; c < int(p.Fields().size()); ++c)
+            row.insert(p.Fields()[size_t(c)].Name, p.Value(r, c));
         rows.append(row);
     }
     return rows;
