@@ -174,7 +174,6 @@ public:
         return m_obj.get();
     }
     [[nodiscard]] bool Existe() const { return bool(m_obj); }
-    [[nodiscard]] const std::unique_ptr<T>& Ptr() const { return m_obj; }
 
 private:
     mutable std::unique_ptr<T> m_obj;
