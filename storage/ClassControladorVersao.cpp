@@ -156,12 +156,20 @@ void TControladorVersaoApontamento::GravarVersao(const QString& Versao)
 void TControladorVersaoApontamento::Atualizar_0()
 {
     TControladorVersao::Atualizar_0();
-    const auto tabelas = FConexao.Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
-    if (!tabelas.empty())
-        return;
-    FConexao.ExecutaScriptLocal(ScriptControleVersao());
-    FConexao.ExecutaScriptLocal(ScriptPadroesSistema());
-    FConexao.ExecutaScriptLocal(ScriptPerfil());
+    QStringList tabelas;
+    for (const QVariantList& linha :
+         FConexao.Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")))
+        tabelas.append(linha.value(0).toString().toUpper());
+    // A first start interrupted between the scripts leaves some of the tables; the missing ones are
+    // created then too, or every later start would fail.
+    const std::pair<const char*, QString> scripts[] = {
+        {"CONTROLE_VERSAO_DB", ScriptControleVersao()},
+        {"PADROES_SISTEMA", ScriptPadroesSistema()},
+        {"PERFIL", ScriptPerfil()},
+    };
+    for (const auto& [tabela, script] : scripts)
+        if (!tabelas.contains(QString::fromLatin1(tabela)))
+            FConexao.ExecutaScriptLocal(script);
 }
 
 void TControladorVersaoApontamento::CarregarMetodosDeAtualizacao()

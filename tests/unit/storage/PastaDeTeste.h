@@ -3,6 +3,7 @@
 #include <AppFolders.h>
 #include <ClassArquivoINI.h>
 #include <ClassSenhaLembrada.h>
+#include <FormatSettings.h>
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,7 @@ protected:
         AppFolders::SetExecutableFolder(pastaDoExecutavel);
         AppFolders::SetExecutableBaseName(QStringLiteral("Varizo"));
         AppFolders::SetUserDataFolder(pastaDoUsuario);
+        TFormatSettings::SetCurrent(TFormatSettings::PtBR());
         cofre = std::make_shared<CofreDeTeste>();
         TSenhaLembrada::DefinirCofreDoSistema(cofre);
     }

@@ -52,11 +52,11 @@ TEST_F(ArquivoIniTest, SectionsAndKeysIgnoreCase)
 
 TEST_F(ArquivoIniTest, TypedReadsFallBackToTheDefault)
 {
-    EscreverIni("[V]\r\nS=S\r\ns=s\r\nsim=Sim\r\nI=12\r\nX=12x\r\nF=1,5\r\nFX=1,5a\r\nD=31/12/2023\r\n"
+    EscreverIni("[V]\r\nS=S\r\nminusculo=s\r\nsim=Sim\r\nI=12\r\nX=12x\r\nF=1,5\r\nFX=1,5a\r\nD=31/12/2023\r\n"
                 "DT=31/12/2023 13:05:09\r\nH=13:05:09\r\nDX=32/12/2023\r\n");
     const QString v = QStringLiteral("V");
     EXPECT_TRUE(TArquivoINI::Ler_Boolean(v, QStringLiteral("S"), false));
-    EXPECT_FALSE(TArquivoINI::Ler_Boolean(v, QStringLiteral("s"), true)) << "only \"S\" is true";
+    EXPECT_FALSE(TArquivoINI::Ler_Boolean(v, QStringLiteral("minusculo"), true)) << "only \"S\" is true";
     EXPECT_FALSE(TArquivoINI::Ler_Boolean(v, QStringLiteral("sim"), true));
     EXPECT_TRUE(TArquivoINI::Ler_Boolean(v, QStringLiteral("ausente"), true));
     EXPECT_EQ(TArquivoINI::Ler_Integer(v, QStringLiteral("I"), 7), 12);
@@ -119,11 +119,12 @@ TEST_F(ArquivoIniTest, AbrirWithEmptyArgumentsKeepsTheOtherOpenFile)
     EXPECT_FALSE(QFile::exists(Ini()));
     EXPECT_EQ(TArquivoINI::Ler(QStringLiteral("S"), QStringLiteral("K"), {}, outra, QStringLiteral("x.ini")),
               QStringLiteral("v"));
-    // A different named file replaces the open one.
     EXPECT_TRUE(TArquivoINI::Abrir(outra, QStringLiteral("x.ini")));
-    EXPECT_TRUE(TArquivoINI::Abrir());
+    EXPECT_FALSE(TArquivoINI::Abrir());
     EXPECT_EQ(TArquivoINI::ArquivoAberto(), QDir(outra).filePath(QStringLiteral("x.ini")))
         << "both empty: reuse, whatever file is open";
+    EXPECT_TRUE(TArquivoINI::Abrir(QString(), QStringLiteral("y.ini")));
+    EXPECT_TRUE(TArquivoINI::ArquivoAberto().endsWith(QStringLiteral("bin/y.ini")));
 }
 
 TEST_F(ArquivoIniTest, WritesAreOnDiskWhileTheFileStaysOpen)
