@@ -175,6 +175,14 @@ void TClientDataSet::TImpl::RebuildView()
     if (view.empty()) {
         pos = -1;
         bof = eof = true;
+        resetToFirst = false;
+        return;
+    }
+    if (resetToFirst) {
+        resetToFirst = false;
+        pos = 0;
+        bof = true;
+        eof = false;
         return;
     }
     if (cur != UINT32_MAX) {
@@ -186,6 +194,22 @@ void TClientDataSet::TImpl::RebuildView()
     }
     pos = std::clamp(pos, 0, int(view.size()) - 1);
     bof = eof = false;
+}
+
+void TClientDataSet::TImpl::ViewChanged(bool toFirst)
+{
+    viewDirty = true;
+    if (toFirst)
+        resetToFirst = true;
+    // Without details or scroll handlers nothing needs the new position now: rebuild on first use,
+    // so a filter and an index set one after the other cost one pass.
+    if (Details().empty() && !q->AfterScroll && !OnCalcFieldsSet()) {
+        Notify(deDataSetChange);
+        return;
+    }
+    EnsureView();
+    CursorMoved(true);
+    Notify(deDataSetChange);
 }
 
 void TClientDataSet::TImpl::EnsureView()
@@ -500,6 +524,7 @@ void TClientDataSet::TImpl::Load(const TDataPacket& packet)
     if (state != dsInactive)
         Deactivate();
     ownStore = fresh;
+    ownStore->Compact(true);
     group = kTopGroup;
     Activate(ownStore.get());
 }
@@ -1168,19 +1193,24 @@ void TClientDataSet::Post()
     const uint32_t slot = d->editSlot;
     TRecordStore& s = *d->store;
     if (d->state == dsEdit) {
-        bool changed = false;
-        for (size_t c = 0; c < s.cols.size() && !changed; ++c) {
-            if (s.defs[c].Kind != fkData || s.defs[c].DataType == ftDataSet)
+        std::vector<size_t> changedCols;
+        bool dataChanged = false;
+        for (size_t c = 0; c < s.cols.size(); ++c) {
+            if (s.defs[c].DataType == ftDataSet || s.cols[c].Get(slot) == d->buffer[c])
                 continue;
-            changed = !(s.cols[c].Get(slot) == d->buffer[c]);
+            changedCols.push_back(c);
+            dataChanged = dataChanged || s.defs[c].Kind == fkData;
         }
-        if (changed && s.Status(slot) == usUnmodified) {
+        if (dataChanged && s.Status(slot) == usUnmodified) {
             s.SaveOriginal(slot);
             s.status[slot] = uint8_t(usModified);
         }
+        for (size_t c : changedCols)
+            s.cols[c].Set(slot, d->buffer[c]);
+    } else {
+        for (size_t c = 0; c < s.cols.size(); ++c)
+            s.cols[c].Set(slot, d->buffer[c]);
     }
-    for (size_t c = 0; c < s.cols.size(); ++c)
-        s.cols[c].Set(slot, d->buffer[c]);
     s.status[slot] &= uint8_t(~kPending);
     const bool wasInsert = d->state == dsInsert;
     d->state = dsBrowse;
@@ -1297,9 +1327,7 @@ void TClientDataSet::SetFilter(const QString& expression)
     d->filterText = expression;
     d->filter = parsed;
     if (d->state != dsInactive && d->filtered) {
-        d->viewDirty = true;
-        First();
-        d->Notify(deDataSetChange);
+        d->ViewChanged(true);
     }
 }
 
@@ -1316,9 +1344,7 @@ void TClientDataSet::SetFiltered(bool filtered)
     }
     d->filtered = filtered;
     if (d->state != dsInactive) {
-        d->viewDirty = true;
-        First();
-        d->Notify(deDataSetChange);
+        d->ViewChanged(true);
     }
 }
 
@@ -1335,9 +1361,7 @@ void TClientDataSet::SetFilterOptions(TFilterOptions options)
     if (d->state != dsInactive) {
         d->filter = parsed;
         if (d->filtered) {
-            d->viewDirty = true;
-            First();
-            d->Notify(deDataSetChange);
+            d->ViewChanged(true);
         }
     }
 }
@@ -1361,10 +1385,7 @@ void TClientDataSet::SetIndexFieldNames(const QString& fields)
     d->PrepareMove();
     d->indexFieldNames = fields;
     d->sortKeys = std::move(keys);
-    d->viewDirty = true;
-    d->EnsureView();
-    d->CursorMoved(true);
-    d->Notify(deDataSetChange);
+    d->ViewChanged(false);
 }
 
 // ---- change log
@@ -1461,6 +1482,31 @@ TDataPacket TClientDataSet::Data(bool withChangeLog) const
 }
 
 void TClientDataSet::SetData(const TDataPacket& packet) { d->Load(packet); }
+
+void TClientDataSet::SetData(TDataPacket&& packet)
+{
+    const auto& shared = packet.Store();
+    bool whole = shared && shared.use_count() == 1 && packet.Group() == kTopGroup && shared->groups.size() <= 1;
+    if (whole) {
+        const uint8_t refused = packet.HasChangeLog() ? uint8_t(kDead | kPending) : uint8_t(kDead | kPending | 3);
+        whole = std::none_of(shared->status.begin(), shared->status.end(),
+                             [refused](uint8_t st) { return (st & refused) != 0; });
+    }
+    if (!whole) {
+        d->Load(packet);
+        return;
+    }
+    if (d->dataSetField)
+        d->Fail("A nested dataset takes its rows from its master");
+    auto store = std::const_pointer_cast<TRecordStore>(shared);
+    packet = TDataPacket();
+    if (d->state != dsInactive)
+        d->Deactivate();
+    d->ownStore = std::move(store);
+    d->ownStore->Compact(true);
+    d->group = kTopGroup;
+    d->Activate(d->ownStore.get());
+}
 
 void TClientDataSet::SetData(const Variant& packet) { d->Load(TDataPacket::FromVariant(packet)); }
 

@@ -175,6 +175,7 @@ public:
     // Scratch.SetData(CDS.Data()).
     [[nodiscard]] TDataPacket Data(bool withChangeLog = true) const;
     void SetData(const TDataPacket& packet); // opens; a top dataset only
+    void SetData(TDataPacket&& packet);      // takes the packet's rows over when nothing else shares them
     void SetData(const Variant& packet);     // a Variant holding a TDataPacket
     [[nodiscard]] Variant DataAsVariant(bool withChangeLog = true) const { return Data(withChangeLog).ToVariant(); }
 

@@ -33,6 +33,7 @@ struct TClientDataSet::TImpl
 
     std::vector<uint32_t> view;
     bool viewDirty = true;
+    bool resetToFirst = false;
     int pos = -1;
     bool bof = true, eof = true;
     uint32_t lastSlot = UINT32_MAX; // the record details and calculated fields were synced to
@@ -74,6 +75,7 @@ struct TClientDataSet::TImpl
 
     void EnsureView();
     void RebuildView();
+    void ViewChanged(bool toFirst); // filter or order changed
     [[nodiscard]] bool Passes(uint32_t slot) const;
     [[nodiscard]] bool Less(uint32_t a, uint32_t b) const;
     [[nodiscard]] int CompareSlots(uint32_t a, uint32_t b) const;

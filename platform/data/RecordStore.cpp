@@ -222,6 +222,52 @@ void TRecordStore::Clear()
             child->Clear();
 }
 
+void TRecordStore::Compact(bool force)
+{
+    for (auto& c : cols) {
+        if (c.storage == stStr) {
+            size_t live = 0;
+            for (uint32_t s = 0; s < SlotCount(); ++s)
+                if (!(status[s] & kDead) && !c.IsNull(s))
+                    live += size_t(c.strRef[s] & 0xFFFFFF);
+            if (force || c.pool.size() > live + live / 2 + 1024) {
+                std::vector<char16_t> pool;
+                pool.reserve(live);
+                for (uint32_t s = 0; s < SlotCount(); ++s) {
+                    if ((status[s] & kDead) || c.IsNull(s)) {
+                        c.strRef[s] = 0;
+                        continue;
+                    }
+                    const QStringView text = c.Str(s);
+                    const uint64_t offset = pool.size();
+                    pool.insert(pool.end(), text.utf16(), text.utf16() + text.size());
+                    c.strRef[s] = (offset << 24) | uint64_t(text.size());
+                }
+                c.pool = std::move(pool);
+            }
+        }
+        if (force) {
+            c.i32.shrink_to_fit();
+            c.i64.shrink_to_fit();
+            c.f64.shrink_to_fit();
+            c.b.shrink_to_fit();
+            c.strRef.shrink_to_fit();
+            c.pool.shrink_to_fit();
+            c.bytes.shrink_to_fit();
+            c.nulls.shrink_to_fit();
+        }
+    }
+    if (force) {
+        status.shrink_to_fit();
+        parent.shrink_to_fit();
+        for (auto& [g, v] : groups)
+            v.shrink_to_fit();
+    }
+    for (auto& child : children)
+        if (child)
+            child->Compact(force);
+}
+
 std::vector<Variant> TRecordStore::RowValues(uint32_t slot) const
 {
     std::vector<Variant> v;
@@ -287,6 +333,7 @@ void TRecordStore::RevertAll()
     for (auto& child : children)
         if (child)
             child->RevertAll();
+    Compact();
 }
 
 void TRecordStore::MergeAll()
@@ -303,6 +350,7 @@ void TRecordStore::MergeAll()
     for (auto& child : children)
         if (child)
             child->MergeAll();
+    Compact();
 }
 
 int TRecordStore::CountChanges() const

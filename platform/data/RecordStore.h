@@ -95,6 +95,8 @@ struct TRecordStore
     std::vector<uint32_t>& GroupRef(uint32_t group) { return groups[group]; }
     void AddColumn(const TFieldDef& def);
     void Clear(); // no rows; nested stores emptied in place
+    // Drops unused capacity and text left behind by edits (when it is a good part of the pool).
+    void Compact(bool force = false);
     [[nodiscard]] std::vector<Variant> RowValues(uint32_t slot) const;
     void SaveOriginal(uint32_t slot); // keeps the current values as the server's, once
     // Marks a slot and every nested row under it dead and takes it out of its group.

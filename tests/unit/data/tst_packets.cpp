@@ -98,6 +98,20 @@ TEST(DataPackets, PlainPacketsAreCompactAndTypedByTheirFields)
     const QByteArray text = t.Data(false).ToJsonText();
     EXPECT_TRUE(text.contains(R"("rows":[["1152921504606846977","1899-12-29T00:00:00.000","NaN","AH8=",false]])"))
         << text.toStdString();
+    // the direct reader and the document path read the same thing
+    const QByteArray mixed = R"({"fields":[{"name":"T","type":"string"},{"name":"C","type":"currency"},)"
+                             R"({"name":"N","type":"dataset","fields":[{"name":"X","type":"int32"}]}],)"
+                             R"("rows":[["a\"\u00e7\n\ud83d\ude00 ação","-12.5",[[1],[null]]],[null,"7",null]]})";
+    for (const QByteArray& sample : {text, mixed}) {
+        const QByteArray viaDocument =
+            TDataPacket::FromJson(QJsonDocument::fromJson(sample).object()).ToJsonText();
+        EXPECT_EQ(TDataPacket::FromJsonText(sample).ToJsonText(), viaDocument);
+    }
+    TClientDataSet m("M");
+    m.SetData(TDataPacket::FromJsonText(mixed));
+    EXPECT_EQ(m.FieldByName("T")->AsString(), QString::fromUtf8("a\"ç\n\U0001F600 ação"));
+    EXPECT_EQ(m.FieldByName("C")->AsCurrency(), Currency::FromRaw(-125000));
+
     TClientDataSet back("B");
     back.SetData(TDataPacket::FromJsonText(text));
     EXPECT_EQ(back.FieldByName("I")->AsLargeInt(), (int64_t(1) << 60) + 1);
