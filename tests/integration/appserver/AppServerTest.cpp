@@ -154,6 +154,22 @@ TEST_F(AppServerTest, ReaderRunsSelectsOnlyAndChangesNothing)
     ASSERT_GE(rows.size(), 1);
     EXPECT_EQ(rows[0].value("CODIGO_EMP").ToInt(), 1);
 
+    const RawResponse typed = reader(
+        "select cast('S' as char(1)) FLAG, cast(1.2346 as numeric(15,4)) QTDE, cast(7 as bigint) GRANDE, "
+        "cast(2.5 as double precision) REAL_, cast('2026-12-13 08:59:00' as timestamp) QUANDO, "
+        "cast('08:30:00' as time) HORA, cast(null as integer) NADA from RDB$DATABASE");
+    ASSERT_TRUE(typed.ok()) << typed.errorMessage().toStdString();
+    const QList<TestRow> t = PacketRowsFromJson(typed.result().toObject().value("v"));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_EQ(t[0].value("FLAG"), Variant("S"));
+    EXPECT_EQ(t[0].value("QTDE").ToCurrency(), Currency::FromRaw(12346));
+    EXPECT_EQ(t[0].value("GRANDE").ToInt64(), 7);
+    EXPECT_DOUBLE_EQ(t[0].value("REAL_").ToDouble(), 2.5);
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss", t[0].value("QUANDO").ToDateTime(), TFormatSettings::PtBR()), "13/12/2026 08:59:00");
+    EXPECT_EQ(FormatDateTime("hh:nn:ss", t[0].value("HORA").ToDateTime(), TFormatSettings::PtBR()), "08:30:00");
+    EXPECT_LT(t[0].value("HORA").ToDateTime().Value(), 1.0);
+    EXPECT_TRUE(t[0].value("NADA").IsNull());
+
     const RawResponse first = reader("select RDB$RELATION_NAME from RDB$RELATIONS", 3);
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(PacketRowsFromJson(first.result().toObject().value("v")).size(), 3);
