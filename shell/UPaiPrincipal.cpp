@@ -14,7 +14,15 @@ TFPaiPrincipal::TFPaiPrincipal(QObject* parent) : QObject(parent)
 TFPaiPrincipal::~TFPaiPrincipal()
 {
     // Screens are destroyed before the modules the derived main form owns go away.
+    DestruirForms();
+}
+
+void TFPaiPrincipal::DestruirForms()
+{
     const auto forms = FLayoutContainer + FDescartados;
+    FLayoutContainer.clear();
+    FDescartados.clear();
+    FFormAberto = nullptr;
     for (const auto& f : forms)
         delete f.data();
 }
@@ -76,8 +84,12 @@ TFPai* TFPaiPrincipal::MostrarFormGenerico(const TReferenciaForm& Reference, TFP
     if (Parametros)
         form->ProcessarParametros(*Parametros);
     ExibirLayout(form, DestruirOutrosForms);
-    SetFormAberto(form);
     form->SetFormOrigem(FormOrigem);
+    // An activation that went on to another screen (the login without profiles opens the editor)
+    // leaves that screen in front.
+    if (!form->LayoutPrincipalVisivel())
+        return form;
+    SetFormAberto(form);
     RestorePosition();
     ProcessarEventos();
     form->FormShow();

@@ -177,6 +177,8 @@ signals:
     void FecharSolicitado();
 
 protected:
+    // Frees every screen (the derived main form calls it before its modules go away).
+    void DestruirForms();
     // Lets the window paint and pending events run (the overlay must show before a long step).
     virtual void ProcessarEventos();
 

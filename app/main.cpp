@@ -1,0 +1,16 @@
+#include "Aplicacao.h"
+
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VarizoPlugin)
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Varizo"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Varizo"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    return ExecutarAplicacao();
+}

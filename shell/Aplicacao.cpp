@@ -1,0 +1,74 @@
+#include "Aplicacao.h"
+
+#include "CamadaDialogos.h"
+#include "ClassCaixasDeDialogos.h"
+#include "HospedeiroViewsQml.h"
+#include "UPrincipal.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+int FalhaAoIniciar(QQmlApplicationEngine& engine, TCamadaDialogos& dialogos, const QString& mensagem)
+{
+    engine.setInitialProperties({{QStringLiteral("dialogos"), QVariant::fromValue<QObject*>(&dialogos)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Varizo/FalhaInicio.qml")));
+    dialogos.MostrarErro(mensagem);
+    return 1;
+}
+
+} // namespace
+
+int ExecutarAplicacao(const TOpcoesAplicacao& opcoes)
+{
+    TCamadaDialogos dialogos;
+    TCaixasDeDialogo::SetServico(&dialogos);
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+    std::unique_ptr<TFPrincipal> principal;
+    try {
+        principal = std::make_unique<TFPrincipal>();
+    } catch (const std::exception& e) {
+        return FalhaAoIniciar(engine, dialogos, ExceptionMessage(e));
+    }
+    principal->SetCaption(QGuiApplication::applicationDisplayName());
+
+    engine.setInitialProperties({{QStringLiteral("principal"), QVariant::fromValue<QObject*>(principal.get())},
+                                 {QStringLiteral("dialogos"), QVariant::fromValue<QObject*>(&dialogos)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Varizo/Main.qml")));
+    auto* janela = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!janela)
+        return 1;
+    auto* container = janela->findChild<QQuickItem*>(QStringLiteral("LayoutContainer"));
+    auto hospedeiro = std::make_unique<THospedeiroViewsQml>(engine, container);
+    principal->SetHospedeiroViews(hospedeiro.get());
+    QObject::connect(principal.get(), &TFPaiPrincipal::FecharSolicitado, janela, &QWindow::close,
+                     Qt::QueuedConnection);
+
+    if (opcoes.AoPrimeiroQuadro) {
+        auto conexao = std::make_shared<QMetaObject::Connection>();
+        *conexao = QObject::connect(janela, &QQuickWindow::frameSwapped, janela, [&, conexao] {
+            if (principal->FormAberto()) {
+                QObject::disconnect(*conexao);
+                opcoes.AoPrimeiroQuadro(*janela);
+            }
+        });
+    }
+    principal->FormShow();
+    janela->requestActivate();
+    const int rc = QGuiApplication::exec();
+
+    // Views go before the screens they show, and the screens before the modules.
+    principal->SetHospedeiroViews(nullptr);
+    hospedeiro.reset();
+    principal.reset();
+    TCaixasDeDialogo::SetServico(nullptr);
+    return rc;
+}

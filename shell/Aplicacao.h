@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QQuickWindow;
+
+// Builds the dialog layer, the main form and its window, shows the login screen and runs the loop.
+struct TOpcoesAplicacao
+{
+    // Called once the first frame of the login screen is on screen (benchmarks); null in the program.
+    std::function<void(QQuickWindow&)> AoPrimeiroQuadro;
+};
+
+int ExecutarAplicacao(const TOpcoesAplicacao& opcoes = {});

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A check box bound to a TCheckBoxModel; toggledByUser follows the model's update.
+CheckBox {
+    id: caixa
+    required property QtObject modelo
+    signal toggledByUser()
+    objectName: modelo.objectName
+    text: modelo.text
+    checked: modelo.checked
+    visible: modelo.visible
+    enabled: modelo.enabled
+    implicitHeight: 52
+    font.pixelSize: 19
+    Accessible.name: text
+    Accessible.onPressAction: toggle()
+    onToggled: {
+        modelo.checked = checked
+        toggledByUser()
+    }
+    indicator: Rectangle {
+        implicitWidth: 32
+        implicitHeight: 32
+        x: caixa.leftPadding
+        y: (caixa.height - height) / 2
+        radius: 4
+        border.width: 2
+        border.color: caixa.checked ? "#2D8426" : "#757575"
+        color: caixa.checked ? "#2D8426" : "white"
+        Text {
+            anchors.centerIn: parent
+            text: "\u2713"
+            color: "white"
+            font.pixelSize: 22
+            visible: caixa.checked
+        }
+    }
+}

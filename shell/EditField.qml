@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// An edit bound to a TEditModel: typing writes the model, leaving the field calls its exit.
+TextField {
+    id: campo
+    required property QtObject modelo
+    objectName: modelo.objectName
+    text: modelo.text
+    placeholderText: modelo.prompt
+    visible: modelo.visible
+    enabled: modelo.enabled && !modelo.readOnly
+    echoMode: modelo.password ? TextInput.Password : TextInput.Normal
+    inputMethodHints: modelo.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
+    maximumLength: modelo.maxLength > 0 ? modelo.maxLength : 32767
+    implicitHeight: 56
+    font.pixelSize: 20
+    Accessible.name: modelo.prompt
+    onTextEdited: modelo.text = text
+    onEditingFinished: modelo.Exit()
+    Connections {
+        target: campo.modelo
+        function onFocusRequested() { campo.forceActiveFocus() }
+    }
+    background: Rectangle {
+        radius: 4
+        color: campo.enabled ? "white" : "#EEEEEE"
+        border.width: campo.activeFocus ? 2 : 1
+        border.color: campo.activeFocus ? "#2D8426" : "#9E9E9E"
+    }
+}

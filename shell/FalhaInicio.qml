@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Window
+import Varizo
+
+// Shown alone when start-up fails: the message, then the program ends.
+Window {
+    id: janela
+    required property QtObject dialogos
+    objectName: "FalhaInicio"
+    width: 800
+    height: 480
+    visible: true
+    title: "Varizo"
+    color: "#303274"
+    DialogLayer { dialogos: janela.dialogos }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// Value box of a TRIVadizaCustomInput: the value and a tappable edit area ("ButtonEditar").
+Item {
+    id: entrada
+    required property QtObject modelo
+    implicitWidth: 200
+    implicitHeight: 56
+    visible: modelo.visible
+    enabled: modelo.enabled
+
+    Rectangle {
+        id: botaoEditar
+        objectName: "ButtonEditar"
+        anchors.fill: parent
+        radius: 4
+        color: entrada.modelo.BackgroudColor
+        border.color: entrada.modelo.BorderColor
+        border.width: 1
+        opacity: entrada.enabled ? 1 : 0.5
+        Accessible.role: Accessible.Button
+        Accessible.name: labelValor.text
+        Accessible.onPressAction: entrada.modelo.ButtonEditarClick()
+        Text {
+            id: labelValor
+            objectName: "LabelValor"
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 44
+            text: entrada.modelo.Value
+            color: entrada.modelo.TextColor
+            font.pixelSize: 19
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u270E"
+            font.pixelSize: 22
+            color: "#707070"
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: entrada.modelo.ButtonEditarClick()
+        }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+
+// Value box whose edit area opens its own edit window.
+RIVadizaCustomInput {
+    id: entrada
+    RIVadizaEditDialog { modelo: entrada.modelo.Dialog }
+}

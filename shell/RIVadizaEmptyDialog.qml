@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+
+// Pop-up window of a TRIVadizaEmptyDialog over the whole window; the content goes into "LayoutConteudo".
+Item {
+    id: dialogo
+    required property QtObject modelo
+    default property alias conteudo: layoutConteudo.data
+    property int larguraJanela: 480
+    property int alturaConteudo: 120
+    parent: T.Overlay.overlay
+    anchors.fill: parent
+    visible: modelo.visible
+    z: 500
+
+    Rectangle {
+        objectName: "RectangleBackground"
+        anchors.fill: parent
+        color: "#80000000"
+        MouseArea {
+            anchors.fill: parent
+            onClicked: dialogo.modelo.RectangleBackgroundClick()
+        }
+    }
+    Rectangle {
+        id: janela
+        objectName: "RectangleJanela"
+        width: Math.min(dialogo.width - 32, dialogo.larguraJanela)
+        height: barra.height + dialogo.alturaConteudo + botoes.height + 32
+        anchors.centerIn: parent
+        radius: 6
+        color: dialogo.modelo.WindowColor
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            id: barra
+            objectName: "RectangleBarraSuperior"
+            width: parent.width
+            height: 56
+            radius: 6
+            color: dialogo.modelo.BarSettings.FillColor
+            border.color: dialogo.modelo.BarSettings.StrokeColor
+            Text {
+                objectName: "LabelTitulo"
+                anchors.centerIn: parent
+                text: dialogo.modelo.BarSettings.Text
+                Accessible.name: text
+                color: dialogo.modelo.BarSettings.FontColor
+                font.pixelSize: 20
+            }
+        }
+        Item {
+            id: layoutConteudo
+            objectName: "LayoutConteudo"
+            anchors.top: barra.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 16
+            height: dialogo.alturaConteudo
+        }
+        Row {
+            id: botoes
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            anchors.margins: 16
+            spacing: 12
+            height: 56
+            Rectangle {
+                objectName: "RectangleBotaoCancelar"
+                width: 150
+                height: 56
+                radius: 4
+                color: dialogo.modelo.CancelButtonSettings.FillColor
+                border.color: dialogo.modelo.CancelButtonSettings.StrokeColor
+                TouchButton {
+                    objectName: "ButonCancelar"
+                    anchors.fill: parent
+                    text: dialogo.modelo.CancelButtonSettings.Text
+                    corFundo: "transparent"
+                    corTexto: dialogo.modelo.CancelButtonSettings.FontColor
+                    onClicked: dialogo.modelo.ButonCancelarClick()
+                }
+            }
+            Rectangle {
+                objectName: "RectangleBotaoOK"
+                width: 150
+                height: 56
+                radius: 4
+                color: dialogo.modelo.ConfirmButtonSettings.FillColor
+                border.color: dialogo.modelo.ConfirmButtonSettings.StrokeColor
+                TouchButton {
+                    objectName: "ButtonOK"
+                    anchors.fill: parent
+                    text: dialogo.modelo.ConfirmButtonSettings.Text
+                    corFundo: "transparent"
+                    corTexto: dialogo.modelo.ConfirmButtonSettings.FontColor
+                    onClicked: dialogo.modelo.ButtonOKClick()
+                }
+            }
+        }
+    }
+}
