@@ -310,25 +310,39 @@ void TRecordStore::Kill(uint32_t slot)
     KillChildrenOf(slot);
 }
 
+void TRecordStore::DropDeadFromGroups()
+{
+    for (auto& [g, v] : groups)
+        v.erase(std::remove_if(v.begin(), v.end(), [this](uint32_t s) { return (status[s] & kDead) != 0; }), v.end());
+}
+
 void TRecordStore::RevertAll()
 {
+    bool killed = false;
     for (uint32_t s = 0; s < SlotCount(); ++s) {
         if (status[s] & (kDead | kPending))
             continue;
         switch (Status(s)) {
-        case usInserted: Kill(s); break;
+        case usInserted:
+            status[s] |= kDead;
+            KillChildrenOf(s);
+            killed = true;
+            break;
         case usModified:
         case usDeleted: {
             auto it = originals.find(s);
             if (it != originals.end())
                 for (size_t c = 0; c < cols.size(); ++c)
-                    cols[c].Set(s, it->second[c]);
+                    if (!(cols[c].Get(s) == it->second[c]))
+                        cols[c].Set(s, it->second[c]);
             status[s] = uint8_t(usUnmodified);
             break;
         }
         case usUnmodified: break;
         }
     }
+    if (killed)
+        DropDeadFromGroups();
     originals.clear();
     for (auto& child : children)
         if (child)
@@ -338,14 +352,20 @@ void TRecordStore::RevertAll()
 
 void TRecordStore::MergeAll()
 {
+    bool killed = false;
     for (uint32_t s = 0; s < SlotCount(); ++s) {
         if (status[s] & (kDead | kPending))
             continue;
-        if (Status(s) == usDeleted)
-            Kill(s);
-        else
+        if (Status(s) == usDeleted) {
+            status[s] |= kDead;
+            KillChildrenOf(s);
+            killed = true;
+        } else {
             status[s] = uint8_t(usUnmodified);
+        }
     }
+    if (killed)
+        DropDeadFromGroups();
     originals.clear();
     for (auto& child : children)
         if (child)

@@ -102,6 +102,7 @@ struct TRecordStore
     // Marks a slot and every nested row under it dead and takes it out of its group.
     void Kill(uint32_t slot);
     void KillChildrenOf(uint32_t slot);
+    void DropDeadFromGroups();
     // Change-log operations over this store and its nested stores.
     void RevertAll();
     void MergeAll();

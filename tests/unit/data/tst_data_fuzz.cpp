@@ -127,7 +127,27 @@ TEST(DataFuzz, PacketDecoderRefusesBrokenInputCleanly)
     source.Post();
     source.Last();
     source.Delete();
-    const QByteArray seed = source.Data().ToJsonText();
+    TClientDataSet tree("Arvore");
+    tree.FieldDefs().Add("K", ftInteger);
+    TFieldDef& nested = tree.FieldDefs().Add("N", ftDataSet);
+    nested.AddChild("X", ftString);
+    nested.AddChild("V", ftCurrency);
+    nested.AddChild("D", ftDate);
+    tree.CreateDataSet();
+    auto* detail = static_cast<TDataSetField*>(tree.FieldByName("N"))->NestedDataSet();
+    for (int i = 0; i < 3; ++i) {
+        tree.Append();
+        tree.FieldByName("K")->SetAsInteger(i);
+        tree.Post();
+        detail->Append();
+        detail->FieldByName("X")->SetAsString(QString::fromUtf8("ação \"%1\"").arg(i));
+        detail->FieldByName("V")->SetAsCurrency(Currency::FromRaw(i * 12345));
+        detail->FieldByName("D")->SetAsDateTime(EncodeDate(2026, 1, i + 1));
+        detail->Post();
+    }
+    // the change-log form goes through the document reader, the plain forms through the direct one
+    const QList<QByteArray> seeds = {source.Data().ToJsonText(), source.Data(false).ToJsonText(),
+                                     tree.Data(false).ToJsonText(), tree.Data().ToJsonText()};
 
     const QList<QByteArray> regressions = {
         "{}",
@@ -160,7 +180,7 @@ TEST(DataFuzz, PacketDecoderRefusesBrokenInputCleanly)
     clock.start();
     int runs = 0;
     while (clock.elapsed() < kBudgetMs) {
-        QByteArray text = seed;
+        QByteArray text = seeds[runs % seeds.size()];
         const int edits = std::uniform_int_distribution<int>(1, 4)(rng);
         for (int e = 0; e < edits && !text.isEmpty(); ++e) {
             const qsizetype at = std::uniform_int_distribution<qsizetype>(0, text.size() - 1)(rng);
