@@ -1,0 +1,118 @@
+#include "TcpProxy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+TcpProxy::TcpProxy(int targetPort) : m_targetPort(targetPort)
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_listen, 16) != 0)
+        throw std::runtime_error("proxy: cannot listen");
+    socklen_t len = sizeof addr;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    m_acceptThread = std::thread([this] { AcceptLoop(); });
+}
+
+TcpProxy::~TcpProxy()
+{
+    m_stop = true;
+    ::shutdown(m_listen, SHUT_RDWR);
+    ::close(m_listen);
+    m_acceptThread.join();
+    CloseAll();
+    std::list<std::thread> pumps;
+    {
+        std::lock_guard lock(m_mutex);
+        pumps.swap(m_pumps);
+    }
+    for (std::thread& t : pumps)
+        t.join();
+}
+
+void TcpProxy::CloseAll()
+{
+    std::lock_guard lock(m_mutex);
+    for (int s : m_sockets)
+        ::shutdown(s, SHUT_RDWR);
+}
+
+void TcpProxy::AcceptLoop()
+{
+    while (!m_stop) {
+        pollfd p{m_listen, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        const int client = ::accept(m_listen, nullptr, nullptr);
+        if (client < 0)
+            continue;
+        const int upstream = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(uint16_t(m_targetPort));
+        if (::connect(upstream, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(upstream);
+            ::close(client);
+            continue;
+        }
+        ++m_accepted;
+        std::lock_guard lock(m_mutex);
+        m_sockets.push_back(client);
+        m_sockets.push_back(upstream);
+        m_pumps.emplace_back([this, client, upstream] { Pump(client, upstream); });
+    }
+}
+
+void TcpProxy::Pump(int client, int upstream)
+{
+    char buffer[16384];
+    pollfd fds[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
+    bool open = true;
+    while (open && !m_stop) {
+        if (::poll(fds, 2, 100) <= 0)
+            continue;
+        for (int i = 0; i < 2 && open; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                open = false;
+                break;
+            }
+            if (i == 0 && m_dropNext.exchange(false)) {
+                ++m_dropped;
+                open = false;
+                break;
+            }
+            const int to = i == 0 ? upstream : client;
+            ssize_t sent = 0;
+            while (sent < n) {
+                const ssize_t k = ::send(to, buffer + sent, size_t(n - sent), MSG_NOSIGNAL);
+                if (k <= 0) {
+                    open = false;
+                    break;
+                }
+                sent += k;
+            }
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    m_sockets.remove(client);
+    m_sockets.remove(upstream);
+    ::shutdown(client, SHUT_RDWR);
+    ::shutdown(upstream, SHUT_RDWR);
+    ::close(client);
+    ::close(upstream);
+}
