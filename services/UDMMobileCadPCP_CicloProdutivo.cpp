@@ -1,0 +1,870 @@
+#include "UDMMobileCadPCP_CicloProdutivo.h"
+
+#include <ClassCaixasDeDialogos.h>
+#include <ClassFuncoesData.h>
+#include <ClassFuncoesNumero.h>
+#include <ClassUtil_SQL.h>
+#include <ERP.Item.h>
+#include <ERP.PCP.AjusteDeMaquina.h>
+#include <ERP.PCP.CentroDeTrabalho.h>
+#include <ERP.PCP.CicloDeProducao.h>
+#include <ERP.PCP.MotivoAjusteDeMaquina.h>
+
+#include <QStringList>
+
+namespace {
+
+const QString ClasseServidor = QStringLiteral("TSMCadPCP_CicloProdutivo");
+const QString NomeProvedor = QStringLiteral("DSPCadastro");
+const QString CR = QStringLiteral("\r");
+
+bool Editando(const TClientDataSet& ds)
+{
+    return ds.State() == dsEdit || ds.State() == dsInsert;
+}
+
+void EditarSeNecessario(TClientDataSet& ds)
+{
+    if (!Editando(ds))
+        ds.Edit();
+}
+
+// Keeps the screens from redrawing per record while a walk runs.
+class TControlesDesabilitados
+{
+public:
+    explicit TControlesDesabilitados(TClientDataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
+    ~TControlesDesabilitados() { m_ds.EnableControls(); }
+    TControlesDesabilitados(const TControlesDesabilitados&) = delete;
+    TControlesDesabilitados& operator=(const TControlesDesabilitados&) = delete;
+
+private:
+    TClientDataSet& m_ds;
+};
+
+QString Num(int64_t v)
+{
+    return QString::number(v);
+}
+
+TDateTime TruncarMinuto(TDateTime valor)
+{
+    TDecodedDate d;
+    TDecodedTime t;
+    DecodeDateTime(valor, d, t);
+    return EncodeDateTime(d.Year, d.Month, d.Day, t.Hour, t.Minute, 0, 0);
+}
+
+} // namespace
+
+TDMMobileCadPCP_CicloProdutivo::TDMMobileCadPCP_CicloProdutivo(QObject* parent)
+    : TDMMobileCadPCP_CicloProdutivo(ServidorDaSecao(), parent)
+{
+}
+
+TDMMobileCadPCP_CicloProdutivo::TDMMobileCadPCP_CicloProdutivo(std::shared_ptr<IServidorCiclo> servidor,
+                                                               QObject* parent)
+    : QObject(parent), FServidor(std::move(servidor))
+{
+    Criar();
+}
+
+TDMMobileCadPCP_CicloProdutivo::~TDMMobileCadPCP_CicloProdutivo()
+{
+    // The details go before the master whose fields they are bound to.
+    CDSNaoConformidades.SetDataSetField(nullptr);
+    CDSItensProduzidos.SetDataSetField(nullptr);
+    CDSInterrupcoes.SetDataSetField(nullptr);
+    CDSAjustesMaq.SetDataSetField(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+void TDMMobileCadPCP_CicloProdutivo::Criar()
+{
+    FServidor->VerificarConexao();
+
+    FProvedor = FServidor->Provedor(ClasseServidor, NomeProvedor);
+    CDSCadastro.SetProvider(FProvedor);
+
+    // The field lists come from one empty fetch; persistent fields keep flags and hooks across loads.
+    AbrirCadastro(-1);
+    CDSItensProduzidos.SetDataSetField(
+        static_cast<TDataSetField*>(CDSCadastro.FieldByName(QStringLiteral("SQLDSItensProduzidos"))));
+    CDSNaoConformidades.SetDataSetField(
+        static_cast<TDataSetField*>(CDSItensProduzidos.FieldByName(QStringLiteral("SQLDSNaoConformidades"))));
+    CDSAjustesMaq.SetDataSetField(
+        static_cast<TDataSetField*>(CDSCadastro.FieldByName(QStringLiteral("SQLDSAjustesMaq"))));
+    CDSInterrupcoes.SetDataSetField(
+        static_cast<TDataSetField*>(CDSCadastro.FieldByName(QStringLiteral("SQLDSInterrupcoes"))));
+    CDSCadastro.MakeFieldsPersistent();
+    CDSCadastro.Close();
+
+    AplicarPoliticaDeAtualizacao(CDSCadastro, QStringLiteral("CODIGO_CICLOPCP"), QStringLiteral("_CICLOPCP"));
+    AplicarPoliticaDeAtualizacao(CDSItensProduzidos, QStringLiteral("AUTOINC_APONT"), QStringLiteral("_APONT"));
+    AplicarPoliticaDeAtualizacao(CDSNaoConformidades, QStringLiteral("AUTOINC_APTDET"), QStringLiteral("_APTDET"));
+    AplicarPoliticaDeAtualizacao(CDSAjustesMaq, QStringLiteral("AUTOINC_APONT"), QStringLiteral("_APONT"));
+    AplicarPoliticaDeAtualizacao(CDSInterrupcoes, QStringLiteral("AUTOINC_APONT"), QStringLiteral("_APONT"));
+
+    CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->OnValidate = [this](TField& f) { ValidateSetor(f); };
+    for (TClientDataSet* ds : {&CDSItensProduzidos, &CDSAjustesMaq}) {
+        ds->FieldByName(QStringLiteral("ITEM_APONT"))->OnValidate = [this](TField& f) { ValidateItem(f); };
+        ds->FieldByName(QStringLiteral("SETOR_NORMAL_APONT"))->OnValidate = [this](TField& f) {
+            ValidateSetorNormal(f);
+        };
+    }
+
+    AdicionarCamposCalculados();
+
+    FValidarDetalheDuplicado = true;
+    FImportandoProducaoPrevista = false;
+}
+
+void TDMMobileCadPCP_CicloProdutivo::AplicarPoliticaDeAtualizacao(TClientDataSet& DataSet, const QString& CampoChave,
+                                                                   const QString& Sufixo)
+{
+    for (TField* campo : DataSet.FieldList()) {
+        if (campo->FieldName().compare(CampoChave, Qt::CaseInsensitive) == 0)
+            campo->SetProviderFlags(TProviderFlags(pfInWhere) | pfInKey);
+        else if (campo->FieldName().endsWith(Sufixo, Qt::CaseSensitive))
+            campo->SetProviderFlags(pfInUpdate);
+        else
+            campo->SetProviderFlags({});
+    }
+}
+
+void TDMMobileCadPCP_CicloProdutivo::AdicionarCamposCalculados()
+{
+    const QString formato = QStringLiteral("#,###,##0.00##");
+    for (const char* nome : {"PercProduzindo", "PercRetrabalhando", "PercAjusteMaq", "PercInterrupcoes",
+                             "PercInterrupcoesP", "PercInterrupcoesT", "PercInterrupcoesPrev",
+                             "PercInterrupcoesNPrev"}) {
+        TField* f = CDSCadastro.AddField(QString::fromLatin1(nome), ftCurrency, 0, fkInternalCalc);
+        f->SetDisplayFormat(formato);
+        f->SetProviderFlags({});
+    }
+    for (const char* nome :
+         {"RitmoDescompassado", "RitmoDescompassadoProd", "RitmoDescompassadoAj", "TempoInterrupcaoNaoPrev"})
+        CDSCadastro.AddField(QString::fromLatin1(nome), ftString, 10, fkInternalCalc)->SetProviderFlags({});
+
+    TField* prodHora = CDSItensProduzidos.AddField(QStringLiteral("PROD_HORA"), ftCurrency, 0, fkCalculated);
+    prodHora->SetDisplayFormat(formato);
+    prodHora->SetProviderFlags({});
+    CDSItensProduzidos.AddField(QStringLiteral("TempoPrevistoProducao"), ftDateTime, 0, fkCalculated)
+        ->SetProviderFlags({});
+
+    CDSCadastro.OnCalcFields = &TDMMobileCadPCP_CicloProdutivo::CalcularCamposCiclo;
+    CDSItensProduzidos.OnCalcFields = &TDMMobileCadPCP_CicloProdutivo::CalcularCamposItem;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load and save
+
+void TDMMobileCadPCP_CicloProdutivo::AbrirCadastro(int32_t codigo)
+{
+    CDSCadastro.Close();
+    CDSCadastro.Params().Clear();
+    CDSCadastro.FetchParams();
+    CDSCadastro.Params()[0].SetAsInteger(FServidor->EmpresaAtual());
+    CDSCadastro.Params()[1].SetAsInteger(codigo);
+    CDSCadastro.Open();
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::AbrirRegistro(int32_t codigo)
+{
+    FServidor->VerificarConexao();
+    AbrirCadastro(codigo);
+    CodAtual = codigo;
+    return CDSCadastro.RecordCount() == 1;
+}
+
+int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo)
+{
+    if (!CicloProdutivo)
+        throw Exception(QStringLiteral("Nenhum ciclo produtivo recebido para gravar"));
+    int32_t codigo = 0;
+    try {
+        FServidor->VerificarConexao();
+        AbrirCadastro(-1);
+        CDSCadastro.Append();
+        codigo = int32_t(FServidor->ProximoCodigo(QStringLiteral("PCP_CICLO_PRODUTIVO")));
+
+        auto campo = [this](const char* nome) { return CDSCadastro.FieldByName(QString::fromLatin1(nome)); };
+        campo("CODIGO_CICLOPCP")->SetAsInteger(codigo);
+        campo("EMPRESA_CICLOPCP")->SetAsInteger(FServidor->EmpresaAtual());
+        campo("ORDEMPRODUCAO_CICLOPCP")->SetAsInteger(CicloProdutivo->OrdemDeProducao()->Codigo());
+        campo("LOTEPRODUCAO_CICLOPCP")->SetAsInteger(CicloProdutivo->Lote()->Codigo());
+        campo("POSTODETRABALHO_CICLOPCP")->SetAsInteger(CicloProdutivo->PostoDeTrabalho()->Codigo());
+        campo("SETOR_CICLOPCP")->SetAsInteger(CicloProdutivo->CentroDeTrabalho()->Codigo());
+        campo("RESPONSAVEL_CICLOPCP")->SetAsInteger(CicloProdutivo->Responsavel()->Codigo());
+        campo("SEQUENCIAL_CICLOPCP")->SetAsInteger(CicloProdutivo->Sequencial());
+        campo("QTDEPESSOASEQUIPE_CICLOPCP")->SetAsInteger(CicloProdutivo->QuantidadeDePessoas());
+        campo("FORMULARATEIO_CICLOPCP")->SetAsInteger(CicloProdutivo->FormulaDeRateio()->Codigo());
+        campo("DTEXECUCAO_CICLOPCP")->SetAsDateTime(CicloProdutivo->DataDeExecucao());
+        campo("DTPREVISTA_CICLOPCP")->SetAsDateTime(CicloProdutivo->DataPrevista());
+        campo("OBSERVACOES_CICLOPCP")->SetAsString(CicloProdutivo->Observacoes());
+
+        if (CicloProdutivo->HoraInicio() != 0) {
+            campo("HORARIO_INICIO_CICLOPCP")->SetAsDateTime(TimeOf(CicloProdutivo->HoraInicio()));
+            if (CicloProdutivo->HoraTermino() != 0) {
+                campo("HORARIO_TERMINO_CICLOPCP")->SetAsDateTime(TimeOf(CicloProdutivo->HoraTermino()));
+                campo("TEMPO_TOTAL_CICLOPCP")->SetAsDateTime(TimeOf(CicloProdutivo->TempoTotal()));
+            } else {
+                campo("HORARIO_TERMINO_CICLOPCP")->Clear();
+                campo("TEMPO_TOTAL_CICLOPCP")->Clear();
+            }
+        } else {
+            campo("HORARIO_INICIO_CICLOPCP")->Clear();
+            campo("HORARIO_TERMINO_CICLOPCP")->Clear();
+            campo("TEMPO_TOTAL_CICLOPCP")->Clear();
+        }
+
+        for (const char* nome : {"TEMPOPRODUZINDO_CICLOPCP", "TEMPORETRABALHANDO_CICLOPCP", "TEMPOAJUSTESMAQ_CICLOPCP",
+                                 "TEMPOINTERRUPCOES_CICLOPCP", "TEMPOINTERRUPCAO_P_CICLOPCP",
+                                 "TEMPOINTERRUPCAO_T_CICLOPCP", "TEMPOPREVISTOPRODUCAO_CICLOPCP",
+                                 "TEMPOPREVISTOAJUSTE_CICLOPCP", "TEMPOPREVISTOINTERRUP_CICLOPCP"})
+            campo(nome)->SetAsDateTime(0);
+
+        CDSCadastro.Post();
+        AplicarSemErros(CDSCadastro);
+    } catch (...) {
+        if (Editando(CDSCadastro))
+            CDSCadastro.Cancel();
+        CDSCadastro.Close();
+        throw;
+    }
+    CDSCadastro.Close();
+    return codigo;
+}
+
+int32_t TDMMobileCadPCP_CicloProdutivo::BuscarProximoSequencial(int32_t CodSetor, TDateTime Data)
+{
+    const QStringList sql{
+        QStringLiteral("select "),
+        QStringLiteral("  coalesce( MAX( PCP_CICLO_PRODUTIVO.SEQUENCIAL_CICLOPCP) + 1, 1) as PROXIMO_SEQUENCIAL"),
+        QStringLiteral("from"),
+        QStringLiteral("  PCP_CICLO_PRODUTIVO"),
+        QStringLiteral("where"),
+        QStringLiteral("  PCP_CICLO_PRODUTIVO.SETOR_CICLOPCP = ") + Num(CodSetor),
+        QStringLiteral("  and PCP_CICLO_PRODUTIVO.DTEXECUCAO_CICLOPCP = ") + TUtilSQL::DataSQL(Data, 1, false),
+    };
+    return FServidor->ExecuteScalar(sql.join(QLatin1Char('\n'))).ToInt();
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::VerificarSeSetorEProcesso(int32_t CodigoDoSetor)
+{
+    return FServidor
+               ->ExecuteScalar(QStringLiteral("select SETOR.TIPO_SETOR from SETOR where SETOR.CODIGO_SETOR = ") +
+                               Num(CodigoDoSetor))
+               .ToInt() == 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending and undoing
+
+void TDMMobileCadPCP_CicloProdutivo::AplicarSemErros(TClientDataSet& DataSet)
+{
+    if (DataSet.ApplyUpdates(0) != 0) {
+        const QStringList& erros = DataSet.ApplyErrors();
+        throw EDatabaseError(erros.isEmpty() ? QStringLiteral("O servidor recusou a gravação do ciclo produtivo")
+                                             : erros.join(QLatin1Char('\n')));
+    }
+}
+
+void TDMMobileCadPCP_CicloProdutivo::DesfazerAlteracoes()
+{
+    for (TClientDataSet* ds : {&CDSNaoConformidades, &CDSItensProduzidos, &CDSInterrupcoes, &CDSAjustesMaq,
+                               &CDSCadastro}) {
+        if (Editando(*ds))
+            ds->Cancel();
+    }
+    if (CDSCadastro.Active())
+        CDSCadastro.CancelUpdates();
+}
+
+void TDMMobileCadPCP_CicloProdutivo::AplicarAlteracoesDetalhe(TClientDataSet& Detalhe)
+{
+    if (EstadoDoCiclo() == ecFinalizado) {
+        try {
+            EditarSeNecessario(CDSCadastro);
+            RatearTempoECalcularCronoanalise();
+            AplicarSemErros(CDSCadastro);
+        } catch (...) {
+            DesfazerAlteracoes();
+            throw;
+        }
+    } else {
+        try {
+            AplicarSemErros(Detalhe);
+        } catch (...) {
+            DesfazerAlteracoes();
+            throw;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cycle state and life
+
+TDMMobileCadPCP_CicloProdutivo::TEstadoDeCiclo TDMMobileCadPCP_CicloProdutivo::EstadoDoCiclo()
+{
+    if (!CDSCadastro.Active())
+        throw Exception(QStringLiteral("Nenhum ciclo carregado"));
+
+    struct TRemoverFiltros
+    {
+        TDMMobileCadPCP_CicloProdutivo* m;
+        ~TRemoverFiltros()
+        {
+            for (TClientDataSet* ds : {&m->CDSAjustesMaq, &m->CDSInterrupcoes}) {
+                ds->SetFiltered(false);
+                ds->SetFilter(QString());
+            }
+        }
+    } remover{this};
+
+    const QString abertos = QStringLiteral("HORAFIM_APONT is null");
+    for (TClientDataSet* ds : {&CDSAjustesMaq, &CDSInterrupcoes}) {
+        ds->SetFilter(abertos);
+        ds->SetFiltered(true);
+    }
+    if (!CDSAjustesMaq.IsEmpty())
+        return ecAjuste;
+    if (!CDSInterrupcoes.IsEmpty())
+        return ecInterrupcao;
+    if (CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->IsNull())
+        return ecEspera;
+    if (CDSCadastro.FieldByName(QStringLiteral("HORARIO_TERMINO_CICLOPCP"))->IsNull())
+        return ecIniciado;
+    return ecFinalizado;
+}
+
+TDateTime TDMMobileCadPCP_CicloProdutivo::HoraDoServidorSeZero(TDateTime Hora)
+{
+    if (Hora == 0)
+        return FServidor->ExecuteScalar(QStringLiteral("select current_timestamp from rdb$database")).ToDateTime();
+    return Hora;
+}
+
+TDateTime TDMMobileCadPCP_CicloProdutivo::IniciarCiclo(TDateTime Hora)
+{
+    FServidor->VerificarConexao();
+    Hora = TruncarMinuto(HoraDoServidorSeZero(Hora));
+    try {
+        CDSCadastro.Edit();
+        CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->SetAsDateTime(TimeOf(Hora));
+        CDSCadastro.Post();
+        AplicarSemErros(CDSCadastro);
+    } catch (...) {
+        DesfazerAlteracoes();
+        throw;
+    }
+    return Hora;
+}
+
+TDateTime TDMMobileCadPCP_CicloProdutivo::FinalizarCiclo(TDateTime Hora)
+{
+    FServidor->VerificarConexao();
+    Hora = HoraDoServidorSeZero(Hora);
+    const TDecodedTime t = DecodeTime(Hora);
+    if (t.Second != 0 || t.MilliSecond != 0) {
+        // The end is rounded up to the next whole minute so no worked second is lost.
+        const int minutos = t.Hour * 60 + t.Minute + 1;
+        const TDateTime dia = DateOf(Hora);
+        Hora = minutos < 24 * 60 ? TDateTime(dia + EncodeTime(minutos / 60, minutos % 60, 0, 0)) : TDateTime(dia + 1);
+    }
+    try {
+        CDSCadastro.Edit();
+        TField* termino = CDSCadastro.FieldByName(QStringLiteral("HORARIO_TERMINO_CICLOPCP"));
+        termino->SetAsDateTime(TimeOf(Hora));
+        CDSCadastro.FieldByName(QStringLiteral("TEMPO_TOTAL_CICLOPCP"))
+            ->SetAsDateTime(termino->AsDateTime() -
+                            CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->AsDateTime());
+        CDSCadastro.Post();
+        CDSCadastro.Edit();
+        RatearTempoECalcularCronoanalise();
+        AplicarSemErros(CDSCadastro);
+    } catch (...) {
+        DesfazerAlteracoes();
+        throw;
+    }
+    return Hora;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records of interruptions and adjustments
+
+void TDMMobileCadPCP_CicloProdutivo::CabecalhoNovoRegistro(TClientDataSet& DataSet)
+{
+    const int32_t ordem = CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger();
+    DataSet.FieldByName(QStringLiteral("AUTOINC_APONT"))
+        ->SetAsLargeInt(FServidor->ProximoCodigo(QStringLiteral("PCP_APONTAMENTO")));
+    DataSet.FieldByName(QStringLiteral("EMPRESA_APONT"))->SetAsInteger(FServidor->EmpresaAtual());
+    DataSet.FieldByName(QStringLiteral("ORDEMPRODUCAO_APONT"))->SetAsInteger(ordem);
+    // The lot comes from the order, not from the cycle's lot field.
+    DataSet.FieldByName(QStringLiteral("LOTE_APONT"))
+        ->SetAsVariant(
+            FServidor->ExecuteScalar(QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = ") +
+                                     Num(ordem)));
+    DataSet.FieldByName(QStringLiteral("SETOR_APONT"))
+        ->SetAsInteger(CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger());
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::VerificarConflito(TClientDataSet& Primeiro, TClientDataSet& Segundo,
+                                                       int64_t CodigoIgnorar, TDateTime HoraInicio,
+                                                       TDateTime HoraFim)
+{
+    for (TClientDataSet* origem : {&Primeiro, &Segundo}) {
+        TClientDataSet copia(QStringLiteral("CDSConflito"));
+        copia.SetData(origem->Data());
+        copia.SetIndexFieldNames(QStringLiteral("HORAINICIO_APONT"));
+        TField* inicio = copia.FieldByName(QStringLiteral("HORAINICIO_APONT"));
+        TField* fim = copia.FieldByName(QStringLiteral("HORAFIM_APONT"));
+        TField* codigo = copia.FieldByName(QStringLiteral("AUTOINC_APONT"));
+        for (copia.First(); !copia.Eof(); copia.Next()) {
+            // An open record reads as ending at 0 and is skipped.
+            if (fim->AsDateTime() < HoraInicio)
+                continue;
+            if (origem == &Primeiro && codigo->AsLargeInt() == CodigoIgnorar)
+                continue;
+            return HoraInicio >= inicio->AsDateTime() || HoraFim >= inicio->AsDateTime();
+        }
+    }
+    return false;
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::VerificarTempoForaDoCiclo(TDateTime HoraInicio, TDateTime HoraFim)
+{
+    const TDateTime S = TimeOf(CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->AsDateTime());
+    TField* termino = CDSCadastro.FieldByName(QStringLiteral("HORARIO_TERMINO_CICLOPCP"));
+    if (!termino->IsNull() && termino->AsDateTime() != 0)
+        return HoraInicio < S || HoraFim > TimeOf(termino->AsDateTime());
+    return HoraInicio < S;
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::SelecionaInterrupcaoNaoFinalizada()
+{
+    TField* fim = CDSInterrupcoes.FieldByName(QStringLiteral("HORAFIM_APONT"));
+    for (CDSInterrupcoes.First(); !CDSInterrupcoes.Eof(); CDSInterrupcoes.Next()) {
+        if (fim->IsNull() || fim->AsDateTime() == 0)
+            return true;
+    }
+    return false;
+}
+
+void TDMMobileCadPCP_CicloProdutivo::IniciarInterrupcao(int64_t CodMotivo, const QString& DescricaoMotivo,
+                                                        bool Prevista)
+{
+    if (CodMotivo == 0)
+        throw Exception(QStringLiteral("O motivo da interrupção deve ser informado"));
+    FServidor->VerificarConexao();
+    const TDateTime D = FServidor->DataHoraServidor();
+    auto campo = [this](const char* nome) { return CDSInterrupcoes.FieldByName(QString::fromLatin1(nome)); };
+    try {
+        CDSInterrupcoes.Append();
+        CabecalhoNovoRegistro(CDSInterrupcoes);
+        campo("DATA_APONT")->SetAsDateTime(D);
+        campo("MOTIVO_FALHA_APTDET")->SetAsLargeInt(CodMotivo);
+        campo("DESCRICAO_MOTIVO")->SetAsString(DescricaoMotivo);
+        campo("PREVISTA_APONT")->SetAsString(TUtilSQL::BooleanParaString(Prevista));
+        campo("TIPOINTERRUPCAO_MOTIVO")->SetAsVariant(TipoDaInterrupcao(CodMotivo));
+        campo("OBSERVACAO_APONT")->SetAsString(QString());
+        campo("HORAINICIO_APONT")->SetAsDateTime(TimeOf(D));
+        campo("PROCESSO_APONT")->SetAsInteger(pcsInterrupcao);
+        campo("VALOR_APTDET")->SetAsInteger(0);
+        CDSInterrupcoes.Post();
+        AplicarSemErros(CDSInterrupcoes);
+    } catch (...) {
+        DesfazerAlteracoes();
+        throw;
+    }
+}
+
+Variant TDMMobileCadPCP_CicloProdutivo::TipoDaInterrupcao(int64_t CodMotivo)
+{
+    return FServidor->ExecuteScalar(
+        QStringLiteral("select MOTIVO.TIPOINTERRUPCAO_MOTIVO from MOTIVO where MOTIVO.CODIGO_MOTIVO = ") +
+        Num(CodMotivo));
+}
+
+void TDMMobileCadPCP_CicloProdutivo::FinalizarInterrupcao()
+{
+    FServidor->VerificarConexao();
+    if (!SelecionaInterrupcaoNaoFinalizada())
+        throw Exception(
+            QStringLiteral("Não é possível finalizar uma interrupção, pois não foi encontrada uma iniciada"));
+    const TDateTime D = FServidor->DataHoraServidor();
+    try {
+        FinalizarRegistroAberto(CDSInterrupcoes, D);
+        AplicarSemErros(CDSInterrupcoes);
+    } catch (...) {
+        DesfazerAlteracoes();
+        throw;
+    }
+}
+
+void TDMMobileCadPCP_CicloProdutivo::FinalizarRegistroAberto(TClientDataSet& DataSet, TDateTime D)
+{
+    DataSet.Edit();
+    TField* fim = DataSet.FieldByName(QStringLiteral("HORAFIM_APONT"));
+    fim->SetAsDateTime(TimeOf(D));
+    DataSet.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"))
+        ->SetAsDateTime(fim->AsDateTime() - DataSet.FieldByName(QStringLiteral("HORAINICIO_APONT"))->AsDateTime());
+    DataSet.Post();
+}
+
+void TDMMobileCadPCP_CicloProdutivo::GravarInterrupcao(int64_t CodigoInterrupcao, int64_t CodigoMotivo,
+                                                       const QString& DescricaoMotivo, bool Prevista,
+                                                       TDateTime HoraInicio, TDateTime HoraFim)
+{
+    FServidor->VerificarConexao();
+    auto campo = [this](const char* nome) { return CDSInterrupcoes.FieldByName(QString::fromLatin1(nome)); };
+    try {
+        if (CodigoInterrupcao != 0) {
+            CDSInterrupcoes.Edit();
+        } else {
+            CDSInterrupcoes.Append();
+            CabecalhoNovoRegistro(CDSInterrupcoes);
+            campo("DATA_APONT")->SetAsDateTime(
+                CDSCadastro.FieldByName(QStringLiteral("DTEXECUCAO_CICLOPCP"))->AsDateTime());
+            campo("TIPOINTERRUPCAO_MOTIVO")->SetAsVariant(TipoDaInterrupcao(CodigoMotivo));
+            campo("OBSERVACAO_APONT")->SetAsString(QString());
+            campo("PROCESSO_APONT")->SetAsInteger(pcsInterrupcao);
+            campo("VALOR_APTDET")->SetAsInteger(0);
+        }
+        campo("HORAINICIO_APONT")->SetAsDateTime(HoraInicio);
+        // -1: no end given; the record stays open rather than storing an impossible time.
+        if (HoraFim != -1) {
+            campo("HORAFIM_APONT")->SetAsDateTime(HoraFim);
+            campo("TEMPOTOTAL_APONT")->SetAsDateTime(HoraFim - HoraInicio);
+        }
+        campo("MOTIVO_FALHA_APTDET")->SetAsLargeInt(CodigoMotivo);
+        campo("DESCRICAO_MOTIVO")->SetAsString(DescricaoMotivo);
+        campo("PREVISTA_APONT")->SetAsString(TUtilSQL::BooleanParaString(Prevista));
+        CDSInterrupcoes.Post();
+    } catch (...) {
+        DesfazerAlteracoes();
+        throw;
+    }
+    AplicarAlteracoesDetalhe(CDSInterrupcoes);
+}
+
+void TDMMobileCadPCP_CicloProdutivo::ExcluirInterrupcaoSelecionada()
+{
+    FServidor->VerificarConexao();
+    CDSInterrupcoes.Delete();
+    AplicarAlteracoesDetalhe(CDSInterrupcoes);
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::VerificarConflitoEmTempoDeInterrupcao(int64_t CodigoIgnorar,
+                                                                           TDateTime HoraInicio, TDateTime HoraFim)
+{
+    return VerificarConflito(CDSInterrupcoes, CDSAjustesMaq, CodigoIgnorar, HoraInicio, HoraFim);
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::VerificarConflitoEmTempoDeAjusteDeMaquina(int64_t CodigoIgnorar,
+                                                                               TDateTime HoraInicio,
+                                                                               TDateTime HoraFim)
+{
+    return VerificarConflito(CDSAjustesMaq, CDSInterrupcoes, CodigoIgnorar, HoraInicio, HoraFim);
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::SelecionarAjusteNaoFinalizado()
+{
+    TField* fim = CDSAjustesMaq.FieldByName(QStringLiteral("HORAFIM_APONT"));
+    for (CDSAjustesMaq.First(); !CDSAjustesMaq.Eof(); CDSAjustesMaq.Next()) {
+        if (fim->IsNull())
+            return true;
+    }
+    return false;
+}
+
+TDateTime TDMMobileCadPCP_CicloProdutivo::TempoAjustesItemSetor(int32_t CodigoItem, int32_t CodigoSetor)
+{
+    const QStringList sql{
+        QStringLiteral("select ITEM_SETOR.TEMPOAJUSTES_ITEM_SETOR"),
+        QStringLiteral("from ITEM_SETOR"),
+        QStringLiteral("where"),
+        QStringLiteral("  ITEM_SETOR.ITEM_ITEM_SETOR = ") + Num(CodigoItem),
+        QStringLiteral("  and ITEM_SETOR.SETOR_ITEM_SETOR = ") + Num(CodigoSetor),
+    };
+    return FServidor->ExecuteScalar(sql.join(CR)).ToDateTime();
+}
+
+void TDMMobileCadPCP_CicloProdutivo::PreencherItemEMotivo(TItem* Item, TMotivoAjusteDeMaquina* Motivo)
+{
+    auto campo = [this](const char* nome) { return CDSAjustesMaq.FieldByName(QString::fromLatin1(nome)); };
+    campo("MOTIVO_FALHA_APTDET")->SetAsInteger(Motivo ? Motivo->Codigo() : 0);
+    campo("DESCRICAO_MOTIVO")->SetAsString(Motivo ? Motivo->Descricao() : QStringLiteral("INDEFINIDO"));
+    TItem padrao;
+    TItem* item = Item ? Item : &padrao;
+    campo("ITEM_APONT")->SetAsInteger(item->Codigo());
+    campo("VARIACAO_APONT")->SetAsInteger(item->Variacao()->Codigo());
+    campo("COR_APONT")->SetAsInteger(item->Cor()->Codigo());
+    campo("ACABAMENTO_APONT")->SetAsInteger(item->Acabamento()->Codigo());
+    campo("DESCRICAO_ITEM")->SetAsString(item->Descricao());
+    campo("DESCRICAO_VARIACAO")->SetAsString(item->Variacao()->Descricao());
+    campo("DESCRICAO_COR")->SetAsString(item->Cor()->Descricao());
+    campo("DESCRICAO_ACABAMENTO")->SetAsString(item->Acabamento()->Descricao());
+}
+
+void TDMMobileCadPCP_CicloProdutivo::PreencherFluxoEAjustePrevisto(TCentroDeTrabalho* SetorFluxNormal)
+{
+    auto campo = [this](const char* nome) { return CDSAjustesMaq.FieldByName(QString::fromLatin1(nome)); };
+    const int32_t N = SetorFluxNormal ? SetorFluxNormal->Codigo() : 0;
+    const int32_t setor = campo("SETOR_APONT")->AsInteger();
+    const int32_t item = campo("ITEM_APONT")->AsInteger();
+    TDateTime previsto = 0;
+    if (N != 0 && N != setor) {
+        campo("FLUXO_APONT")->SetAsInteger(1);
+        campo("SETOR_NORMAL_APONT")->SetAsInteger(N);
+        campo("DESCRICAO_SETOR_NORMAL")->SetAsString(SetorFluxNormal->Descricao());
+        previsto = TempoAjustesItemSetor(item, N);
+    } else {
+        campo("FLUXO_APONT")->SetAsInteger(0);
+        campo("SETOR_NORMAL_APONT")->SetAsInteger(0);
+        campo("DESCRICAO_SETOR_NORMAL")->SetAsString(QStringLiteral("INDEFINIDO"));
+        previsto = item != 0 ? TempoAjustesItemSetor(item, setor) : TDateTime(0);
+    }
+    // Set last on purpose: this value wins over the refresh the field hooks just ran.
+    campo("TEMPOAJUSTES_ITEM_SETOR")->SetAsDateTime(previsto);
+}
+
+void TDMMobileCadPCP_CicloProdutivo::IniciarAjusteDeMaquina(TItem* Item, TMotivoAjusteDeMaquina* Motivo,
+                                                            TCentroDeTrabalho* SetorFluxNormal)
+{
+    FServidor->VerificarConexao();
+    const TDateTime D = FServidor->DataHoraServidor();
+    auto campo = [this](const char* nome) { return CDSAjustesMaq.FieldByName(QString::fromLatin1(nome)); };
+    try {
+        CDSAjustesMaq.Append();
+        CabecalhoNovoRegistro(CDSAjustesMaq);
+        campo("DATA_APONT")->SetAsDateTime(D);
+        campo("GRADE_APONT")->SetAsInteger(0);
+        PreencherItemEMotivo(Item, Motivo);
+        campo("HORAINICIO_APONT")->SetAsDateTime(TimeOf(D));
+        campo("PROCESSO_APONT")->SetAsInteger(pcsAjusteDeMaquina);
+        campo("VALOR_APTDET")->SetAsInteger(0);
+        campo("OBSERVACAO_APONT")->SetAsString(QString());
+        PreencherFluxoEAjustePrevisto(SetorFluxNormal);
+        CDSAjustesMaq.Post();
+        AplicarSemErros(CDSAjustesMaq);
+    } catch (...) {
+        // Undone like every other change: left pending, the record would travel with the next one.
+        DesfazerAlteracoes();
+        throw;
+    }
+}
+
+void TDMMobileCadPCP_CicloProdutivo::FinalizarAjusteDeMaquina()
+{
+    if (!SelecionarAjusteNaoFinalizado())
+        throw Exception(
+            QStringLiteral("Não é possível finalizar um ajuste de máquina, pois não foi encontrado um iniciado"));
+    FServidor->VerificarConexao();
+    const TDateTime D = FServidor->DataHoraServidor();
+    try {
+        FinalizarRegistroAberto(CDSAjustesMaq, D);
+        AplicarSemErros(CDSAjustesMaq);
+    } catch (...) {
+        DesfazerAlteracoes();
+        throw;
+    }
+}
+
+void TDMMobileCadPCP_CicloProdutivo::GravarAjusteDeMaquina(TAjusteDeMaquina* AjusteDeMaquina)
+{
+    FServidor->VerificarConexao();
+    if (!AjusteDeMaquina)
+        throw Exception(QStringLiteral(
+            "Não foi possível gravar o ajuste de máquina, pois o objeto recebido por parametro é NIL"));
+    auto campo = [this](const char* nome) { return CDSAjustesMaq.FieldByName(QString::fromLatin1(nome)); };
+    try {
+        if (AjusteDeMaquina->Codigo() != 0) {
+            CDSAjustesMaq.Edit();
+        } else {
+            CDSAjustesMaq.Append();
+            CabecalhoNovoRegistro(CDSAjustesMaq);
+            campo("DATA_APONT")->SetAsDateTime(
+                CDSCadastro.FieldByName(QStringLiteral("DTEXECUCAO_CICLOPCP"))->AsDateTime());
+            campo("GRADE_APONT")->SetAsInteger(0);
+        }
+        PreencherItemEMotivo(AjusteDeMaquina->Item(), AjusteDeMaquina->Motivo());
+        campo("HORAINICIO_APONT")->SetAsDateTime(AjusteDeMaquina->Inicio());
+        if (AjusteDeMaquina->Fim() != -1) {
+            campo("HORAFIM_APONT")->SetAsDateTime(AjusteDeMaquina->Fim());
+            campo("TEMPOTOTAL_APONT")->SetAsDateTime(AjusteDeMaquina->Fim() - AjusteDeMaquina->Inicio());
+        }
+        campo("PROCESSO_APONT")->SetAsInteger(pcsAjusteDeMaquina);
+        campo("VALOR_APTDET")->SetAsInteger(0);
+        campo("OBSERVACAO_APONT")->SetAsString(QString());
+        PreencherFluxoEAjustePrevisto(AjusteDeMaquina->SetorDeFluxoNormal());
+        CDSAjustesMaq.Post();
+    } catch (...) {
+        DesfazerAlteracoes();
+        throw;
+    }
+    AplicarAlteracoesDetalhe(CDSAjustesMaq);
+}
+
+void TDMMobileCadPCP_CicloProdutivo::ExcluirAjusteDeMaquinaSelecionado()
+{
+    FServidor->VerificarConexao();
+    CDSAjustesMaq.Delete();
+    AplicarAlteracoesDetalhe(CDSAjustesMaq);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Produced items
+
+QString TDMMobileCadPCP_CicloProdutivo::FiltroItem(const TItemProduzido& Item, bool ComProcesso)
+{
+    QStringList partes;
+    if (ComProcesso)
+        partes << QStringLiteral("PROCESSO_APONT = ") + Num(Item.Processo);
+    partes << QStringLiteral("ITEM_APONT = ") + Num(Item.CodigoItem)
+           << QStringLiteral("VARIACAO_APONT = ") + Num(Item.CodigoVariacao)
+           << QStringLiteral("COR_APONT = ") + Num(Item.CodigoCor)
+           << QStringLiteral("ACABAMENTO_APONT = ") + Num(Item.CodigoAcabamento)
+           << QStringLiteral("GRADE_APONT = ") + Num(Item.CodigoGrade);
+    return partes.join(QStringLiteral(" and "));
+}
+
+std::unique_ptr<TClientDataSet> TDMMobileCadPCP_CicloProdutivo::CopiaFiltradaDosItens(const TItemProduzido& Item,
+                                                                                     bool ComProcesso)
+{
+    auto copia = std::make_unique<TClientDataSet>(QStringLiteral("CDSCopiaItens"));
+    copia->SetData(CDSItensProduzidos.Data());
+    copia->SetFilter(FiltroItem(Item, ComProcesso));
+    copia->SetFiltered(true);
+    copia->First();
+    return copia;
+}
+
+TDMMobileCadPCP_CicloProdutivo::TItemProduzido TDMMobileCadPCP_CicloProdutivo::ItemAtual()
+{
+    auto campo = [this](const char* nome) { return CDSItensProduzidos.FieldByName(QString::fromLatin1(nome)); };
+    TItemProduzido item;
+    item.Processo = TProcesso(campo("PROCESSO_APONT")->AsInteger());
+    item.CodigoItem = campo("ITEM_APONT")->AsInteger();
+    item.CodigoVariacao = campo("VARIACAO_APONT")->AsInteger();
+    item.CodigoCor = campo("COR_APONT")->AsInteger();
+    item.CodigoAcabamento = campo("ACABAMENTO_APONT")->AsInteger();
+    item.CodigoGrade = campo("GRADE_APONT")->AsInteger();
+    item.Quantidade = campo("QUANTIDADE_APONT")->AsCurrency();
+    return item;
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::VerificarItemDetalheDuplicado()
+{
+    if (!FValidarDetalheDuplicado)
+        return false;
+    const auto copia = CopiaFiltradaDosItens(ItemAtual(), true);
+    if (copia->IsEmpty())
+        return false;
+    return copia->FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt() !=
+           CDSItensProduzidos.FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt();
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::VerificarItemDetalheDuplicado(const TItemProduzido& Item)
+{
+    if (!FValidarDetalheDuplicado)
+        return false;
+    return !CopiaFiltradaDosItens(Item, true)->IsEmpty();
+}
+
+void TDMMobileCadPCP_CicloProdutivo::IncrementarquantidadeItem(const TItemProduzido& Item,
+                                                               Currency QuantidadeAdicional)
+{
+    FServidor->VerificarConexao();
+    const auto copia = CopiaFiltradaDosItens(Item, true);
+    if (copia->IsEmpty())
+        return;
+    const int64_t codigo = copia->FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt();
+    try {
+        if (!CDSItensProduzidos.Locate(QStringLiteral("AUTOINC_APONT"), Variant(codigo)))
+            return;
+        CDSItensProduzidos.Edit();
+        TField* quantidade = CDSItensProduzidos.FieldByName(QStringLiteral("QUANTIDADE_APONT"));
+        quantidade->SetAsCurrency(quantidade->AsCurrency() + QuantidadeAdicional);
+        CDSItensProduzidos.Post();
+    } catch (...) {
+        if (Editando(CDSItensProduzidos))
+            CDSItensProduzidos.Cancel();
+        CDSItensProduzidos.CancelUpdates();
+        throw;
+    }
+}
+
+void TDMMobileCadPCP_CicloProdutivo::ExcluirItemProduzidoSelecionado()
+{
+    FServidor->VerificarConexao();
+    CDSItensProduzidos.Delete();
+    AplicarAlteracoesDetalhe(CDSItensProduzidos);
+}
+
+void TDMMobileCadPCP_CicloProdutivo::CarregarItensPrevistos()
+{
+    FCDSItensPrevistos.reset();
+    auto previstos = std::make_unique<TClientDataSet>(QStringLiteral("CDSItensPrevistos"));
+    const Variant pacote = FServidor->ExecuteMethods(
+        QStringLiteral("TSMCadPCP_OrdemProducaoPecaSetor.GetPecasPrevistasParaSetor"),
+        {Variant(CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger()),
+         Variant(CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()),
+         Variant(CDSCadastro.FieldByName(QStringLiteral("LOTEPRODUCAO_CICLOPCP"))->AsInteger()), Variant(true)});
+    previstos->SetData(pacote);
+    previstos->SetIndexFieldNames(QStringLiteral("Item;Variacao;Cor;Acabamento"));
+    FCDSItensPrevistos = std::move(previstos);
+}
+
+Currency TDMMobileCadPCP_CicloProdutivo::QuantidadePrevistaRestante(const TItemProduzido& Item)
+{
+    FServidor->VerificarConexao();
+    if (!FCDSItensPrevistos)
+        CarregarItensPrevistos();
+    Currency prevista;
+    if (FCDSItensPrevistos->Locate(QStringLiteral("Item;Variacao;Cor;Acabamento"),
+                                   VarArrayOf({Item.CodigoItem, Item.CodigoVariacao, Item.CodigoCor,
+                                               Item.CodigoAcabamento})))
+        prevista = FCDSItensPrevistos->FieldByName(QStringLiteral("QtdePrevista"))->AsCurrency();
+    if (prevista == Currency(0))
+        return Currency::FromInt64(QuantidadeSemLimite);
+    const auto copia = CopiaFiltradaDosItens(Item, false);
+    if (copia->IsEmpty())
+        return prevista;
+    return prevista - copia->FieldByName(QStringLiteral("QUANTIDADE_APONT"))->AsCurrency();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field hooks
+
+void TDMMobileCadPCP_CicloProdutivo::ValidateSetor(TField& /*Sender*/)
+{
+    {
+        TControlesDesabilitados sem(CDSItensProduzidos);
+        for (CDSItensProduzidos.First(); !CDSItensProduzidos.Eof(); CDSItensProduzidos.Next())
+            AtualizarProducaoPorHoraPrevista();
+    }
+    TControlesDesabilitados sem(CDSAjustesMaq);
+    for (CDSAjustesMaq.First(); !CDSAjustesMaq.Eof(); CDSAjustesMaq.Next())
+        AtualizarTempoAjustePrevisto();
+}
+
+void TDMMobileCadPCP_CicloProdutivo::ValidateItem(TField& Sender)
+{
+    if (Sender.DataSet() == &CDSItensProduzidos)
+        AtualizarProducaoPorHoraPrevista();
+    else if (Sender.DataSet() == &CDSAjustesMaq)
+        AtualizarTempoAjustePrevisto();
+}
+
+void TDMMobileCadPCP_CicloProdutivo::ValidateSetorNormal(TField& Sender)
+{
+    if (Sender.DataSet() == &CDSItensProduzidos) {
+        if (!FImportandoProducaoPrevista)
+            AtualizarProducaoPorHoraPrevista();
+    } else if (Sender.DataSet() == &CDSAjustesMaq) {
+        AtualizarTempoAjustePrevisto();
+    }
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "ServidorCiclo.h"
+
+#include <ClientDataSet.h>
+#include <Currency.h>
+#include <DateTime.h>
+
+#include <QObject>
+
+#include <memory>
+
+class TCicloProdutivo;
+class TItem;
+class TMotivoAjusteDeMaquina;
+class TCentroDeTrabalho;
+class TAjusteDeMaquina;
+
+// One stored production cycle with all its records, fed by the server's cycle provider. Every
+// change is sent at once; a change the server refuses is undone on the client.
+class TDMMobileCadPCP_CicloProdutivo : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum TEstadoDeCiclo
+    {
+        ecEspera,
+        ecIniciado,
+        ecFinalizado,
+        ecInterrupcao,
+        ecAjuste,
+    };
+    Q_ENUM(TEstadoDeCiclo)
+
+    // Values of PROCESSO_APONT.
+    enum TProcesso
+    {
+        pcsProducao,
+        pcsRetrabalho,
+        pcsInterrupcao,
+        pcsAjusteDeMaquina,
+    };
+    Q_ENUM(TProcesso)
+
+    struct TItemProduzido
+    {
+        TProcesso Processo = pcsProducao;
+        int32_t CodigoItem = 0;
+        int32_t CodigoVariacao = 0;
+        int32_t CodigoCor = 0;
+        int32_t CodigoAcabamento = 0;
+        int32_t CodigoGrade = 0;
+        Currency Quantidade;
+    };
+
+    // The remaining quantity of an item without a planned quantity: no limit.
+    static constexpr int64_t QuantidadeSemLimite = 9999999999LL;
+
+    // Checks the connection first (its failure leaves no module) and fetches the field lists.
+    explicit TDMMobileCadPCP_CicloProdutivo(QObject* parent = nullptr);
+    // With an explicit server (tests, benchmarks).
+    explicit TDMMobileCadPCP_CicloProdutivo(std::shared_ptr<IServidorCiclo> servidor, QObject* parent = nullptr);
+    ~TDMMobileCadPCP_CicloProdutivo() override;
+
+    // ---- components ----
+    TClientDataSet CDSCadastro{QStringLiteral("CDSCadastro")};
+    TClientDataSet CDSItensProduzidos{QStringLiteral("CDSItensProduzidos")};
+    TClientDataSet CDSNaoConformidades{QStringLiteral("CDSNaoConformidades")};
+    TClientDataSet CDSInterrupcoes{QStringLiteral("CDSInterrupcoes")};
+    TClientDataSet CDSAjustesMaq{QStringLiteral("CDSAjustesMaq")};
+
+    int32_t CodAtual = 0;
+
+    // ---- load and save ----
+    bool AbrirRegistro(int32_t codigo);
+    int32_t Gravar(TCicloProdutivo* CicloProdutivo);
+    [[nodiscard]] int32_t BuscarProximoSequencial(int32_t CodSetor, TDateTime Data);
+    [[nodiscard]] bool VerificarSeSetorEProcesso(int32_t CodigoDoSetor);
+
+    // ---- cycle state and life ----
+    [[nodiscard]] TEstadoDeCiclo EstadoDoCiclo();
+    TDateTime IniciarCiclo(TDateTime Hora);
+    TDateTime FinalizarCiclo(TDateTime Hora);
+
+    // ---- interruptions ----
+    bool SelecionaInterrupcaoNaoFinalizada();
+    void IniciarInterrupcao(int64_t CodMotivo, const QString& DescricaoMotivo, bool Prevista);
+    void FinalizarInterrupcao();
+    void GravarInterrupcao(int64_t CodigoInterrupcao, int64_t CodigoMotivo, const QString& DescricaoMotivo,
+                           bool Prevista, TDateTime HoraInicio, TDateTime HoraFim);
+    void ExcluirInterrupcaoSelecionada();
+    [[nodiscard]] bool VerificarConflitoEmTempoDeInterrupcao(int64_t CodigoIgnorar, TDateTime HoraInicio,
+                                                             TDateTime HoraFim);
+    [[nodiscard]] bool VerificarTempoForaDoCiclo(TDateTime HoraInicio, TDateTime HoraFim);
+
+    // ---- machine adjustments ----
+    bool SelecionarAjusteNaoFinalizado();
+    void IniciarAjusteDeMaquina(TItem* Item, TMotivoAjusteDeMaquina* Motivo, TCentroDeTrabalho* SetorFluxNormal);
+    void FinalizarAjusteDeMaquina();
+    void GravarAjusteDeMaquina(TAjusteDeMaquina* AjusteDeMaquina);
+    void ExcluirAjusteDeMaquinaSelecionado();
+    [[nodiscard]] bool VerificarConflitoEmTempoDeAjusteDeMaquina(int64_t CodigoIgnorar, TDateTime HoraInicio,
+                                                                 TDateTime HoraFim);
+
+    // ---- produced items ----
+    [[nodiscard]] bool VerificarItemDetalheDuplicado();
+    [[nodiscard]] bool VerificarItemDetalheDuplicado(const TItemProduzido& Item);
+    void IncrementarquantidadeItem(const TItemProduzido& Item, Currency QuantidadeAdicional);
+    void ExcluirItemProduzidoSelecionado();
+    void CarregarItensPrevistos();
+    [[nodiscard]] Currency QuantidadePrevistaRestante(const TItemProduzido& Item);
+    [[nodiscard]] TClientDataSet* CDSItensPrevistos() const { return FCDSItensPrevistos.get(); }
+
+    // Sends a recorded or deleted detail; on a finished cycle the apportionment is recomputed and
+    // travels in the same delta.
+    void AplicarAlteracoesDetalhe(TClientDataSet& Detalhe);
+
+    // ---- time apportionment and cycle time analysis ----
+    void RatearTempoECalcularCronoanalise();
+    void AtualizarProducaoPorHoraPrevista();
+    void AtualizarTempoAjustePrevisto();
+
+    [[nodiscard]] bool ValidarDetalheDuplicado() const { return FValidarDetalheDuplicado; }
+    void SetValidarDetalheDuplicado(bool Value) { FValidarDetalheDuplicado = Value; }
+    [[nodiscard]] bool ImportandoProducaoPrevista() const { return FImportandoProducaoPrevista; }
+    void SetImportandoProducaoPrevista(bool Value) { FImportandoProducaoPrevista = Value; }
+
+    // Accumulators of the last apportionment.
+    TDateTime FTempoInterrupcoes = 0;
+    TDateTime FTempoInterrupcoes_Parado = 0;
+    TDateTime FTempoInterrupcoes_Trabalhando = 0;
+    TDateTime FTempoAjustesMaq = 0;
+    TDateTime FTempoDistribuir = 0;
+    TDateTime FTempoProduzindo = 0;
+    TDateTime FTempoRetrabalhando = 0;
+    TDateTime FTempoTotalPrevistoProducao = 0;
+    TDateTime FTempoTotalPrevistoAjuste = 0;
+    TDateTime FTempoTotalPrevistoInterrup = 0;
+
+    [[nodiscard]] IServidorCiclo& Servidor() const { return *FServidor; }
+
+    // The computed-field handlers, public so that in-memory datasets can share them.
+    static void CalcularCamposCiclo(TClientDataSet& DataSet);
+    static void CalcularCamposItem(TClientDataSet& DataSet);
+
+private:
+    void Criar();
+    void AplicarPoliticaDeAtualizacao(TClientDataSet& DataSet, const QString& CampoChave, const QString& Sufixo);
+    void AdicionarCamposCalculados();
+    void ValidateSetor(TField& Sender);
+    void ValidateItem(TField& Sender);
+    void ValidateSetorNormal(TField& Sender);
+
+    void AbrirCadastro(int32_t codigo);
+    void AplicarSemErros(TClientDataSet& DataSet);
+    // Back to the server's state: open edits cancelled, unsent changes of the whole cycle dropped.
+    void DesfazerAlteracoes();
+    [[nodiscard]] TDateTime HoraDoServidorSeZero(TDateTime Hora);
+    void CabecalhoNovoRegistro(TClientDataSet& DataSet);
+    [[nodiscard]] Variant TipoDaInterrupcao(int64_t CodMotivo);
+    void FinalizarRegistroAberto(TClientDataSet& DataSet, TDateTime D);
+    void PreencherItemEMotivo(TItem* Item, TMotivoAjusteDeMaquina* Motivo);
+    void PreencherFluxoEAjustePrevisto(TCentroDeTrabalho* SetorFluxNormal);
+    [[nodiscard]] TDateTime TempoAjustesItemSetor(int32_t CodigoItem, int32_t CodigoSetor);
+    [[nodiscard]] bool VerificarConflito(TClientDataSet& Primeiro, TClientDataSet& Segundo, int64_t CodigoIgnorar,
+                                         TDateTime HoraInicio, TDateTime HoraFim);
+    [[nodiscard]] static QString FiltroItem(const TItemProduzido& Item, bool ComProcesso);
+    [[nodiscard]] std::unique_ptr<TClientDataSet> CopiaFiltradaDosItens(const TItemProduzido& Item, bool ComProcesso);
+    [[nodiscard]] TItemProduzido ItemAtual();
+    void SomarTempoInterrupcoes();
+    void SomarTempoAjustesMaq();
+
+    std::shared_ptr<IServidorCiclo> FServidor;
+    std::shared_ptr<IDataProvider> FProvedor;
+    std::unique_ptr<TClientDataSet> FCDSItensPrevistos;
+    bool FValidarDetalheDuplicado = true;
+    bool FImportandoProducaoPrevista = false;
+};

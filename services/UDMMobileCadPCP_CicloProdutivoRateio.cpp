@@ -1,0 +1,343 @@
+// Time apportionment, cycle time analysis and the forecasts they read.
+#include "UDMMobileCadPCP_CicloProdutivo.h"
+
+#include <ClassCaixasDeDialogos.h>
+#include <ClassFuncoesData.h>
+#include <ClassFuncoesNumero.h>
+
+#include <QStringList>
+
+namespace {
+
+class TControlesDesabilitados
+{
+public:
+    explicit TControlesDesabilitados(TClientDataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
+    ~TControlesDesabilitados() { m_ds.EnableControls(); }
+    TControlesDesabilitados(const TControlesDesabilitados&) = delete;
+    TControlesDesabilitados& operator=(const TControlesDesabilitados&) = delete;
+
+private:
+    TClientDataSet& m_ds;
+};
+
+bool Editando(const TClientDataSet& ds)
+{
+    return ds.State() == dsEdit || ds.State() == dsInsert;
+}
+
+void EditarSeNecessario(TClientDataSet& ds)
+{
+    if (!Editando(ds))
+        ds.Edit();
+}
+
+bool SemRegistros(const TClientDataSet& ds)
+{
+    return ds.IsEmpty() && ds.State() != dsInsert;
+}
+
+QString H(TDateTime valor, bool milissegundos = false)
+{
+    return TFuncoesData::DateTimeParaHMS(valor, milissegundos);
+}
+
+Currency Percentual(double valor)
+{
+    return Currency::FromDouble(TFuncoesNumero::Arredondar(valor, 1, 0.00001));
+}
+
+// weight × quantity the way variant arithmetic does it: exact when the weight is a currency value.
+Currency FatorVezesQuantidade(const Variant& fator, Currency quantidade)
+{
+    if (fator.Type() == TVarType::Currency)
+        return fator.ToCurrency() * quantidade;
+    return Currency::FromDouble(fator.ToDouble() * quantidade.ToDouble());
+}
+
+const QString SQLPrevisaoNormal = QStringLiteral("select\n"
+                                                 "  ITEM_SETOR.QTDEPRODHORA_ITEM_SETOR as Qtde,\n"
+                                                 "  ITEM_SETOR.TEMPO_ITEM_SETOR as Tempo\n"
+                                                 "from ITEM_SETOR\n"
+                                                 "where\n"
+                                                 "  ITEM_SETOR.ITEM_ITEM_SETOR = %1\n"
+                                                 "  and ITEM_SETOR.SETOR_ITEM_SETOR = %2");
+
+const QString SQLPrevisaoAlternativa =
+    QStringLiteral("select\n"
+                   "  ITEM_SETOR_ALTERNATIVO.QTDEPRODHORA_ITEM_SETOR_ALT as Qtde,\n"
+                   "  ITEM_SETOR_ALTERNATIVO.TEMPO_ITEM_SETOR_ALT as Tempo\n"
+                   "from ITEM_SETOR\n"
+                   "  inner join ITEM_SETOR_ALTERNATIVO on (ITEM_SETOR_ALTERNATIVO.PRINCIPAL_ITEM_SETOR_ALT = "
+                   "ITEM_SETOR.AUTOINC_ITEM_SETOR)\n"
+                   "where\n"
+                   "  ITEM_SETOR.ITEM_ITEM_SETOR = %1\n"
+                   "  and ITEM_SETOR.SETOR_ITEM_SETOR = %2\n"
+                   "  and ITEM_SETOR_ALTERNATIVO.SETOR_ITEM_SETOR_ALT = %3");
+
+const QString SQLAjusteNormal = QStringLiteral("select ITEM_SETOR.TEMPOAJUSTES_ITEM_SETOR\n"
+                                               "from ITEM_SETOR\n"
+                                               "where\n"
+                                               "  ITEM_SETOR.ITEM_ITEM_SETOR = %1\n"
+                                               "  and ITEM_SETOR.SETOR_ITEM_SETOR = %2");
+
+const QString SQLAjusteAlternativo =
+    QStringLiteral("select ITEM_SETOR_ALTERNATIVO.TEMPOAJUSTES_ITEM_SETOR_ALT\n"
+                   "from ITEM_SETOR\n"
+                   "  inner join ITEM_SETOR_ALTERNATIVO on (ITEM_SETOR_ALTERNATIVO.PRINCIPAL_ITEM_SETOR_ALT = "
+                   "ITEM_SETOR.AUTOINC_ITEM_SETOR)\n"
+                   "where\n"
+                   "  ITEM_SETOR.ITEM_ITEM_SETOR = %1\n"
+                   "  and ITEM_SETOR.SETOR_ITEM_SETOR = %2\n"
+                   "  and ITEM_SETOR_ALTERNATIVO.SETOR_ITEM_SETOR_ALT = %3");
+
+} // namespace
+
+void TDMMobileCadPCP_CicloProdutivo::SomarTempoInterrupcoes()
+{
+    const TDateTime tempo = CDSInterrupcoes.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"))->AsDateTime();
+    FTempoInterrupcoes = FTempoInterrupcoes + tempo;
+    const int tipo = CDSInterrupcoes.FieldByName(QStringLiteral("TIPOINTERRUPCAO_MOTIVO"))->AsInteger();
+    if (tipo == 1)
+        FTempoInterrupcoes_Parado = FTempoInterrupcoes_Parado + tempo;
+    else if (tipo == 2)
+        FTempoInterrupcoes_Trabalhando = FTempoInterrupcoes_Trabalhando + tempo;
+    if (CDSInterrupcoes.FieldByName(QStringLiteral("PREVISTA_APONT"))->AsString() == QLatin1String("S"))
+        FTempoTotalPrevistoInterrup = FTempoTotalPrevistoInterrup + tempo;
+}
+
+void TDMMobileCadPCP_CicloProdutivo::SomarTempoAjustesMaq()
+{
+    FTempoAjustesMaq =
+        FTempoAjustesMaq + CDSAjustesMaq.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"))->AsDateTime();
+    FTempoTotalPrevistoAjuste =
+        FTempoTotalPrevistoAjuste + CDSAjustesMaq.FieldByName(QStringLiteral("TEMPOAJUSTES_ITEM_SETOR"))->AsDateTime();
+}
+
+void TDMMobileCadPCP_CicloProdutivo::RatearTempoECalcularCronoanalise()
+{
+    FTempoInterrupcoes = 0;
+    FTempoInterrupcoes_Parado = 0;
+    FTempoInterrupcoes_Trabalhando = 0;
+    FTempoAjustesMaq = 0;
+    FTempoProduzindo = 0;
+    FTempoRetrabalhando = 0;
+    FTempoTotalPrevistoProducao = 0;
+    FTempoTotalPrevistoAjuste = 0;
+    FTempoTotalPrevistoInterrup = 0;
+
+    {
+        TControlesDesabilitados sem(CDSInterrupcoes);
+        for (CDSInterrupcoes.First(); !CDSInterrupcoes.Eof(); CDSInterrupcoes.Next())
+            SomarTempoInterrupcoes();
+    }
+    {
+        TControlesDesabilitados sem(CDSAjustesMaq);
+        for (CDSAjustesMaq.First(); !CDSAjustesMaq.Eof(); CDSAjustesMaq.Next())
+            SomarTempoAjustesMaq();
+    }
+
+    auto mestre = [this](const char* nome) { return CDSCadastro.FieldByName(QString::fromLatin1(nome)); };
+    const TDateTime tempoTotal = mestre("TEMPO_TOTAL_CICLOPCP")->AsDateTime();
+    const int32_t formula = mestre("FORMULARATEIO_CICLOPCP")->AsInteger();
+    FTempoDistribuir = tempoTotal - FTempoInterrupcoes - FTempoAjustesMaq;
+
+    if (formula > 0 && FTempoDistribuir < 0 && !CDSItensProduzidos.IsEmpty()) {
+        const QString CR = QStringLiteral("\r");
+        TCaixasDeDialogo::Informacao(QStringLiteral("Tempo a ratear pelos itens produzidos está negativo, confira:") + CR +
+                                     QStringLiteral("  (+) Tempo do Ciclo Produtivo....: ") + H(tempoTotal) + CR +
+                                     QStringLiteral("  (-) Tempo em Interrupções.......: ") + H(FTempoInterrupcoes) +
+                                     CR + QStringLiteral("  (-) Tempo em Ajustes de Máquinas: ") +
+                                     H(FTempoAjustesMaq) + CR +
+                                     QStringLiteral("  (=) Tempo a ratear..............: ") +
+                                     H(FTempoDistribuir, true));
+        throw EAbort();
+    }
+
+    EditarSeNecessario(CDSCadastro);
+
+    TVariantArray LFatoresRateio;
+    if (!CDSItensProduzidos.IsEmpty()) {
+        const Variant pesos = FServidor->ExecuteMethods(
+            QStringLiteral("TSMCadPCP_CicloProdutivo.CalcularFatorRateioItens"),
+            {CDSItensProduzidos.DataAsVariant(false), Variant(formula)});
+        if (pesos.IsArray())
+            LFatoresRateio = pesos.ToArray();
+        // A short answer would shift every weight onto the wrong item; refuse it before touching any.
+        if (LFatoresRateio.size() < CDSItensProduzidos.RecordCount())
+            throw Exception(QStringLiteral("O servidor retornou %1 fatores de rateio para %2 itens produzidos")
+                                .arg(LFatoresRateio.size())
+                                .arg(CDSItensProduzidos.RecordCount()));
+    }
+
+    TClientDataSet& I = CDSItensProduzidos;
+    TControlesDesabilitados sem(I);
+    TField* fator = I.FieldByName(QStringLiteral("FATORRATEIOTEMPO_APONT"));
+    TField* quantidade = I.FieldByName(QStringLiteral("QUANTIDADE_APONT"));
+    TField* tempo = I.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"));
+    TField* processo = I.FieldByName(QStringLiteral("PROCESSO_APONT"));
+    TField* tempoItemSetor = I.FieldByName(QStringLiteral("TEMPO_ITEM_SETOR"));
+
+    int LCont = 0;
+    Currency SomaFatorXQtde;
+    for (I.First(); !I.Eof(); I.Next()) {
+        I.Edit();
+        const Variant& peso = LFatoresRateio.at(LCont);
+        fator->SetAsCurrency(peso.ToCurrency());
+        SomaFatorXQtde = SomaFatorXQtde + FatorVezesQuantidade(peso, quantidade->AsCurrency());
+        ++LCont;
+        I.Post();
+    }
+
+    for (I.First(); !I.Eof(); I.Next()) {
+        double participacao = 0;
+        if (SomaFatorXQtde != Currency(0))
+            participacao = 100.0 * quantidade->AsCurrency().ToDouble() * fator->AsCurrency().ToDouble() /
+                           SomaFatorXQtde.ToDouble();
+        const TDateTime T = FTempoDistribuir * participacao / 100.0;
+        if (T != tempo->AsDateTime()) {
+            I.Edit();
+            tempo->SetAsDateTime(T);
+            I.Post();
+        }
+    }
+
+    for (I.First(); !I.Eof(); I.Next()) {
+        const int p = processo->AsInteger();
+        if (p == pcsProducao) {
+            FTempoTotalPrevistoProducao = FTempoTotalPrevistoProducao +
+                                          tempoItemSetor->AsDateTime() * quantidade->AsCurrency().ToDouble();
+            FTempoProduzindo = FTempoProduzindo + tempo->AsDateTime();
+        } else if (p == pcsRetrabalho) {
+            FTempoRetrabalhando = FTempoRetrabalhando + tempo->AsDateTime();
+        }
+        // Without a formula no weight stays stored, although this run used the server's.
+        if (formula == 0 && fator->AsCurrency() != Currency(0)) {
+            I.Edit();
+            fator->SetAsCurrency(0);
+            I.Post();
+        }
+    }
+
+    mestre("TEMPOPRODUZINDO_CICLOPCP")->SetAsDateTime(FTempoProduzindo);
+    mestre("TEMPORETRABALHANDO_CICLOPCP")->SetAsDateTime(FTempoRetrabalhando);
+    mestre("TEMPOAJUSTESMAQ_CICLOPCP")->SetAsDateTime(FTempoAjustesMaq);
+    mestre("TEMPOINTERRUPCOES_CICLOPCP")->SetAsDateTime(FTempoInterrupcoes);
+    mestre("TEMPOINTERRUPCAO_P_CICLOPCP")->SetAsDateTime(FTempoInterrupcoes_Parado);
+    mestre("TEMPOINTERRUPCAO_T_CICLOPCP")->SetAsDateTime(FTempoInterrupcoes_Trabalhando);
+    mestre("TEMPOPREVISTOPRODUCAO_CICLOPCP")->SetAsDateTime(FTempoTotalPrevistoProducao);
+    mestre("TEMPOPREVISTOAJUSTE_CICLOPCP")->SetAsDateTime(FTempoTotalPrevistoAjuste);
+    mestre("TEMPOPREVISTOINTERRUP_CICLOPCP")->SetAsDateTime(FTempoTotalPrevistoInterrup);
+    CDSCadastro.Post();
+}
+
+void TDMMobileCadPCP_CicloProdutivo::AtualizarProducaoPorHoraPrevista()
+{
+    TClientDataSet& I = CDSItensProduzidos;
+    if (SemRegistros(I))
+        return;
+    const int32_t S = CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger();
+    const int32_t item = I.FieldByName(QStringLiteral("ITEM_APONT"))->AsInteger();
+    TField* qtdeHora = I.FieldByName(QStringLiteral("QTDEPRODHORA_ITEM_SETOR"));
+    TField* tempoPeca = I.FieldByName(QStringLiteral("TEMPO_ITEM_SETOR"));
+    if (S == 0 || item == 0) {
+        EditarSeNecessario(I);
+        qtdeHora->SetAsCurrency(0);
+        tempoPeca->Clear();
+        return;
+    }
+    const int32_t normal = I.FieldByName(QStringLiteral("SETOR_NORMAL_APONT"))->AsInteger();
+    const QString sql = normal != 0 && normal != S ? SQLPrevisaoAlternativa.arg(item).arg(normal).arg(S)
+                                                   : SQLPrevisaoNormal.arg(item).arg(S);
+    const TDataPacket linhas = TDataPacket::FromVariant(FServidor->ExecuteReader(sql));
+    Currency qtde;
+    TDateTime tempo = 0;
+    if (linhas.RowCount() > 0) {
+        qtde = linhas.Value(0, QStringLiteral("Qtde")).ToCurrency();
+        tempo = linhas.Value(0, QStringLiteral("Tempo")).ToDateTime();
+    }
+    if (qtde != qtdeHora->AsCurrency() || tempo != tempoPeca->AsDateTime()) {
+        EditarSeNecessario(I);
+        qtdeHora->SetAsCurrency(qtde);
+        tempoPeca->SetAsDateTime(tempo);
+    }
+}
+
+void TDMMobileCadPCP_CicloProdutivo::AtualizarTempoAjustePrevisto()
+{
+    TClientDataSet& A = CDSAjustesMaq;
+    if (SemRegistros(A))
+        return;
+    const int32_t S = CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger();
+    const TDateTime padrao = CDSCadastro.FieldByName(QStringLiteral("TEMPOPADRAOAJUSTE_SETOR"))->AsDateTime();
+    const int32_t item = A.FieldByName(QStringLiteral("ITEM_APONT"))->AsInteger();
+    TField* previsto = A.FieldByName(QStringLiteral("TEMPOAJUSTES_ITEM_SETOR"));
+    if (S == 0 || item == 0) {
+        EditarSeNecessario(A);
+        previsto->SetAsDateTime(padrao);
+        return;
+    }
+    const int32_t normal = A.FieldByName(QStringLiteral("SETOR_NORMAL_APONT"))->AsInteger();
+    const QString sql = normal != 0 && normal != S ? SQLAjusteAlternativo.arg(item).arg(normal).arg(S)
+                                                   : SQLAjusteNormal.arg(item).arg(S);
+    TDateTime valor = FServidor->ExecuteScalar(sql).ToDateTime();
+    if (valor == 0)
+        valor = padrao;
+    if (valor != previsto->AsDateTime()) {
+        EditarSeNecessario(A);
+        previsto->SetAsDateTime(valor);
+    }
+}
+
+void TDMMobileCadPCP_CicloProdutivo::CalcularCamposCiclo(TClientDataSet& DataSet)
+{
+    auto campo = [&DataSet](const char* nome) { return DataSet.FieldByName(QString::fromLatin1(nome)); };
+    const double P = campo("TEMPOPRODUZINDO_CICLOPCP")->AsDateTime();
+    const double PP = campo("TEMPOPREVISTOPRODUCAO_CICLOPCP")->AsDateTime();
+    const double A = campo("TEMPOAJUSTESMAQ_CICLOPCP")->AsDateTime();
+    const double AP = campo("TEMPOPREVISTOAJUSTE_CICLOPCP")->AsDateTime();
+    const double I = campo("TEMPOINTERRUPCOES_CICLOPCP")->AsDateTime();
+    const double IP = campo("TEMPOPREVISTOINTERRUP_CICLOPCP")->AsDateTime();
+    const double T = campo("TEMPO_TOTAL_CICLOPCP")->AsDateTime();
+
+    campo("RitmoDescompassado")->SetAsString(H((P - PP) + (A - AP)));
+    campo("RitmoDescompassadoProd")->SetAsString(H(P - PP));
+    campo("RitmoDescompassadoAj")->SetAsString(H(A - AP));
+    campo("TempoInterrupcaoNaoPrev")->SetAsString(H(I - IP));
+
+    Currency prod, retrab, ajuste, interrup, parado, trabalhando, prev, naoPrev;
+    if (T > 0) {
+        prod = Percentual(P * 100 / T);
+        retrab = Percentual(campo("TEMPORETRABALHANDO_CICLOPCP")->AsDateTime() * 100 / T);
+        ajuste = Percentual(A * 100 / T);
+        interrup = Percentual(I * 100 / T);
+    }
+    if (I > 0) {
+        parado = Percentual(campo("TEMPOINTERRUPCAO_P_CICLOPCP")->AsDateTime() * 100 / I);
+        trabalhando = Percentual(campo("TEMPOINTERRUPCAO_T_CICLOPCP")->AsDateTime() * 100 / I);
+        prev = Percentual(IP * 100 / I);
+        naoPrev = Percentual((I - IP) * 100 / I);
+    }
+    campo("PercProduzindo")->SetAsCurrency(prod);
+    campo("PercRetrabalhando")->SetAsCurrency(retrab);
+    campo("PercAjusteMaq")->SetAsCurrency(ajuste);
+    campo("PercInterrupcoes")->SetAsCurrency(interrup);
+    campo("PercInterrupcoesP")->SetAsCurrency(parado);
+    campo("PercInterrupcoesT")->SetAsCurrency(trabalhando);
+    campo("PercInterrupcoesPrev")->SetAsCurrency(prev);
+    campo("PercInterrupcoesNPrev")->SetAsCurrency(naoPrev);
+}
+
+void TDMMobileCadPCP_CicloProdutivo::CalcularCamposItem(TClientDataSet& DataSet)
+{
+    const Currency quantidade = DataSet.FieldByName(QStringLiteral("QUANTIDADE_APONT"))->AsCurrency();
+    const double tempo = DataSet.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"))->AsDateTime();
+    Currency prodHora;
+    if (quantidade != Currency(0) && tempo != 0) {
+        const double porPeca = tempo / quantidade.ToDouble();
+        prodHora = Currency::FromDouble(TFuncoesNumero::Arredondar((1.0 / 24.0) / porPeca, 0, 0.00001));
+    }
+    DataSet.FieldByName(QStringLiteral("PROD_HORA"))->SetAsCurrency(prodHora);
+    DataSet.FieldByName(QStringLiteral("TempoPrevistoProducao"))
+        ->SetAsDateTime(DataSet.FieldByName(QStringLiteral("TEMPO_ITEM_SETOR"))->AsDateTime() * quantidade.ToDouble());
+}

@@ -1,0 +1,461 @@
+// The cycle module over an in-memory provider: state, time rules, conflict checks, apportionment
+// arithmetic, computed fields and the undo on a refused change.
+#include "CicloEmMemoria.h"
+
+#include <UDMMobileCadPCP_CicloProdutivo.h>
+
+#include <ClassCaixasDeDialogos.h>
+#include <ERP.PCP.AjusteDeMaquina.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TDM = TDMMobileCadPCP_CicloProdutivo;
+
+TDateTime Hr(int h, int m, int s = 0, int ms = 0)
+{
+    return EncodeTime(h, m, s, ms);
+}
+
+QString Hms(const Variant& v)
+{
+    return v.IsNullOrEmpty() ? QStringLiteral("null") : FormatDateTime("hh:nn:ss", v.ToDateTime());
+}
+
+class CicloEmMemoria : public ::testing::Test
+{
+protected:
+    TServidorEmMemoria* S = nullptr;
+    std::shared_ptr<TServidorEmMemoria> servidor = std::make_shared<TServidorEmMemoria>();
+    std::unique_ptr<TDM> dm;
+
+    void SetUp() override { S = servidor.get(); }
+
+    void Abrir(int32_t codigo = 1)
+    {
+        if (!dm)
+            dm = std::make_unique<TDM>(servidor);
+        ASSERT_TRUE(dm->AbrirRegistro(codigo));
+    }
+
+    // The stored rows of one detail of cycle 1, as the provider's table holds them.
+    TDataPacket Armazenado(const QString& detalhe)
+    {
+        TClientDataSet t;
+        t.SetData(S->Tabela->Data(false));
+        EXPECT_TRUE(t.Locate("CODIGO_CICLOPCP", Variant(1)));
+        return static_cast<TDataSetField*>(t.FieldByName(detalhe))->NestedDataSet()->Data(false);
+    }
+
+    Variant Mestre(const QString& campo)
+    {
+        TClientDataSet t;
+        t.SetData(S->Tabela->Data(false));
+        EXPECT_TRUE(t.Locate("CODIGO_CICLOPCP", Variant(1)));
+        return t.FieldByName(campo)->Value();
+    }
+
+    void InserirItem(int processo, int item, int quantidade)
+    {
+        TClientDataSet& I = dm->CDSItensProduzidos;
+        I.Append();
+        I.FieldByName("AUTOINC_APONT")->SetAsInteger(int32_t(S->ProximaChave++));
+        I.FieldByName("PROCESSO_APONT")->SetAsInteger(processo);
+        I.FieldByName("ITEM_APONT")->SetAsInteger(item);
+        I.FieldByName("VARIACAO_APONT")->SetAsInteger(0);
+        I.FieldByName("COR_APONT")->SetAsInteger(0);
+        I.FieldByName("ACABAMENTO_APONT")->SetAsInteger(0);
+        I.FieldByName("GRADE_APONT")->SetAsInteger(0);
+        I.FieldByName("QUANTIDADE_APONT")->SetAsCurrency(Currency(quantidade));
+        I.Post();
+    }
+
+    void GravarAjuste(TDateTime inicio, TDateTime fim)
+    {
+        TAjusteDeMaquina ajuste;
+        ajuste.SetInicio(inicio);
+        ajuste.SetFim(fim);
+        dm->GravarAjusteDeMaquina(&ajuste);
+    }
+};
+
+TEST_F(CicloEmMemoria, AbrirCodigoDesconhecidoDeixaMestreVazio)
+{
+    S->AdicionarCiclo(1, Variant(), Variant(), 0);
+    dm = std::make_unique<TDM>(servidor);
+    EXPECT_FALSE(dm->AbrirRegistro(77));
+    EXPECT_EQ(dm->CodAtual, 77);
+    EXPECT_TRUE(dm->CDSCadastro.Active());
+    EXPECT_TRUE(dm->CDSCadastro.IsEmpty());
+}
+
+TEST_F(CicloEmMemoria, PoliticaDeAtualizacaoPorChaveESufixo)
+{
+    S->AdicionarCiclo(1, Variant(), Variant(), 0);
+    Abrir();
+    struct Caso
+    {
+        TClientDataSet* ds;
+        const char* campo;
+        TProviderFlags flags;
+    } casos[] = {
+        {&dm->CDSCadastro, "CODIGO_CICLOPCP", TProviderFlags(pfInWhere) | pfInKey},
+        {&dm->CDSCadastro, "SETOR_CICLOPCP", pfInUpdate},
+        {&dm->CDSCadastro, "DESCRICAO_SETOR", {}},
+        {&dm->CDSCadastro, "TEMPOPADRAOAJUSTE_SETOR", {}},
+        {&dm->CDSCadastro, "PercProduzindo", {}},
+        {&dm->CDSInterrupcoes, "AUTOINC_APONT", TProviderFlags(pfInWhere) | pfInKey},
+        {&dm->CDSInterrupcoes, "HORAFIM_APONT", pfInUpdate},
+        {&dm->CDSInterrupcoes, "DESCRICAO_MOTIVO", {}},
+        {&dm->CDSInterrupcoes, "MOTIVO_FALHA_APTDET", {}},
+        {&dm->CDSItensProduzidos, "QTDEPRODHORA_ITEM_SETOR", {}},
+        {&dm->CDSNaoConformidades, "AUTOINC_APTDET", TProviderFlags(pfInWhere) | pfInKey},
+        {&dm->CDSNaoConformidades, "MOTIVO_FALHA_APTDET", pfInUpdate},
+        {&dm->CDSNaoConformidades, "DESCRICAO_MOTIVO", {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(int(c.ds->FieldByName(c.campo)->ProviderFlags()), int(c.flags)) << c.campo;
+}
+
+TEST_F(CicloEmMemoria, InicioTruncadoEFimArredondadoParaCima)
+{
+    struct Caso
+    {
+        TDateTime termino;
+        const char* gravado;
+    } casos[] = {
+        {Hr(10, 15, 0, 0), "10:15:00"},
+        {Hr(10, 15, 0, 1), "10:16:00"},
+        {Hr(10, 15, 59, 999), "10:16:00"},
+    };
+    int codigo = 1;
+    for (const Caso& c : casos) {
+        S->AdicionarCiclo(codigo, Variant(), Variant(), 0);
+        Abrir(codigo);
+        EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecEspera);
+        const TDateTime inicio = dm->IniciarCiclo(EncodeDate(2026, 12, 13) + Hr(8, 59, 59));
+        EXPECT_EQ(FormatDateTime("hh:nn:ss", inicio), "08:59:00");
+        EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecIniciado);
+        dm->FinalizarCiclo(EncodeDate(2026, 12, 13) + c.termino);
+        EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecFinalizado);
+        TClientDataSet t;
+        t.SetData(S->Tabela->Data(false));
+        ASSERT_TRUE(t.Locate("CODIGO_CICLOPCP", Variant(codigo)));
+        EXPECT_EQ(Hms(t.FieldByName("HORARIO_INICIO_CICLOPCP")->Value()), "08:59:00");
+        EXPECT_EQ(Hms(t.FieldByName("HORARIO_TERMINO_CICLOPCP")->Value()), c.gravado);
+        ++codigo;
+    }
+}
+
+TEST_F(CicloEmMemoria, EstadoComRegistrosAbertos)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    Abrir();
+    S->Relogio = EncodeDate(2026, 12, 13) + Hr(9, 0);
+    dm->IniciarInterrupcao(7, "FALTA DE MATERIAL", false);
+    EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecInterrupcao);
+    dm->IniciarAjusteDeMaquina(nullptr, nullptr, nullptr);
+    EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecAjuste);
+    EXPECT_FALSE(dm->CDSAjustesMaq.Filtered());
+    EXPECT_FALSE(dm->CDSInterrupcoes.Filtered());
+    S->Relogio = EncodeDate(2026, 12, 13) + Hr(9, 10);
+    dm->FinalizarAjusteDeMaquina();
+    dm->FinalizarInterrupcao();
+    EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecIniciado);
+    EXPECT_EQ(Hms(Armazenado("SQLDSInterrupcoes").Value(0, "TEMPOTOTAL_APONT")), "00:10:00");
+}
+
+TEST_F(CicloEmMemoria, InterrupcaoTerminadaEmZeroAbertaSoParaSelecao)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    Abrir();
+    dm->GravarInterrupcao(0, 7, "FALTA", true, Hr(9, 0), 0);
+    EXPECT_TRUE(dm->SelecionaInterrupcaoNaoFinalizada());
+    EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecIniciado);
+}
+
+TEST_F(CicloEmMemoria, VerificacaoDeConflitoDeTempo)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    Abrir();
+    dm->GravarInterrupcao(0, 7, "A", false, Hr(10, 0), Hr(10, 30));
+    const int64_t interrupcao = dm->CDSInterrupcoes.FieldByName("AUTOINC_APONT")->AsLargeInt();
+    dm->GravarInterrupcao(0, 7, "ABERTA", false, Hr(8, 30), -1);
+    GravarAjuste(Hr(11, 0), Hr(11, 30));
+    const int64_t ajuste = dm->CDSAjustesMaq.FieldByName("AUTOINC_APONT")->AsLargeInt();
+
+    struct Caso
+    {
+        const char* nome;
+        bool deAjuste;
+        int64_t ignorar;
+        TDateTime inicio, fim;
+        bool conflito;
+    } casos[] = {
+        {"termina quando outra comeca", false, 0, Hr(9, 0), Hr(10, 0), true},
+        {"comeca quando outra termina", false, 0, Hr(10, 30), Hr(10, 45), true},
+        {"antes de todas", false, 0, Hr(8, 0), Hr(8, 29), false},
+        {"dentro de outra", false, 0, Hr(10, 5), Hr(10, 20), true},
+        {"o proprio registro", false, interrupcao, Hr(10, 0), Hr(10, 30), false},
+        {"ajuste sobre o proprio", true, ajuste, Hr(11, 0), Hr(11, 30), false},
+        {"ajuste sobre interrupcao aberta", true, ajuste, Hr(8, 40), Hr(8, 50), false},
+        {"ajuste sobre interrupcao fechada", true, ajuste, Hr(10, 10), Hr(10, 50), true},
+        {"interrupcao sobre ajuste", false, interrupcao, Hr(11, 10), Hr(11, 20), true},
+    };
+    for (const Caso& c : casos) {
+        const bool r = c.deAjuste ? dm->VerificarConflitoEmTempoDeAjusteDeMaquina(c.ignorar, c.inicio, c.fim)
+                                  : dm->VerificarConflitoEmTempoDeInterrupcao(c.ignorar, c.inicio, c.fim);
+        EXPECT_EQ(r, c.conflito) << c.nome;
+    }
+}
+
+TEST_F(CicloEmMemoria, PeriodoForaDoCiclo)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    S->AdicionarCiclo(2, Variant(Hr(8, 0)), Variant(Hr(10, 0)), 0);
+    struct Caso
+    {
+        int ciclo;
+        TDateTime inicio, fim;
+        bool fora;
+    } casos[] = {
+        {1, Hr(7, 59), Hr(9, 0), true},  {1, Hr(8, 0), Hr(23, 0), false}, {2, Hr(8, 0), Hr(10, 0), false},
+        {2, Hr(8, 0), Hr(10, 1), true},  {2, Hr(7, 0), Hr(9, 0), true},
+    };
+    for (const Caso& c : casos) {
+        Abrir(c.ciclo);
+        EXPECT_EQ(dm->VerificarTempoForaDoCiclo(c.inicio, c.fim), c.fora) << c.ciclo;
+    }
+}
+
+struct CasoRateio
+{
+    const char* nome;
+    int formula;
+    TVariantArray pesos;
+    TDateTime interrupcoes;
+    const char* tempoItem1;
+    const char* tempoItem2;
+    Currency fator1;
+};
+
+class Rateio : public CicloEmMemoria, public ::testing::WithParamInterface<CasoRateio>
+{
+};
+
+TEST_P(Rateio, TempoDoCicloDivididoPelosItens)
+{
+    const CasoRateio& c = GetParam();
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), c.formula);
+    Abrir();
+    dm->GravarInterrupcao(0, 7, "FALTA", false, Hr(8, 0), Hr(8, 0) + c.interrupcoes);
+    GravarAjuste(Hr(9, 0), Hr(9, 15));
+    InserirItem(TDM::pcsProducao, 1, 30);
+    InserirItem(TDM::pcsProducao, 2, 10);
+    dm->AplicarAlteracoesDetalhe(dm->CDSItensProduzidos);
+    S->Pesos = c.pesos;
+
+    dm->FinalizarCiclo(EncodeDate(2026, 12, 13) + Hr(10, 0));
+
+    const TDataPacket itens = Armazenado("SQLDSItensProduzidos");
+    ASSERT_EQ(itens.RowCount(), 2);
+    EXPECT_EQ(S->UltimoPacoteItens.RowCount(), 2);
+    EXPECT_EQ(Hms(itens.Value(0, "TEMPOTOTAL_APONT")), c.tempoItem1);
+    EXPECT_EQ(Hms(itens.Value(1, "TEMPOTOTAL_APONT")), c.tempoItem2);
+    EXPECT_EQ(itens.Value(0, "FATORRATEIOTEMPO_APONT").ToCurrency(), c.fator1);
+    EXPECT_EQ(Hms(Mestre("TEMPOINTERRUPCOES_CICLOPCP")), Hms(Variant(c.interrupcoes)));
+    EXPECT_EQ(Hms(Mestre("TEMPOAJUSTESMAQ_CICLOPCP")), "00:15:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Rateio,
+    ::testing::Values(CasoRateio{"pesos iguais", 1, {Variant(1), Variant(1)}, Hr(0, 30), "00:56:15", "00:18:45", 1},
+                      CasoRateio{"sem formula zera os pesos", 0, {Variant(2), Variant(1)}, Hr(0, 30), "01:04:17",
+                                 "00:10:42", 0},
+                      CasoRateio{"todos os pesos zero", 1, {Variant(0), Variant(0)}, Hr(0, 30), "null", "null", 0}));
+
+TEST_F(CicloEmMemoria, TempoNegativoMostraCaixaENadaEGravado)
+{
+    TRespondedorRoteirizado respondedor;
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 1);
+    Abrir();
+    dm->GravarInterrupcao(0, 7, "FALTA", false, Hr(8, 0), Hr(10, 10));
+    GravarAjuste(Hr(9, 0), Hr(9, 15));
+    InserirItem(TDM::pcsProducao, 1, 30);
+    dm->AplicarAlteracoesDetalhe(dm->CDSItensProduzidos);
+    S->Pesos = {Variant(1)};
+    const int chamadas = S->Chamadas;
+
+    EXPECT_THROW(dm->FinalizarCiclo(EncodeDate(2026, 12, 13) + Hr(10, 0)), EAbort);
+
+    ASSERT_EQ(respondedor.Caixas().size(), 1);
+    EXPECT_EQ(respondedor.Caixas()[0].Tipo, TMsgDlgType::mtInformation);
+    const QString texto = respondedor.Caixas()[0].Mensagem;
+    EXPECT_TRUE(texto.startsWith("Tempo a ratear pelos itens produzidos está negativo, confira:\r")) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("\r  (=) Tempo a ratear..............: -00:25:00,000")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("  (+) Tempo do Ciclo Produtivo....: 02:00:00\r"));
+    EXPECT_EQ(S->Chamadas, chamadas + 0) << S->Metodos.join(",").toStdString();
+    EXPECT_TRUE(Mestre("HORARIO_TERMINO_CICLOPCP").IsNull());
+    EXPECT_TRUE(dm->CDSCadastro.FieldByName("HORARIO_TERMINO_CICLOPCP")->IsNull());
+    EXPECT_EQ(dm->CDSCadastro.ChangeCount(), 0);
+    EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecIniciado);
+}
+
+TEST_F(CicloEmMemoria, CamposCalculadosDosItens)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    Abrir();
+    struct Caso
+    {
+        int quantidade;
+        TDateTime tempo;
+        TDateTime tempoPorPeca;
+        int prodHora;
+        const char* previsto;
+    } casos[] = {
+        {120, Hr(0, 45), 0, 160, "00:00:00"},
+        {7, Hr(1, 0), 0, 7, "00:00:00"},
+        {100, 0, Hr(0, 0, 36), 0, "01:00:00"},
+        {0, Hr(1, 0), Hr(0, 1), 0, "00:00:00"},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet& I = dm->CDSItensProduzidos;
+        I.Append();
+        I.FieldByName("AUTOINC_APONT")->SetAsInteger(int32_t(S->ProximaChave++));
+        I.FieldByName("QUANTIDADE_APONT")->SetAsCurrency(Currency(c.quantidade));
+        I.FieldByName("TEMPOTOTAL_APONT")->SetAsDateTime(c.tempo);
+        I.FieldByName("TEMPO_ITEM_SETOR")->SetAsDateTime(c.tempoPorPeca);
+        I.Post();
+        EXPECT_EQ(I.FieldByName("PROD_HORA")->AsCurrency(), Currency(c.prodHora)) << c.quantidade;
+        EXPECT_EQ(FormatDateTime("hh:nn:ss", I.FieldByName("TempoPrevistoProducao")->AsDateTime()), c.previsto);
+    }
+}
+
+TEST_F(CicloEmMemoria, CamposCalculadosDoCiclo)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(Hr(10, 0)), 0);
+    Abrir();
+    TClientDataSet& C = dm->CDSCadastro;
+    C.Edit();
+    C.FieldByName("TEMPOPRODUZINDO_CICLOPCP")->SetAsDateTime(Hr(1, 15));
+    C.FieldByName("TEMPOPREVISTOPRODUCAO_CICLOPCP")->SetAsDateTime(Hr(1, 0));
+    C.FieldByName("TEMPOAJUSTESMAQ_CICLOPCP")->SetAsDateTime(Hr(0, 15));
+    C.FieldByName("TEMPOPREVISTOAJUSTE_CICLOPCP")->SetAsDateTime(Hr(0, 20));
+    C.FieldByName("TEMPOINTERRUPCOES_CICLOPCP")->SetAsDateTime(Hr(0, 30));
+    C.FieldByName("TEMPOINTERRUPCAO_P_CICLOPCP")->SetAsDateTime(Hr(0, 10));
+    C.FieldByName("TEMPOINTERRUPCAO_T_CICLOPCP")->SetAsDateTime(Hr(0, 20));
+    C.FieldByName("TEMPOPREVISTOINTERRUP_CICLOPCP")->SetAsDateTime(Hr(0, 5));
+    C.Post();
+    struct Caso
+    {
+        const char* campo;
+        QString valor;
+    } casos[] = {
+        {"RitmoDescompassado", "00:10:00"},  {"RitmoDescompassadoProd", "00:15:00"},
+        {"RitmoDescompassadoAj", "-00:05:00"}, {"TempoInterrupcaoNaoPrev", "00:25:00"},
+        {"PercProduzindo", "62,5"},           {"PercAjusteMaq", "12,5"},
+        {"PercInterrupcoes", "25"},            {"PercRetrabalhando", "0"},
+        {"PercInterrupcoesP", "33,3"},         {"PercInterrupcoesT", "66,7"},
+        {"PercInterrupcoesPrev", "16,7"},      {"PercInterrupcoesNPrev", "83,3"},
+    };
+    for (const Caso& c : casos) {
+        TField* f = C.FieldByName(c.campo);
+        const QString valor = f->DataType() == ftCurrency ? f->AsCurrency().ToString(TFormatSettings::PtBR())
+                                                           : f->AsString();
+        EXPECT_EQ(valor, c.valor) << c.campo;
+    }
+}
+
+TEST_F(CicloEmMemoria, ErroDoServidorAoAplicarDesfazNoCliente)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    Abrir();
+    dm->GravarInterrupcao(0, 7, "A", false, Hr(8, 10), Hr(8, 20));
+    const QByteArray antes = dm->CDSCadastro.Data().ToJsonText();
+    S->Provider->BeforeApplyRow = [](const TDataPacket&, int) { throw Exception("violação de chave"); };
+
+    const std::function<void()> operacoes[] = {
+        [&] { dm->IniciarInterrupcao(7, "B", true); },
+        [&] { dm->GravarInterrupcao(0, 7, "C", false, Hr(9, 0), Hr(9, 5)); },
+        [&] { dm->IniciarAjusteDeMaquina(nullptr, nullptr, nullptr); },
+        [&] { GravarAjuste(Hr(9, 30), Hr(9, 40)); },
+        [&] { dm->FinalizarCiclo(EncodeDate(2026, 12, 13) + Hr(11, 0)); },
+        [&] {
+            dm->CDSInterrupcoes.First();
+            dm->ExcluirInterrupcaoSelecionada();
+        },
+    };
+    int i = 0;
+    for (const auto& operacao : operacoes) {
+        EXPECT_ANY_THROW(operacao()) << i;
+        EXPECT_EQ(dm->CDSCadastro.ChangeCount(), 0) << i;
+        EXPECT_EQ(dm->CDSCadastro.State(), dsBrowse) << i;
+        EXPECT_EQ(dm->CDSCadastro.Data().ToJsonText(), antes) << i;
+        ++i;
+    }
+}
+
+TEST_F(CicloEmMemoria, ExcluirItemDeCicloFinalizadoEnviaUmDelta)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 1);
+    Abrir();
+    InserirItem(TDM::pcsProducao, 1, 30);
+    InserirItem(TDM::pcsRetrabalho, 2, 10);
+    dm->AplicarAlteracoesDetalhe(dm->CDSItensProduzidos);
+    S->Pesos = {Variant(1), Variant(1)};
+    dm->FinalizarCiclo(EncodeDate(2026, 12, 13) + Hr(10, 0));
+    EXPECT_EQ(Hms(Mestre("TEMPORETRABALHANDO_CICLOPCP")), "00:30:00");
+
+    S->Pesos = {Variant(1)};
+    const int aplicacoes = S->Provider->ApplyCount();
+    dm->CDSItensProduzidos.Last();
+    dm->ExcluirItemProduzidoSelecionado();
+
+    EXPECT_EQ(S->Provider->ApplyCount(), aplicacoes + 1);
+    const TDataPacket delta = S->Provider->LastDelta();
+    ASSERT_EQ(delta.RowCount(), 1);
+    EXPECT_EQ(delta.RowStatus(0), usModified);
+    EXPECT_EQ(Hms(delta.Value(0, "TEMPOPRODUZINDO_CICLOPCP")), "02:00:00");
+    const TDataPacket itens = delta.Detail(0, delta.FieldIndex("SQLDSItensProduzidos"));
+    bool excluido = false, recalculado = false;
+    for (int r = 0; r < itens.RowCount(); ++r) {
+        excluido |= itens.RowStatus(r) == usDeleted;
+        recalculado |= itens.RowStatus(r) == usModified && Hms(itens.Value(r, "TEMPOTOTAL_APONT")) == "02:00:00";
+    }
+    EXPECT_TRUE(excluido);
+    EXPECT_TRUE(recalculado);
+    EXPECT_EQ(Hms(Mestre("TEMPORETRABALHANDO_CICLOPCP")), "00:00:00");
+    EXPECT_EQ(Armazenado("SQLDSItensProduzidos").RowCount(), 1);
+}
+
+TEST_F(CicloEmMemoria, ItensDuplicadosIncrementoERestantePrevisto)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    Abrir();
+    InserirItem(TDM::pcsProducao, 1, 30);
+    InserirItem(TDM::pcsRetrabalho, 1, 5);
+    dm->AplicarAlteracoesDetalhe(dm->CDSItensProduzidos);
+
+    TDM::TItemProduzido producao{TDM::pcsProducao, 1, 0, 0, 0, 0, Currency(1)};
+    TDM::TItemProduzido outro{TDM::pcsProducao, 9, 0, 0, 0, 0, Currency(1)};
+    EXPECT_TRUE(dm->VerificarItemDetalheDuplicado(producao));
+    EXPECT_FALSE(dm->VerificarItemDetalheDuplicado(outro));
+    dm->CDSItensProduzidos.First();
+    EXPECT_FALSE(dm->VerificarItemDetalheDuplicado());
+    dm->CDSItensProduzidos.Append();
+    dm->CDSItensProduzidos.FieldByName("AUTOINC_APONT")->SetAsInteger(5555);
+    dm->CDSItensProduzidos.FieldByName("PROCESSO_APONT")->SetAsInteger(0);
+    dm->CDSItensProduzidos.FieldByName("ITEM_APONT")->SetAsInteger(1);
+    for (const char* f : {"VARIACAO_APONT", "COR_APONT", "ACABAMENTO_APONT", "GRADE_APONT"})
+        dm->CDSItensProduzidos.FieldByName(f)->SetAsInteger(0);
+    EXPECT_TRUE(dm->VerificarItemDetalheDuplicado());
+    dm->CDSItensProduzidos.Cancel();
+
+    dm->IncrementarquantidadeItem(producao, Currency(12));
+    dm->IncrementarquantidadeItem(outro, Currency(12));
+    EXPECT_EQ(dm->CDSItensProduzidos.FieldByName("QUANTIDADE_APONT")->AsCurrency(), Currency(42));
+    EXPECT_EQ(dm->CDSItensProduzidos.ChangeCount(), 1);
+}
+
+} // namespace
