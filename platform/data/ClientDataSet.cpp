@@ -501,8 +501,10 @@ void ApplyDefs(TRecordStore& s, const std::vector<TFieldDef>& defs)
 {
     for (size_t c = 0; c < s.defs.size() && c < defs.size(); ++c) {
         s.defs[c] = defs[c];
-        if (s.children[c])
+        if (s.children[c]) {
             ApplyDefs(*s.children[c], defs[c].ChildDefs);
+            s.defs[c].ChildDefs = s.children[c]->defs;
+        }
     }
 }
 

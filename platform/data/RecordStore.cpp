@@ -473,9 +473,18 @@ void CopyRows(const TRecordStore& src, const std::vector<uint32_t>& rowSlots, TR
 
 } // namespace
 
+std::vector<TFieldDef> FullDefs(const TRecordStore& store)
+{
+    std::vector<TFieldDef> defs = store.defs;
+    for (size_t c = 0; c < defs.size(); ++c)
+        if (store.children[c])
+            defs[c].ChildDefs = FullDefs(*store.children[c]);
+    return defs;
+}
+
 std::shared_ptr<TRecordStore> ExtractGroup(const TRecordStore& src, uint32_t group, bool withLog)
 {
-    auto dst = std::make_shared<TRecordStore>(src.defs);
+    auto dst = std::make_shared<TRecordStore>(FullDefs(src));
     if (const auto* g = src.Group(group))
         CopyRows(src, *g, *dst, kTopGroup, withLog, TCopyMode::All);
     return dst;
@@ -483,7 +492,7 @@ std::shared_ptr<TRecordStore> ExtractGroup(const TRecordStore& src, uint32_t gro
 
 std::shared_ptr<TRecordStore> ExtractDelta(const TRecordStore& src, const std::vector<uint32_t>& rowSlots)
 {
-    auto dst = std::make_shared<TRecordStore>(src.defs);
+    auto dst = std::make_shared<TRecordStore>(FullDefs(src));
     CopyRows(src, rowSlots, *dst, kTopGroup, true, TCopyMode::Delta);
     return dst;
 }

@@ -112,6 +112,8 @@ struct TRecordStore
     [[nodiscard]] size_t MemoryBytes() const;
 };
 
+// The structure with the nested stores' own columns (internal calculated ones added later included).
+std::vector<TFieldDef> FullDefs(const TRecordStore& store);
 // A compact copy of the rows of one group (with their nested rows) as a top store.
 // withLog false: deleted rows left out, no originals, every row usUnmodified.
 std::shared_ptr<TRecordStore> ExtractGroup(const TRecordStore& src, uint32_t group, bool withLog);

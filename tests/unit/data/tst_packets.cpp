@@ -195,3 +195,34 @@ TEST(DataPackets, PersistentFieldsMustFindTheirColumns)
     t.Close();
     EXPECT_EQ(t.FieldCount(), 2); // B was made from the packet
 }
+
+TEST(DataPackets, InternalCalculatedFieldsOfANestedDatasetTravelWithItsRows)
+{
+    TClientDataSet master("M");
+    master.FieldDefs().Add("K", ftInteger);
+    master.FieldDefs().Add("N", ftDataSet).AddChild("X", ftInteger);
+    master.CreateDataSet();
+    TClientDataSet detail("D");
+    detail.SetDataSetField(master.FieldByName("N"));
+    master.MakeFieldsPersistent();
+    master.Close();
+    detail.AddField("DOBRO", ftInteger, 0, fkInternalCalc);
+    detail.OnCalcFields = [](TClientDataSet& ds) {
+        ds.FieldByName("DOBRO")->SetAsInteger(ds.FieldByName("X")->AsInteger() * 2);
+    };
+    master.CreateDataSet();
+    master.Append();
+    master.FieldByName("K")->SetAsInteger(1);
+    detail.Append();
+    detail.FieldByName("X")->SetAsInteger(21);
+    detail.Post();
+    master.Post();
+    EXPECT_EQ(detail.FieldByName("DOBRO")->AsInteger(), 42);
+
+    const TDataPacket copy = TDataPacket::FromJsonText(master.Data().ToJsonText());
+    const TFieldDef& nested = copy.Fields()[1];
+    ASSERT_EQ(nested.ChildDefs.size(), 2u);
+    EXPECT_EQ(nested.ChildDefs[1].Kind, fkInternalCalc);
+    EXPECT_EQ(copy.Detail(0, 1).Value(0, "DOBRO").ToInt(), 42);
+    EXPECT_EQ(master.Delta().Detail(0, 1).RowCount(), 1);
+}
