@@ -81,6 +81,19 @@ TDMPerfilAcesso::TDMPerfilAcesso(LocalDatabase& conLocal)
     QryCadastro.SetProvider(
         std::make_shared<SqliteProvider>(conLocal, QStringLiteral("select * from PERFIL"), UDCadastro));
     QryCadastro.BeforePost = [this](TClientDataSet& dataSet) { NumerarNovoRegistro(dataSet); };
+    // The insert names every column, so the table's defaults would never apply: a new row starts
+    // with them instead.
+    QryCadastro.OnNewRecord = [](TClientDataSet& dataSet) {
+        const std::pair<const char*, int> padroes[] = {
+            {"SETOR_UNICO_APONTAMENTO_PERF", 0}, {"POSTO_UNICO_APONTAMENTO_PERF", 0},
+            {"FILTRAR_OP_POR_CODIGO_PERF", 1},   {"FILTRAR_OP_POR_LOTE_PERF", 0},
+            {"FILTRAR_OP_POR_REFERENCIA_PERF", 0}, {"FILTRAR_OP_POR_TURNO_PERF", 0},
+            {"TURNO_UNICO_OP_APONTAMENTO_PERF", -1},
+        };
+        for (const auto& [campo, valor] : padroes)
+            if (TField* field = dataSet.FindField(QString::fromLatin1(campo)))
+                field->SetAsInteger(valor);
+    };
 }
 
 TDMPerfilAcesso::~TDMPerfilAcesso() = default;
