@@ -5,7 +5,7 @@
 void RegisterErpModule(ServerModules& modules)
 {
     RegisterPecasPrevistas(modules.Methods);
-#ifdef ERP_APPSERVER_WITH_DATA
+#ifdef ERP_WITH_CYCLE_PROVIDER
     RegisterCicloProdutivo(modules.Methods);
 #endif
     modules.RegisterDemoGenerator("erp", [](Database& db) { GenerateErpDemo(db); });

@@ -62,18 +62,18 @@ const QString PlannedFilter = "P.OP_OPPECASETOR = ? and (? = 0 or P.LOTE_OPPECAS
 
 QList<PacketColumn> Columns(bool alternative)
 {
-    QList<PacketColumn> c{{"Item", "Integer"},
-                          {"Variacao", "Integer"},
-                          {"Cor", "Integer"},
-                          {"Acabamento", "Integer"},
-                          {"DESCRICAO_ITEM", "String", 100},
-                          {"DESCRICAO_VARIACAO", "String", 60},
-                          {"DESCRICAO_COR", "String", 60},
-                          {"DESCRICAO_ACABAMENTO", "String", 60},
-                          {"QtdePrevista", "Currency"},
-                          {"QtdeApontada", "Currency"}};
+    QList<PacketColumn> c{{"Item", "int32"},
+                          {"Variacao", "int32"},
+                          {"Cor", "int32"},
+                          {"Acabamento", "int32"},
+                          {"DESCRICAO_ITEM", "string", 100},
+                          {"DESCRICAO_VARIACAO", "string", 60},
+                          {"DESCRICAO_COR", "string", 60},
+                          {"DESCRICAO_ACABAMENTO", "string", 60},
+                          {"QtdePrevista", "currency"},
+                          {"QtdeApontada", "currency"}};
     if (alternative)
-        c << PacketColumn{"CODIGO_SETOR", "Integer"} << PacketColumn{"DESCRICAO_SETOR", "String", 60};
+        c << PacketColumn{"CODIGO_SETOR", "int32"} << PacketColumn{"DESCRICAO_SETOR", "string", 60};
     return c;
 }
 

@@ -1,0 +1,626 @@
+#include "CicloProdutivoProvider.h"
+
+#include "ClientDataSet.h"
+#include "DataPacket.h"
+#include "Database.h"
+#include "ErpMethods.h"
+#include "Exceptions.h"
+#include "FormulaRateio.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+struct Column
+{
+    QString Name;
+    TFieldType Type;
+    int Size = 0;
+    bool Own = true; // a column of the dataset's table; the others are joined, read-only
+};
+
+// The dataset's table columns first (in this order in every select), then the joined ones.
+const QList<Column> MasterColumns{
+    {"CODIGO_CICLOPCP", ftInteger},
+    {"EMPRESA_CICLOPCP", ftInteger},
+    {"ORDEMPRODUCAO_CICLOPCP", ftInteger},
+    {"LOTEPRODUCAO_CICLOPCP", ftInteger},
+    {"POSTODETRABALHO_CICLOPCP", ftInteger},
+    {"SETOR_CICLOPCP", ftInteger},
+    {"RESPONSAVEL_CICLOPCP", ftInteger},
+    {"SEQUENCIAL_CICLOPCP", ftInteger},
+    {"QTDEPESSOASEQUIPE_CICLOPCP", ftInteger},
+    {"FORMULARATEIO_CICLOPCP", ftInteger},
+    {"DTEXECUCAO_CICLOPCP", ftDateTime},
+    {"DTPREVISTA_CICLOPCP", ftDateTime},
+    {"OBSERVACOES_CICLOPCP", ftString, 1000},
+    {"HORARIO_INICIO_CICLOPCP", ftTime},
+    {"HORARIO_TERMINO_CICLOPCP", ftTime},
+    {"TEMPO_TOTAL_CICLOPCP", ftTime},
+    {"TEMPOPRODUZINDO_CICLOPCP", ftTime},
+    {"TEMPORETRABALHANDO_CICLOPCP", ftTime},
+    {"TEMPOAJUSTESMAQ_CICLOPCP", ftTime},
+    {"TEMPOINTERRUPCOES_CICLOPCP", ftTime},
+    {"TEMPOINTERRUPCAO_P_CICLOPCP", ftTime},
+    {"TEMPOINTERRUPCAO_T_CICLOPCP", ftTime},
+    {"TEMPOPREVISTOPRODUCAO_CICLOPCP", ftTime},
+    {"TEMPOPREVISTOAJUSTE_CICLOPCP", ftTime},
+    {"TEMPOPREVISTOINTERRUP_CICLOPCP", ftTime},
+    {"DESCRICAO_SETOR", ftString, 60, false},
+    {"TEMPOPADRAOAJUSTE_SETOR", ftTime, 0, false},
+    {"DIFERENCIAVARIACAO_SETOR", ftString, 1, false},
+    {"DIFERENCIACOR_SETOR", ftString, 1, false},
+    {"DIFERENCIAACABAMENTO_SETOR", ftString, 1, false},
+    {"DESCRICAO_POSTOTRAB", ftString, 60, false},
+    {"SETOR_POSTOTRAB", ftInteger, 0, false},
+    {"DESCRICAO_SETORPT", ftString, 60, false},
+    {"NOME_RESPONSAVEL", ftString, 120, false},
+    {"DESCRICAO_OP", ftString, 100, false},
+    {"TURNO_OP", ftInteger, 0, false},
+    {"REFERENCIA_LOTE", ftString, 20, false},
+    {"DESCRICAO_LOTE", ftString, 60, false},
+    {"DESCRICAO_FORMULACOMP", ftString, 60, false},
+};
+const QString MasterSelect =
+    "select C.CODIGO_CICLOPCP, C.EMPRESA_CICLOPCP, C.ORDEMPRODUCAO_CICLOPCP, C.LOTEPRODUCAO_CICLOPCP, "
+    "C.POSTODETRABALHO_CICLOPCP, C.SETOR_CICLOPCP, C.RESPONSAVEL_CICLOPCP, C.SEQUENCIAL_CICLOPCP, "
+    "C.QTDEPESSOASEQUIPE_CICLOPCP, C.FORMULARATEIO_CICLOPCP, C.DTEXECUCAO_CICLOPCP, C.DTPREVISTA_CICLOPCP, "
+    "C.OBSERVACOES_CICLOPCP, C.HORARIO_INICIO_CICLOPCP, C.HORARIO_TERMINO_CICLOPCP, C.TEMPO_TOTAL_CICLOPCP, "
+    "C.TEMPOPRODUZINDO_CICLOPCP, C.TEMPORETRABALHANDO_CICLOPCP, C.TEMPOAJUSTESMAQ_CICLOPCP, "
+    "C.TEMPOINTERRUPCOES_CICLOPCP, C.TEMPOINTERRUPCAO_P_CICLOPCP, C.TEMPOINTERRUPCAO_T_CICLOPCP, "
+    "C.TEMPOPREVISTOPRODUCAO_CICLOPCP, C.TEMPOPREVISTOAJUSTE_CICLOPCP, C.TEMPOPREVISTOINTERRUP_CICLOPCP, "
+    "S.DESCRICAO_SETOR, S.TEMPOPADRAOAJUSTE_SETOR, S.DIFERENCIAVARIACAO_SETOR, S.DIFERENCIACOR_SETOR, "
+    "S.DIFERENCIAACABAMENTO_SETOR, PT.DESCRICAO_POSTOTRAB, PT.SETOR_POSTOTRAB, SPT.DESCRICAO_SETOR, "
+    "P.RAZAOSOCIAL_PESSOA, O.DESCRICAO_OP, O.TURNO_OP, L.REFERENCIA_LOTE, L.DESCRICAO_LOTE, "
+    "F.DESCRICAO_FORMULACOMP "
+    "from PCP_CICLO_PRODUTIVO C "
+    "left join SETOR S on S.CODIGO_SETOR = C.SETOR_CICLOPCP "
+    "left join PCP_POSTO_DE_TRABALHO PT on PT.CODIGO_POSTOTRAB = C.POSTODETRABALHO_CICLOPCP "
+    "left join SETOR SPT on SPT.CODIGO_SETOR = PT.SETOR_POSTOTRAB "
+    "left join PESSOA P on P.CODIGO_PESSOA = C.RESPONSAVEL_CICLOPCP "
+    "left join PCP_ORDEMPRODUCAO O on O.AUTOINC_OP = C.ORDEMPRODUCAO_CICLOPCP "
+    "left join PCP_LOTE L on L.CODIGO_LOTE = C.LOTEPRODUCAO_CICLOPCP "
+    "left join PCP_FORMULA_COMPOSICAO F on F.CODIGO_FORMULACOMP = C.FORMULARATEIO_CICLOPCP "
+    "where C.EMPRESA_CICLOPCP = ? and C.CODIGO_CICLOPCP = ?";
+
+const QList<Column> ApontColumns{
+    {"AUTOINC_APONT", ftInteger},
+    {"EMPRESA_APONT", ftInteger},
+    {"CICLOPRODUTIVO_APONT", ftInteger},
+    {"ORDEMPRODUCAO_APONT", ftInteger},
+    {"LOTE_APONT", ftInteger},
+    {"SETOR_APONT", ftInteger},
+    {"DATA_APONT", ftDateTime},
+    {"PROCESSO_APONT", ftInteger},
+    {"ITEM_APONT", ftInteger},
+    {"VARIACAO_APONT", ftInteger},
+    {"COR_APONT", ftInteger},
+    {"ACABAMENTO_APONT", ftInteger},
+    {"GRADE_APONT", ftInteger},
+    {"QUANTIDADE_APONT", ftCurrency},
+    {"FLUXO_APONT", ftInteger},
+    {"SETOR_NORMAL_APONT", ftInteger},
+    {"HORAINICIO_APONT", ftTime},
+    {"HORAFIM_APONT", ftTime},
+    {"TEMPOTOTAL_APONT", ftTime},
+    {"FATORRATEIOTEMPO_APONT", ftCurrency},
+    {"OBSERVACAO_APONT", ftString, 1000},
+    {"PREVISTA_APONT", ftString, 1},
+};
+const QString ApontSelect =
+    "A.AUTOINC_APONT, A.EMPRESA_APONT, A.CICLOPRODUTIVO_APONT, A.ORDEMPRODUCAO_APONT, A.LOTE_APONT, A.SETOR_APONT, "
+    "A.DATA_APONT, A.PROCESSO_APONT, A.ITEM_APONT, A.VARIACAO_APONT, A.COR_APONT, A.ACABAMENTO_APONT, "
+    "A.GRADE_APONT, A.QUANTIDADE_APONT, A.FLUXO_APONT, A.SETOR_NORMAL_APONT, A.HORAINICIO_APONT, "
+    "A.HORAFIM_APONT, A.TEMPOTOTAL_APONT, A.FATORRATEIOTEMPO_APONT, A.OBSERVACAO_APONT, A.PREVISTA_APONT";
+// Joins shared by the item and adjustment selects: descriptions and the standard times of the item
+// in the cycle's sector (normal flow) or as the alternative of its normal-flow sector.
+const QString ItemJoins =
+    "join PCP_CICLO_PRODUTIVO C on C.CODIGO_CICLOPCP = A.CICLOPRODUTIVO_APONT "
+    "left join ITEM I on I.CODIGO_ITEM = A.ITEM_APONT "
+    "left join VARIACAO V on V.CODIGO_VARIACAO = A.VARIACAO_APONT "
+    "left join COR CO on CO.CODIGO_COR = A.COR_APONT "
+    "left join ACABAMENTO AC on AC.CODIGO_ACABAMENTO = A.ACABAMENTO_APONT "
+    "left join SETOR SN on SN.CODIGO_SETOR = A.SETOR_NORMAL_APONT "
+    "left join ITEM_SETOR ISN on ISN.ITEM_ITEM_SETOR = A.ITEM_APONT and ISN.SETOR_ITEM_SETOR = C.SETOR_CICLOPCP "
+    "left join ITEM_SETOR ISA on ISA.ITEM_ITEM_SETOR = A.ITEM_APONT and ISA.SETOR_ITEM_SETOR = A.SETOR_NORMAL_APONT "
+    "left join ITEM_SETOR_ALTERNATIVO ALT on ALT.PRINCIPAL_ITEM_SETOR_ALT = ISA.AUTOINC_ITEM_SETOR "
+    "  and ALT.SETOR_ITEM_SETOR_ALT = C.SETOR_CICLOPCP ";
+const QString AlternativeFlow = "coalesce(A.SETOR_NORMAL_APONT, 0) <> 0 and A.SETOR_NORMAL_APONT <> C.SETOR_CICLOPCP";
+const QString ReasonJoins = "left join PCP_APONTAMENTO_DET D on D.APONTAMENTO_APTDET = A.AUTOINC_APONT and D.TIPO_APTDET is null "
+                            "left join MOTIVO M on M.CODIGO_MOTIVO = D.MOTIVO_FALHA_APTDET ";
+
+QList<Column> WithExtra(QList<Column> columns, const QList<Column>& extra)
+{
+    columns.append(extra);
+    return columns;
+}
+
+const QList<Column> ItemColumns = WithExtra(ApontColumns, {
+    {"DESCRICAO_ITEM", ftString, 100, false},
+    {"DESCRICAO_VARIACAO", ftString, 60, false},
+    {"DESCRICAO_COR", ftString, 60, false},
+    {"DESCRICAO_ACABAMENTO", ftString, 60, false},
+    {"DESCRICAO_SETOR_NORMAL", ftString, 60, false},
+    {"QTDEPRODHORA_ITEM_SETOR", ftCurrency, 0, false},
+    {"TEMPO_ITEM_SETOR", ftTime, 0, false},
+});
+const QString ItemSelect =
+    "select " + ApontSelect + ", I.DESCRICAO_ITEM, V.DESCRICAO_VARIACAO, CO.DESCRICAO_COR, AC.DESCRICAO_ACABAMENTO, "
+    "coalesce(SN.DESCRICAO_SETOR, 'INDEFINIDO'), "
+    "coalesce(case when " + AlternativeFlow + " then ALT.QTDEPRODHORA_ITEM_SETOR_ALT else ISN.QTDEPRODHORA_ITEM_SETOR end, 0), "
+    "coalesce(case when " + AlternativeFlow + " then ALT.TEMPO_ITEM_SETOR_ALT else ISN.TEMPO_ITEM_SETOR end, "
+    "  cast('00:00:00' as time)) "
+    "from PCP_APONTAMENTO A " + ItemJoins +
+    "where A.CICLOPRODUTIVO_APONT = ? and A.PROCESSO_APONT in (0, 1) order by A.AUTOINC_APONT";
+
+const QList<Column> InterruptionColumns = WithExtra(ApontColumns, {
+    {"MOTIVO_FALHA_APTDET", ftInteger, 0, false},
+    {"VALOR_APTDET", ftCurrency, 0, false},
+    {"DESCRICAO_MOTIVO", ftString, 60, false},
+    {"TIPOINTERRUPCAO_MOTIVO", ftInteger, 0, false},
+});
+const QString InterruptionSelect =
+    "select " + ApontSelect + ", D.MOTIVO_FALHA_APTDET, D.VALOR_APTDET, M.DESCRICAO_MOTIVO, M.TIPOINTERRUPCAO_MOTIVO "
+    "from PCP_APONTAMENTO A " + ReasonJoins +
+    "where A.CICLOPRODUTIVO_APONT = ? and A.PROCESSO_APONT = 2 order by A.AUTOINC_APONT";
+
+const QList<Column> AdjustmentColumns = WithExtra(ApontColumns, {
+    {"MOTIVO_FALHA_APTDET", ftInteger, 0, false},
+    {"VALOR_APTDET", ftCurrency, 0, false},
+    {"DESCRICAO_MOTIVO", ftString, 60, false},
+    {"DESCRICAO_ITEM", ftString, 100, false},
+    {"DESCRICAO_VARIACAO", ftString, 60, false},
+    {"DESCRICAO_COR", ftString, 60, false},
+    {"DESCRICAO_ACABAMENTO", ftString, 60, false},
+    {"DESCRICAO_SETOR_NORMAL", ftString, 60, false},
+    {"TEMPOAJUSTES_ITEM_SETOR", ftTime, 0, false},
+});
+const QString AdjustmentSelect =
+    "select " + ApontSelect + ", D.MOTIVO_FALHA_APTDET, D.VALOR_APTDET, M.DESCRICAO_MOTIVO, I.DESCRICAO_ITEM, "
+    "V.DESCRICAO_VARIACAO, CO.DESCRICAO_COR, AC.DESCRICAO_ACABAMENTO, coalesce(SN.DESCRICAO_SETOR, 'INDEFINIDO'), "
+    "coalesce(nullif(case when " + AlternativeFlow + " then ALT.TEMPOAJUSTES_ITEM_SETOR_ALT "
+    "  else ISN.TEMPOAJUSTES_ITEM_SETOR end, cast('00:00:00' as time)), S.TEMPOPADRAOAJUSTE_SETOR) "
+    "from PCP_APONTAMENTO A " + ItemJoins + ReasonJoins +
+    "left join SETOR S on S.CODIGO_SETOR = C.SETOR_CICLOPCP "
+    "where A.CICLOPRODUTIVO_APONT = ? and A.PROCESSO_APONT = 3 order by A.AUTOINC_APONT";
+
+const QList<Column> NonConformityColumns{
+    {"AUTOINC_APTDET", ftInteger},
+    {"APONTAMENTO_APTDET", ftInteger},
+    {"MOTIVO_FALHA_APTDET", ftInteger},
+    {"QUANTIDADE_APTDET", ftCurrency},
+    {"TIPO_APTDET", ftInteger},
+    {"SETOR_OCOR_APTDET", ftInteger},
+    {"OBSERVACAO_APTDET", ftString, 1000},
+    {"VALOR_APTDET", ftCurrency},
+    {"DESCRICAO_MOTIVO", ftString, 60, false},
+    {"DESCRICAO_SETOR", ftString, 60, false},
+};
+const QString NonConformitySelect =
+    "select D.AUTOINC_APTDET, D.APONTAMENTO_APTDET, D.MOTIVO_FALHA_APTDET, D.QUANTIDADE_APTDET, D.TIPO_APTDET, "
+    "D.SETOR_OCOR_APTDET, D.OBSERVACAO_APTDET, D.VALOR_APTDET, M.DESCRICAO_MOTIVO, S.DESCRICAO_SETOR "
+    "from PCP_APONTAMENTO_DET D "
+    "join PCP_APONTAMENTO A on A.AUTOINC_APONT = D.APONTAMENTO_APTDET "
+    "left join MOTIVO M on M.CODIGO_MOTIVO = D.MOTIVO_FALHA_APTDET "
+    "left join SETOR S on S.CODIGO_SETOR = D.SETOR_OCOR_APTDET "
+    "where A.CICLOPRODUTIVO_APONT = ? and A.PROCESSO_APONT in (0, 1) and D.TIPO_APTDET is not null "
+    "order by D.APONTAMENTO_APTDET, D.AUTOINC_APTDET";
+
+const QString ItemsField = "SQLDSItensProduzidos";
+const QString InterruptionsField = "SQLDSInterrupcoes";
+const QString AdjustmentsField = "SQLDSAjustesMaq";
+const QString NonConformitiesField = "SQLDSNaoConformidades";
+
+// The same policy the client applies: the key locates, the table's own columns are written.
+void AddDefs(TFieldDef& parent, const QList<Column>& columns)
+{
+    for (const Column& c : columns) {
+        TFieldDef& def = parent.AddChild(c.Name, c.Type, c.Size, c.Own && &c == &columns.front());
+        def.ProviderFlags = &c == &columns.front() ? TProviderFlags(pfInWhere | pfInKey)
+                            : c.Own                ? TProviderFlags(pfInUpdate)
+                                                   : TProviderFlags();
+    }
+}
+
+std::vector<TFieldDef> PacketDefs()
+{
+    TFieldDef root;
+    AddDefs(root, MasterColumns);
+    TFieldDef& items = root.AddChild(ItemsField, ftDataSet);
+    items.ProviderFlags = {};
+    AddDefs(items, ItemColumns);
+    TFieldDef& nonConformities = items.AddChild(NonConformitiesField, ftDataSet);
+    nonConformities.ProviderFlags = {};
+    AddDefs(nonConformities, NonConformityColumns);
+    TFieldDef& adjustments = root.AddChild(AdjustmentsField, ftDataSet);
+    adjustments.ProviderFlags = {};
+    AddDefs(adjustments, AdjustmentColumns);
+    TFieldDef& interruptions = root.AddChild(InterruptionsField, ftDataSet);
+    interruptions.ProviderFlags = {};
+    AddDefs(interruptions, InterruptionColumns);
+    return root.ChildDefs;
+}
+
+Variant ReadValue(const QSqlQuery& q, int index, TFieldType type)
+{
+    const QVariant v = q.value(index);
+    if (v.isNull())
+        return Variant::Null();
+    switch (type) {
+    case ftInteger: return int32_t(v.toInt());
+    case ftCurrency: {
+        const Variant c = Database::ToVariant(v, q.record().field(index).precision());
+        return c.IsNull() ? c : Variant(c.ToCurrency());
+    }
+    case ftTime: return Variant(TDateTime(FromQTime(v.toTime())));
+    case ftDateTime: return Variant(TDateTime(FromQDateTime(v.toDateTime())));
+    default: return v.toString().trimmed();
+    }
+}
+
+void FillRow(TClientDataSet& ds, const QSqlQuery& q, const QList<Column>& columns)
+{
+    ds.Append();
+    for (int i = 0; i < columns.size(); ++i)
+        ds.FieldByName(columns[i].Name)->SetValue(ReadValue(q, i, columns[i].Type));
+}
+
+TClientDataSet* Nested(TClientDataSet& ds, const QString& field)
+{
+    auto* f = dynamic_cast<TDataSetField*>(ds.FieldByName(field));
+    if (!f)
+        throw EDatabaseError(field + " não é um dataset aninhado");
+    return f->NestedDataSet();
+}
+
+void FillDetail(QSqlDatabase& db, TClientDataSet& detail, const QString& sql, const QList<Column>& columns, int cycle)
+{
+    QSqlQuery q = Database::Exec(db, sql, {cycle});
+    while (q.next()) {
+        FillRow(detail, q, columns);
+        detail.Post();
+    }
+}
+
+// ---------------------------------------------------------------- applying a delta
+
+// A value written into a column of the given type, refused when the column cannot hold it.
+QVariant ToColumn(const Variant& value, TFieldType type, const QString& column)
+{
+    if (value.IsNullOrEmpty())
+        return QVariant();
+    switch (type) {
+    case ftInteger: return value.ToInt();
+    case ftCurrency: return value.ToCurrency().ToString(TFormatSettings::EnUS());
+    case ftTime: {
+        const double t = value.ToDateTime();
+        // A TIME column holds a time of day; a longer span would silently lose whole days.
+        if (!(t >= 0.0 && t < 1.0))
+            throw EDatabaseError(QString("O valor do campo %1 deve ser um horário ou uma duração menor que um dia").arg(column));
+        return ToQTime(TDateTime(t));
+    }
+    case ftDateTime: return ToQDateTime(value.ToDateTime());
+    default: return value.ToString();
+    }
+}
+
+struct ApplyContext
+{
+    QSqlDatabase& Db;
+    int Empresa;
+};
+
+class DeltaRow
+{
+public:
+    DeltaRow(const TDataPacket& packet, int row) : m_packet(packet), m_row(row) {}
+
+    [[nodiscard]] TUpdateStatus Status() const { return m_packet.RowStatus(m_row); }
+    [[nodiscard]] int Field(const QString& name) const { return m_packet.FieldIndex(name); }
+    [[nodiscard]] bool Has(const QString& name) const { return Field(name) >= 0; }
+    [[nodiscard]] Variant Value(const QString& name) const
+    {
+        const int f = Field(name);
+        return f < 0 ? Variant::Null() : m_packet.Value(m_row, f);
+    }
+    [[nodiscard]] Variant OldValue(const QString& name) const
+    {
+        const int f = Field(name);
+        return f < 0 ? Variant::Null() : m_packet.OldValue(m_row, f);
+    }
+    [[nodiscard]] TProviderFlags Flags(const QString& name) const
+    {
+        const int f = Field(name);
+        return f < 0 ? TProviderFlags() : m_packet.Fields()[size_t(f)].ProviderFlags;
+    }
+    [[nodiscard]] bool Changed(const QString& name) const
+    {
+        return Status() == usInserted || !SameValue(Value(name), OldValue(name));
+    }
+    [[nodiscard]] TDataPacket Detail(const QString& name) const
+    {
+        const int f = Field(name);
+        return f < 0 ? TDataPacket() : m_packet.Detail(m_row, f);
+    }
+    // The key the row had on the server (its current value for a new row).
+    [[nodiscard]] Variant Key(const QString& name) const
+    {
+        return Status() == usInserted ? Value(name) : OldValue(name);
+    }
+
+    static bool SameValue(const Variant& a, const Variant& b)
+    {
+        if (a.IsNullOrEmpty() || b.IsNullOrEmpty())
+            return a.IsNullOrEmpty() == b.IsNullOrEmpty();
+        if (a.Type() == TVarType::String || b.Type() == TVarType::String)
+            return a.ToString() == b.ToString();
+        return a.ToDouble() == b.ToDouble();
+    }
+
+private:
+    const TDataPacket& m_packet;
+    int m_row;
+};
+
+int KeyOf(const DeltaRow& row, const QString& keyField, const QString& what)
+{
+    if (!row.Has(keyField))
+        throw EDatabaseError(what + ": o campo chave " + keyField + " não veio no pacote de alterações");
+    const Variant key = row.Key(keyField);
+    if (key.IsNullOrEmpty())
+        throw EDatabaseError(what + ": registro sem o valor do campo chave " + keyField);
+    return key.ToInt();
+}
+
+// Writes a row of one of the provider's tables; columns come only from the table's own column list.
+void WriteRow(const ApplyContext& ctx, const DeltaRow& row, const QString& table, const QList<Column>& columns,
+              int key, const QHash<QString, QVariant>& forced)
+{
+    QStringList names;
+    QVariantList values;
+    for (const Column& c : columns) {
+        if (!c.Own || c.Name == columns.front().Name)
+            continue;
+        if (forced.contains(c.Name)) {
+            if (row.Status() == usInserted || forced.value(c.Name) != ToColumn(row.OldValue(c.Name), c.Type, c.Name)) {
+                names << c.Name;
+                values << forced.value(c.Name);
+            }
+            continue;
+        }
+        if (!row.Has(c.Name) || !(row.Flags(c.Name) & pfInUpdate) || !row.Changed(c.Name))
+            continue;
+        names << c.Name;
+        values << ToColumn(row.Value(c.Name), c.Type, c.Name);
+    }
+    QString sql;
+    if (row.Status() == usInserted) {
+        names.prepend(columns.front().Name);
+        values.prepend(key);
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << "?";
+        sql = "insert into " + table + " (" + names.join(", ") + ") values (" + marks.join(", ") + ")";
+    } else {
+        if (names.isEmpty())
+            return;
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + " = ?";
+        sql = "update " + table + " set " + sets.join(", ") + " where " + columns.front().Name + " = ?";
+        values << key;
+    }
+    QSqlQuery q(ctx.Db);
+    if (!q.prepare(sql))
+        throw EDatabaseError(q.lastError().databaseText());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values[i]);
+    if (!q.exec())
+        throw EDatabaseError(table + ": " + q.lastError().databaseText().trimmed());
+    if (row.Status() == usModified && q.numRowsAffected() == 0)
+        throw EDatabaseError(QString("%1: o registro de código %2 não foi encontrado (excluído por outro usuário?)")
+                                 .arg(table)
+                                 .arg(key));
+}
+
+// The reason of an interruption or adjustment lives in its one detail row.
+void WriteReason(const ApplyContext& ctx, const DeltaRow& row, int apont)
+{
+    if (!row.Has("MOTIVO_FALHA_APTDET"))
+        return;
+    if (row.Status() == usModified && !row.Changed("MOTIVO_FALHA_APTDET") && !row.Changed("VALOR_APTDET"))
+        return;
+    const Variant motivo = row.Value("MOTIVO_FALHA_APTDET");
+    const QVariant valor = ToColumn(row.Value("VALOR_APTDET"), ftCurrency, "VALOR_APTDET");
+    const int code = motivo.IsNullOrEmpty() ? 0 : motivo.ToInt();
+    QSqlQuery q = Database::Exec(ctx.Db,
+                                 "update PCP_APONTAMENTO_DET set MOTIVO_FALHA_APTDET = ?, VALOR_APTDET = ? "
+                                 "where APONTAMENTO_APTDET = ? and TIPO_APTDET is null",
+                                 {code, valor.isNull() ? Variant(Currency()) : Variant(row.Value("VALOR_APTDET").ToCurrency()), apont});
+    if (q.numRowsAffected() > 0)
+        return;
+    const Variant next = Database::Scalar(ctx.Db, "select gen_id(GEN_PCP_APONTAMENTO_DET, 1) from rdb$database");
+    (void)Database::Exec(ctx.Db,
+                         "insert into PCP_APONTAMENTO_DET (AUTOINC_APTDET, APONTAMENTO_APTDET, MOTIVO_FALHA_APTDET, "
+                         "VALOR_APTDET) values (?, ?, ?, ?)",
+                         {next.ToInt(), apont, code,
+                          valor.isNull() ? Variant(Currency()) : Variant(row.Value("VALOR_APTDET").ToCurrency())});
+}
+
+void ApplyNonConformities(const ApplyContext& ctx, const TDataPacket& packet, int apont)
+{
+    for (int r = 0; r < packet.RowCount(); ++r) {
+        const DeltaRow row(packet, r);
+        if (row.Status() == usUnmodified)
+            continue;
+        const int key = KeyOf(row, "AUTOINC_APTDET", "Não conformidade");
+        if (row.Status() != usInserted) {
+            const Variant owner = Database::Scalar(ctx.Db, "select APONTAMENTO_APTDET from PCP_APONTAMENTO_DET "
+                                                           "where AUTOINC_APTDET = ?", {key});
+            if (owner.IsNull())
+                throw EDatabaseError(QString("PCP_APONTAMENTO_DET: o registro de código %1 não foi encontrado").arg(key));
+            if (owner.ToInt() != apont)
+                throw EDatabaseError(QString("A não conformidade de código %1 não pertence ao apontamento %2").arg(key).arg(apont));
+        }
+        if (row.Status() == usDeleted) {
+            (void)Database::Exec(ctx.Db, "delete from PCP_APONTAMENTO_DET where AUTOINC_APTDET = ?", {key});
+            continue;
+        }
+        WriteRow(ctx, row, "PCP_APONTAMENTO_DET", NonConformityColumns, key, {{"APONTAMENTO_APTDET", apont}});
+    }
+}
+
+void ApplyRecords(const ApplyContext& ctx, const TDataPacket& packet, int cycle, const QList<int>& processes,
+                  const QString& what)
+{
+    for (int r = 0; r < packet.RowCount(); ++r) {
+        const DeltaRow row(packet, r);
+        const int key = KeyOf(row, "AUTOINC_APONT", what);
+        if (row.Status() != usInserted) {
+            QSqlQuery q = Database::Exec(ctx.Db, "select CICLOPRODUTIVO_APONT, EMPRESA_APONT from PCP_APONTAMENTO "
+                                                 "where AUTOINC_APONT = ?", {key});
+            if (!q.next())
+                throw EDatabaseError(QString("PCP_APONTAMENTO: o registro de código %1 não foi encontrado (excluído por "
+                                             "outro usuário?)").arg(key));
+            if (q.value(0).toInt() != cycle || q.value(1).toInt() != ctx.Empresa)
+                throw EDatabaseError(QString("O apontamento de código %1 não pertence ao ciclo produtivo %2").arg(key).arg(cycle));
+        }
+        if (row.Status() == usDeleted) {
+            (void)Database::Exec(ctx.Db, "delete from PCP_APONTAMENTO_DET where APONTAMENTO_APTDET = ?", {key});
+            (void)Database::Exec(ctx.Db, "delete from PCP_APONTAMENTO where AUTOINC_APONT = ?", {key});
+            continue;
+        }
+        if (row.Status() != usUnmodified) {
+            const Variant process = row.Value("PROCESSO_APONT");
+            if (process.IsNullOrEmpty() || !processes.contains(process.ToInt()))
+                throw EDatabaseError(QString("%1: processo %2 inválido no apontamento de código %3")
+                                         .arg(what, process.IsNullOrEmpty() ? "nulo" : process.ToString())
+                                         .arg(key));
+            const Variant empresa = row.Value("EMPRESA_APONT");
+            if (!empresa.IsNullOrEmpty() && empresa.ToInt() != ctx.Empresa)
+                throw EDatabaseError(QString("O apontamento de código %1 é de outra empresa (%2)").arg(key).arg(empresa.ToInt()));
+            WriteRow(ctx, row, "PCP_APONTAMENTO", ApontColumns, key,
+                     {{"CICLOPRODUTIVO_APONT", cycle}, {"EMPRESA_APONT", ctx.Empresa}});
+            if (!processes.contains(0))
+                WriteReason(ctx, row, key);
+        }
+        if (processes.contains(0))
+            ApplyNonConformities(ctx, row.Detail(NonConformitiesField), key);
+    }
+}
+
+void ApplyCycle(const ApplyContext& ctx, const TDataPacket& delta)
+{
+    for (int r = 0; r < delta.RowCount(); ++r) {
+        const DeltaRow row(delta, r);
+        const int cycle = KeyOf(row, "CODIGO_CICLOPCP", "Ciclo produtivo");
+        if (row.Status() == usInserted) {
+            const Variant empresa = row.Value("EMPRESA_CICLOPCP");
+            if (!empresa.IsNullOrEmpty() && empresa.ToInt() != ctx.Empresa)
+                throw EDatabaseError(QString("Não é possível gravar um ciclo produtivo da empresa %1 na sessão da empresa %2")
+                                         .arg(empresa.ToInt())
+                                         .arg(ctx.Empresa));
+        } else {
+            const Variant owner = Database::Scalar(ctx.Db, "select EMPRESA_CICLOPCP from PCP_CICLO_PRODUTIVO "
+                                                           "where CODIGO_CICLOPCP = ?", {cycle});
+            if (owner.IsNull())
+                throw EDatabaseError(QString("O ciclo produtivo de código %1 não foi encontrado").arg(cycle));
+            if (owner.ToInt() != ctx.Empresa)
+                throw EDatabaseError(QString("O ciclo produtivo de código %1 não pertence à empresa %2").arg(cycle).arg(ctx.Empresa));
+            if (row.Status() == usModified && row.Changed("EMPRESA_CICLOPCP") &&
+                row.Value("EMPRESA_CICLOPCP").ToInt() != ctx.Empresa)
+                throw EDatabaseError(QString("O ciclo produtivo de código %1 não pode mudar de empresa").arg(cycle));
+        }
+        if (row.Status() == usDeleted) {
+            // The records and their details go with the cycle (foreign keys cascade).
+            (void)Database::Exec(ctx.Db, "delete from PCP_CICLO_PRODUTIVO where CODIGO_CICLOPCP = ?", {cycle});
+            continue;
+        }
+        if (row.Status() != usUnmodified)
+            WriteRow(ctx, row, "PCP_CICLO_PRODUTIVO", MasterColumns, cycle, {{"EMPRESA_CICLOPCP", ctx.Empresa}});
+        ApplyRecords(ctx, row.Detail(ItemsField), cycle, {0, 1}, "Item produzido");
+        ApplyRecords(ctx, row.Detail(InterruptionsField), cycle, {2}, "Interrupção");
+        ApplyRecords(ctx, row.Detail(AdjustmentsField), cycle, {3}, "Ajuste de máquina");
+    }
+}
+
+int SessionCompany(const CallContext& ctx, const Variant& requested)
+{
+    const int empresa = ctx.EmpresaCodigo();
+    if (!requested.IsNullOrEmpty() && requested.ToInt() != empresa)
+        throw Exception(QString("A empresa %1 não é a empresa da sessão (%2)").arg(requested.ToInt()).arg(empresa));
+    return empresa;
+}
+
+} // namespace
+
+Variant FetchCicloProdutivo(const CallContext& ctx, const Variant& empresa, int codigo)
+{
+    const int company = SessionCompany(ctx, empresa);
+    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
+        TClientDataSet master("CDSCadastro");
+        master.FieldDefs().Items() = PacketDefs();
+        master.CreateDataSet();
+        QSqlQuery q = Database::Exec(db, MasterSelect, {company, codigo});
+        if (q.next()) {
+            FillRow(master, q, MasterColumns);
+            master.Post();
+            FillDetail(db, *Nested(master, InterruptionsField), InterruptionSelect, InterruptionColumns, codigo);
+            FillDetail(db, *Nested(master, AdjustmentsField), AdjustmentSelect, AdjustmentColumns, codigo);
+            TClientDataSet& items = *Nested(master, ItemsField);
+            FillDetail(db, items, ItemSelect, ItemColumns, codigo);
+            QSqlQuery nc = Database::Exec(db, NonConformitySelect, {codigo});
+            TClientDataSet& nonConformities = *Nested(items, NonConformitiesField);
+            while (nc.next()) {
+                if (items.FieldByName("AUTOINC_APONT")->AsInteger() != nc.value(1).toInt() &&
+                    !items.Locate("AUTOINC_APONT", Variant(int32_t(nc.value(1).toInt()))))
+                    continue;
+                FillRow(nonConformities, nc, NonConformityColumns);
+                nonConformities.Post();
+            }
+            master.CheckBrowseMode();
+        }
+        master.MergeChangeLog();
+        return master.Data(false).ToVariant();
+    });
+}
+
+ProviderResult ApplyCicloProdutivo(const CallContext& ctx, const Variant& delta)
+{
+    ProviderResult result;
+    try {
+        const TDataPacket packet = TDataPacket::FromVariant(delta);
+        ctx.Db().WriteTransaction([&](QSqlDatabase& db) { ApplyCycle(ApplyContext{db, ctx.EmpresaCodigo()}, packet); });
+    } catch (const std::exception& e) {
+        result.ErrorCount = 1;
+        result.Messages << ExceptionMessage(e);
+    }
+    return result;
+}
+
+void RegisterCicloProdutivo(MethodRegistry& methods)
+{
+    ProviderHandlers handlers;
+    handlers.Params = {{"EMPRESA_CICLOPCP", ParamType::Int32}, {"CODIGO_CICLOPCP", ParamType::Int32}};
+    handlers.Fetch = [](const CallContext& ctx, const TVariantArray& params) {
+        const Variant empresa = params.size() > 0 ? params[0] : Variant::Null();
+        const Variant codigo = params.size() > 1 ? params[1] : Variant::Null();
+        return FetchCicloProdutivo(ctx, empresa, codigo.IsNullOrEmpty() ? -1 : codigo.ToInt());
+    };
+    handlers.ApplyUpdates = [](const CallContext& ctx, const Variant& delta, int) { return ApplyCicloProdutivo(ctx, delta); };
+    methods.RegisterProvider("TSMCadPCP_CicloProdutivo.DSPCadastro", handlers);
+
+    methods.Register("TSMCadPCP_CicloProdutivo.CalcularFatorRateioItens",
+                     {{"ItensProduzidos", ParamType::Variant}, {"FormulaRateio", ParamType::Int32}}, ParamType::Variant,
+                     [](const CallContext& ctx, const TVariantArray& a) {
+                         return CalcularFatorRateioItens(ctx, a[0], a[1].IsNullOrEmpty() ? 0 : a[1].ToInt());
+                     });
+}
