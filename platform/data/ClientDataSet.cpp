@@ -254,6 +254,22 @@ void TClientDataSet::TImpl::SetGroup(uint32_t g)
     Notify(deDataSetChange);
 }
 
+void TClientDataSet::TImpl::Refresh()
+{
+    if (IsEditing())
+        return;
+    viewDirty = true;
+    EnsureView();
+    if (view.empty()) {
+        pos = -1;
+        bof = eof = true;
+    } else if (pos < 0) {
+        pos = 0;
+    }
+    CursorMoved(true);
+    Notify(deDataSetChange);
+}
+
 void TClientDataSet::TImpl::CursorMoved(bool force)
 {
     const uint32_t cur = CurrentSlot();
@@ -271,8 +287,10 @@ void TClientDataSet::TImpl::CursorMoved(bool force)
         if (nested->d->state == dsInactive) {
             nested->d->group = g;
             nested->d->Activate(store->children[size_t(f->m_column)].get());
-        } else if (force || nested->d->group != g) {
+        } else if (nested->d->group != g) {
             nested->d->SetGroup(g);
+        } else if (force) {
+            nested->d->Refresh();
         }
     }
     if (state == dsBrowse && cur != UINT32_MAX && OnCalcFieldsSet())

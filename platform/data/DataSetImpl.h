@@ -83,6 +83,7 @@ struct TClientDataSet::TImpl
     [[nodiscard]] uint32_t CurrentSlot() const; // UINT32_MAX when none
     void CursorMoved(bool force = false);
     void SetGroup(uint32_t g);
+    void Refresh(); // same master record, rows may have changed: keep the current record when it stays
     void PrepareMove(); // posts this dataset's and its details' open records
 
     void Notify(TDataEvent e);

@@ -241,3 +241,28 @@ TEST(DataNested, ScratchCopyWithUnsentChangesFiltersLikeTheOriginal)
     EXPECT_EQ(c.CDSItensProduzidos.RecordCount(), 3); // the original is untouched
     EXPECT_THROW(c.CDSItensProduzidos.SetData(scratch.Data()), EDatabaseError);
 }
+
+TEST(DataNested, DetailsKeepTheirRecordAcrossPostApplyAndCancel)
+{
+    TCycleClient c;
+    ASSERT_TRUE(c.Load(10));
+    c.CDSItensProduzidos.First();
+    c.CDSNaoConformidades.Last();
+    c.CDSNaoConformidades.Edit();
+    c.CDSNaoConformidades.FieldByName("QUANTIDADE_APTDET")->SetAsCurrency(Currency(4));
+    c.CDSNaoConformidades.Post();
+    c.CDSItensProduzidos.Post();
+    EXPECT_EQ(c.CDSNaoConformidades.RecNo(), 2);
+    ASSERT_EQ(c.CDSNaoConformidades.ApplyUpdates(0), 0);
+    EXPECT_EQ(c.CDSItensProduzidos.RecNo(), 1);
+    EXPECT_EQ(c.CDSNaoConformidades.RecNo(), 2);
+    EXPECT_EQ(c.CDSNaoConformidades.FieldByName("AUTOINC_APTDET")->AsInteger(), 501);
+
+    c.CDSItensProduzidos.Last();
+    c.CDSItensProduzidos.Edit();
+    c.CDSItensProduzidos.FieldByName("QUANTIDADE_APONT")->SetAsCurrency(Currency(1));
+    c.CDSItensProduzidos.Post();
+    c.CDSItensProduzidos.CancelUpdates();
+    EXPECT_EQ(c.CDSItensProduzidos.RecNo(), 2);
+    EXPECT_EQ(c.CDSItensProduzidos.FieldByName("QUANTIDADE_APONT")->AsCurrency(), Currency(20));
+}
