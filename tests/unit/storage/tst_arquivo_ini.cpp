@@ -196,3 +196,35 @@ TEST_F(ArquivoIniTest, FallsBackToTheUserFolderWhenTheExecutableFolderIsReadOnly
     TArquivoINI::Gravar(QStringLiteral("App"), QStringLiteral("GUID"), "x");
     EXPECT_TRUE(QFile::exists(QDir(pastaDoUsuario).filePath(QStringLiteral("Varizo.ini"))));
 }
+
+TEST_F(ArquivoIniTest, RandomTextsAndNamesReadBackAsWritten)
+{
+    // Characters that mean something to the file format, and some that are far from ASCII.
+    const QString alfabeto = QStringLiteral(" \t=;[]\"'#\\abcXYZ019çÃ€ß");
+    uint32_t semente = 12345;
+    const auto proximo = [&] {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 8) & 0xFFFF;
+    };
+    const auto texto = [&](int minimo) {
+        QString t;
+        const int tamanho = minimo + int(proximo() % 12);
+        for (int i = 0; i < tamanho; ++i)
+            t += alfabeto.mid(int(proximo() % alfabeto.size()), 1);
+        return t;
+    };
+    QMap<QPair<QString, QString>, QString> esperado;
+    ASSERT_TRUE(TArquivoINI::Abrir());
+    for (int i = 0; i < 150; ++i) {
+        // Names are what the program writes: no brackets or '=' in them, no blanks at the ends.
+        QString secao = QStringLiteral("S%1").arg(proximo() % 5);
+        QString chave = QStringLiteral("K%1").arg(proximo() % 20);
+        const QString valor = texto(0);
+        TArquivoINI::Gravar(secao, chave, valor);
+        esperado[{secao.toUpper(), chave.toUpper()}] = valor;
+    }
+    TArquivoINI::Fechar();
+    for (auto it = esperado.begin(); it != esperado.end(); ++it)
+        EXPECT_EQ(TArquivoINI::Ler(it.key().first.toLower(), it.key().second, QStringLiteral("<faltou>")), it.value())
+            << it.key().first.toStdString() << "/" << it.key().second.toStdString();
+}
