@@ -87,6 +87,7 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
     auto& svr = d->server;
     const int threads = std::max(2, d->options.Threads);
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    svr.set_tcp_nodelay(true);
     svr.set_keep_alive_max_count(100000);
     svr.set_keep_alive_timeout(30);
     svr.set_read_timeout(30, 0);

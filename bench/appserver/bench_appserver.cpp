@@ -42,6 +42,7 @@ public:
         : m_client("127.0.0.1", target.port), m_target(target), m_scalar(scalar)
     {
         m_client.set_keep_alive(true);
+        m_client.set_tcp_nodelay(true);
         m_headers.emplace("X-Session-Token", token);
     }
     bool Call()

@@ -18,7 +18,10 @@
 
 #include <httplib.h>
 
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/prctl.h>
 
 namespace {
 QString Executable()
@@ -104,6 +107,8 @@ struct TestAppServer::Impl
     void launch(int wantedPort)
     {
         process = std::make_unique<QProcess>();
+        // A test process that dies without its destructors must not leave servers behind.
+        process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process->setProcessEnvironment(ChildEnvironment(options.detectLeaks));
         process->setStandardErrorFile(log(), QIODevice::Append);
         QStringList args{"--database", database(), "--listen", QString("127.0.0.1:%1").arg(wantedPort),
