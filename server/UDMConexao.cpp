@@ -161,6 +161,13 @@ int64_t TDMConexao::ProximoCodigo(const QString& Tabela, int Acrescimo)
         .ToInt64();
 }
 
+std::shared_ptr<IDataProvider> TDMConexao::ProvedorRemoto(const QString& Nome, TServerConnection* ConexaoAlternativa)
+{
+    return std::make_shared<TRemoteProvider>(Nome, [this, ConexaoAlternativa](const QString& m, const TVariantArray& a) {
+        return ExecuteMethods(m, a, ConexaoAlternativa);
+    });
+}
+
 QStringList TDMConexao::LinhasAutenticacao(int pQuebra, const QString& pUsuario, const QString& pSenha,
                                            const QString& pToken)
 {

@@ -2,11 +2,14 @@
 
 #include "ClassSecaoAtual.h"
 #include "FuncoesDataSnap.h"
+#include "RemoteProvider.h"
 #include "ServerConnection.h"
 #include "Variant.h"
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 // The wait overlay the server-call wrappers show; the main form implements it (it keeps a nesting
 // count, so nested wrappers show it once).
@@ -65,6 +68,10 @@ public:
     Variant ExecuteScalar(const QString& SQL);
     [[nodiscard]] TDateTime DataHoraServidor();
     [[nodiscard]] int64_t ProximoCodigo(const QString& Tabela, int Acrescimo = 0);
+
+    // A server provider ("Class.Provider") for a client dataset; its calls go through ExecuteMethods.
+    [[nodiscard]] std::shared_ptr<IDataProvider> ProvedorRemoto(const QString& Nome,
+                                                                TServerConnection* ConexaoAlternativa = nullptr);
 
     // The name=value lines of an authentication request, in their order (the password enciphered).
     [[nodiscard]] static QStringList LinhasAutenticacao(int pQuebra, const QString& pUsuario, const QString& pSenha,

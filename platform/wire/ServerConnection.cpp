@@ -1,5 +1,6 @@
 #include "ServerConnection.h"
 
+#include "DataPacket.h"
 #include "WireProtocol.h"
 
 #include <httplib.h>
@@ -68,6 +69,7 @@ TServerConnection::TServerConnection()
     : m_params{"DriverUnit=Data.DBXDataSnap", "HostName=127.0.0.1", "Port=5700", "CommunicationProtocol=tcp/ip",
                "DatasnapContext=datasnap/"}
 {
+    RegisterDataPacketJson();
 }
 
 TServerConnection::~TServerConnection()
@@ -138,6 +140,7 @@ void TServerConnection::EnsureTransport()
     else
         t->Client = std::make_unique<httplib::Client>(host.toStdString(), port);
     t->Client->set_keep_alive(true);
+    t->Client->set_tcp_nodelay(true);
     t->Client->set_connection_timeout(kConnectTimeoutSeconds, 0);
     t->Client->set_write_timeout(kConnectTimeoutSeconds, 0);
     QString context = value("DatasnapContext");

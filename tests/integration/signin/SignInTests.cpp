@@ -6,6 +6,7 @@
 #include "ClassConfigApp.h"
 #include "UDMConexao.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -96,11 +97,8 @@ TEST_F(SignInTest, OutcomesAgainstTheServer)
         {"no server listening", {.porta = 1}, TTipo::rconServAplicNaoEncontrado, "^Socket error: .*127\\.0\\.0\\.1:1", false},
         {"wrong password", {.porta = server->Port(), .senha = "ERRADA"}, TTipo::rconErro,
          "^Usuário ou senha inválidos\\.\r\n\r\nExecução do método: TSMConexao\\.Autenticar$", false},
-        {"profile fixes company 5, server gives 1", {.porta = server->Port(), .empresaUnica = 5},
-         TTipo::rconServAplicNaoEncontrado,
-         "^Não foi possível entrar com a empresa de código 5 que está configurada como a única permitida nas "
-         "configurações do perfil de conexão selecionado\\.$",
-         false},
+        {"profile fixes company 5, the user may not enter it", {.porta = server->Port(), .empresaUnica = 5},
+         TTipo::rconErro, "^O usuário não tem acesso à empresa de código 5\\.", false},
         {"profile fixes company 1", {.porta = server->Port(), .empresaUnica = 1}, TTipo::rconSucesso, "^$", true},
         {"profile fixes none", {.porta = server->Port()}, TTipo::rconSucesso, "^$", true},
     };
@@ -226,6 +224,17 @@ TEST_F(SignInTest, EveryPathOfTheSessionDocumentIsRequiredWithItsType)
                                      "Consumidor", "Versao"}));
         EXPECT_TRUE(dados.contains("\r\nSistema=25") || dados.startsWith("Sistema=25"));
         EXPECT_FALSE(dados.contains("=" + TestAppServer::Password));
+    }
+    {
+        // The profile fixes company 5 and the server signs the user in to company 3.
+        DocumentServer doc(DocumentoDeSecao());
+        NovaSecao({.porta = doc.fake.Port(), .empresaUnica = 5});
+        const auto r = dm.ConectarServidorAplicacao();
+        EXPECT_EQ(r.Tipo, TTipo::rconServAplicNaoEncontrado);
+        EXPECT_EQ(r.Mensagem, "Não foi possível entrar com a empresa de código 5 que está configurada como a única "
+                              "permitida nas configurações do perfil de conexão selecionado.");
+        EXPECT_FALSE(dm.conServer().Connected());
+        EXPECT_EQ(SecaoAtual()->Empresa()->Codigo(), 3);
     }
 
     struct Case

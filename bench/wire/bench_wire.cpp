@@ -1,0 +1,82 @@
+// Prints the median round trip of a no-argument server method through TDMConexao (worker thread,
+// wait loop, metadata cache, typed JSON) against a bare cpp-httplib GET on the same loopback, as a
+// ratio (target: at most 2).
+#include "TestAppServer.h"
+
+#include "ClassArquivoINI.h"
+#include "UDMConexao.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double MedianMicros(int rounds, const std::function<void()>& call)
+{
+    for (int i = 0; i < rounds / 10; ++i)
+        call();
+    std::vector<double> times;
+    times.reserve(size_t(rounds));
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        call();
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
+    return times[size_t(rounds / 2)];
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    constexpr int kRounds = 2000;
+
+    TestAppServer server;
+    server.Start();
+    QTemporaryDir settings;
+    TArquivoINI::Abrir(settings.path(), "Varizo.ini");
+
+    auto secao = std::make_unique<TSecaoAtual>();
+    secao->Conexao()->SetServidor(server.Host());
+    secao->Conexao()->SetPorta(server.Port());
+    secao->Usuario()->SetNome(TestAppServer::User);
+    secao->Usuario()->SetSenha(TestAppServer::Password);
+    SetSecaoAtual(std::move(secao));
+    TDMConexao dm;
+    const auto r = dm.ConectarServidorAplicacao();
+    if (r.Tipo != TDMConexao::TTipoResultadoConexao::rconSucesso) {
+        std::fprintf(stderr, "sign-in failed: %s\n", r.Mensagem.toUtf8().constData());
+        return 1;
+    }
+
+    httplib::Client bare(server.Host().toStdString(), server.Port());
+    bare.set_keep_alive(true);
+    bare.set_tcp_nodelay(true);
+    const double baseline = MedianMicros(kRounds, [&] {
+        auto res = bare.Get("/datasnap/ping");
+        if (!res || res->status != 200)
+            std::abort();
+    });
+    const double dataHora = MedianMicros(kRounds, [&] { (void)dm.DataHoraServidor(); });
+    const double sync = MedianMicros(kRounds, [&] {
+        (void)dm.ExecuteMethods("TSMConexao.DataHora", {}, nullptr, TExecucao::teSincrona);
+    });
+
+    std::printf("bare GET /ping (baseline)                    median %8.1f us\n", baseline);
+    std::printf("TDMConexao.DataHoraServidor (worker thread)  median %8.1f us  ratio %.2f (target <= 2)\n",
+                dataHora, dataHora / baseline);
+    std::printf("TSMConexao.DataHora, synchronous             median %8.1f us  ratio %.2f\n", sync,
+                sync / baseline);
+    TArquivoINI::Fechar();
+    return 0;
+}
