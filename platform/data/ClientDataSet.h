@@ -50,6 +50,9 @@ struct TBookmark
 // follows it. Inserting or editing a detail row first puts the master record into dsEdit when it
 // is in neither dsEdit nor dsInsert; posting or cancelling the detail leaves the master in that
 // state. Posting or cancelling the master first posts or cancels its details' open records.
+// Cancelling an inserted master record drops the nested rows added under it; cancelling an edited
+// one does not undo nested rows already posted (CancelUpdates on the detail does).
+// Deleting a record sends its nested rows as deleted in the delta.
 //
 // Change log. Each record keeps its original values until MergeChangeLog; ChangeCount counts
 // inserted, modified and deleted records of this dataset and its nested datasets (all master
@@ -82,7 +85,8 @@ public:
     [[nodiscard]] TField* FieldByName(const QString& name) const;
     // A persistent field (only while inactive). Calculated fields are added this way.
     TField* AddField(const QString& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
-    // Turns the current fields (and those of the nested datasets) persistent.
+    // Turns the current fields persistent, with those of the nested datasets bound at that moment
+    // (bind them with SetDataSetField first).
     void MakeFieldsPersistent();
     // Removes every field (only while inactive).
     void ClearFields();
@@ -113,7 +117,7 @@ public:
     [[nodiscard]] bool Eof() const;
     [[nodiscard]] int RecNo() const; // 1-based; 0 when empty or inactive
     void SetRecNo(int recNo);        // clamped to 1..RecordCount
-    [[nodiscard]] int RecordCount() const;
+    [[nodiscard]] int RecordCount() const; // visible records; an inserted record counts once posted
     [[nodiscard]] bool IsEmpty() const;
     [[nodiscard]] TBookmark GetBookmark() const;
     void GotoBookmark(const TBookmark& bookmark); // throws "Record not found" for a vanished record
@@ -125,11 +129,12 @@ public:
     // ---- editing ----
     void Append();
     void Insert(); // before the current record
-    void Edit();   // throws on an empty dataset
+    void Edit();   // throws on an empty dataset (it never turns into an Insert)
     void Post();
     void Cancel();
     void Delete();
-    void CheckBrowseMode(); // posts an open record
+    // Posts an open record; one that nothing was written to (nor to its nested rows) is cancelled.
+    void CheckBrowseMode();
     [[nodiscard]] TUpdateStatus UpdateStatus() const; // of the current record
 
     // ---- filter and order ----

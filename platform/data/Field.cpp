@@ -151,17 +151,32 @@ Variant TField::OldValue() const
     return d.store->cols[size_t(m_column)].Get(slot);
 }
 
-int32_t TField::AsInteger() const { return Value().ToInt(); }
+namespace {
+
+// Reading a value as another type names the field when the conversion fails.
+template <typename F>
+auto Named(const TField& f, F&& read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const EConvertError& e) {
+        throw EConvertError(QString("%1 for field '%2'").arg(e.Message(), f.FieldName()));
+    }
+}
+
+} // namespace
+
+int32_t TField::AsInteger() const { return Named(*this, [&] { return Value().ToInt(); }); }
 void TField::SetAsInteger(int32_t value) { SetValue(Variant(int(value))); }
-int64_t TField::AsLargeInt() const { return Value().ToInt64(); }
+int64_t TField::AsLargeInt() const { return Named(*this, [&] { return Value().ToInt64(); }); }
 void TField::SetAsLargeInt(int64_t value) { SetValue(Variant(value)); }
-Currency TField::AsCurrency() const { return Value().ToCurrency(); }
+Currency TField::AsCurrency() const { return Named(*this, [&] { return Value().ToCurrency(); }); }
 void TField::SetAsCurrency(Currency value) { SetValue(Variant(value)); }
-double TField::AsFloat() const { return Value().ToDouble(); }
+double TField::AsFloat() const { return Named(*this, [&] { return Value().ToDouble(); }); }
 void TField::SetAsFloat(double value) { SetValue(Variant(value)); }
-TDateTime TField::AsDateTime() const { return Value().ToDateTime(); }
+TDateTime TField::AsDateTime() const { return Named(*this, [&] { return Value().ToDateTime(); }); }
 void TField::SetAsDateTime(TDateTime value) { SetValue(Variant(value)); }
-bool TField::AsBoolean() const { return Value().ToBool(); }
+bool TField::AsBoolean() const { return Named(*this, [&] { return Value().ToBool(); }); }
 void TField::SetAsBoolean(bool value) { SetValue(Variant(value)); }
 QByteArray TField::AsBytes() const { return Value().ToBytes(); }
 void TField::SetAsBytes(const QByteArray& value) { SetValue(Variant(value)); }

@@ -117,6 +117,8 @@ TEST(DataFields, BadInputIsRefusedWithClearErrorsAndChangesNothing)
         {"required missing", [&] { t.Append(); t.Post(); }, "Field 'CODIGO' must have a value"},
         {"locate values count", [&] { t.Cancel(); t.Locate("CODIGO;DESCRICAO", Variant(1)); }, "2 fields and 1 values"},
         {"bad bookmark", [&] { t.GotoBookmark(TBookmark{1, 999}); }, "Record not found"},
+        {"text read as integer", [&] { (void)t.FieldByName("DESCRICAO")->AsInteger(); },
+         "is not a valid integer value for field 'DESCRICAO'"},
     };
     for (const auto& c : cases) {
         try {
