@@ -1,6 +1,5 @@
 #include "CicloProdutivoProvider.h"
 
-#include "ClientDataSet.h"
 #include "DataPacket.h"
 #include "Database.h"
 #include "ErpMethods.h"
@@ -9,6 +8,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -16,6 +17,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -249,45 +251,84 @@ std::vector<TFieldDef> PacketDefs()
     return root.ChildDefs;
 }
 
-Variant ReadValue(const QSqlQuery& q, int index, TFieldType type)
+// The packet is written in its JSON form (docs/packets.md) and decoded once: much cheaper than
+// filling a dataset field by field.
+QJsonArray FieldsJson(const std::vector<TFieldDef>& defs)
+{
+    QJsonArray fields;
+    for (const TFieldDef& def : defs) {
+        QJsonArray flags;
+        if (def.ProviderFlags & pfInUpdate)
+            flags.append("inUpdate");
+        if (def.ProviderFlags & pfInWhere)
+            flags.append("inWhere");
+        if (def.ProviderFlags & pfInKey)
+            flags.append("inKey");
+        QJsonObject f{{"name", def.Name}, {"type", FieldTypeName(def.DataType)}, {"size", def.Size},
+                      {"required", def.Required}, {"flags", flags}};
+        if (def.DataType == ftDataSet)
+            f.insert("fields", FieldsJson(def.ChildDefs));
+        fields.append(f);
+    }
+    return fields;
+}
+
+// Scaled numbers arrive as exact decimal text (high-precision policy); asking the query for its
+// record to learn the scale would cost a metadata query per call.
+std::optional<Currency> CurrencyOf(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString) {
+        Currency c;
+        if (Currency::TryParse(v.toString(), c, TFormatSettings::EnUS()))
+            return c;
+        return std::nullopt;
+    }
+    return Currency::FromDouble(v.toDouble());
+}
+
+// The first column of the first row as an integer; Null when there is no row or it is null.
+Variant IntScalar(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
+{
+    QSqlQuery q = Database::Exec(db, sql, binds);
+    if (!q.next() || q.value(0).isNull())
+        return Variant::Null();
+    return int32_t(q.value(0).toInt());
+}
+
+QJsonValue CellJson(const QSqlQuery& q, int index, TFieldType type)
 {
     const QVariant v = q.value(index);
     if (v.isNull())
-        return Variant::Null();
+        return QJsonValue::Null;
     switch (type) {
-    case ftInteger: return int32_t(v.toInt());
+    case ftInteger: return v.toInt();
     case ftCurrency: {
-        const Variant c = Database::ToVariant(v, q.record().field(index).precision());
-        return c.IsNull() ? c : Variant(c.ToCurrency());
+        const std::optional<Currency> c = CurrencyOf(v);
+        return c ? QJsonValue(c->ToString(TFormatSettings::EnUS())) : QJsonValue(QJsonValue::Null);
     }
-    case ftTime: return Variant(TDateTime(FromQTime(v.toTime())));
-    case ftDateTime: return Variant(TDateTime(FromQDateTime(v.toDateTime())));
+    case ftTime: return "1899-12-30T" + v.toTime().toString("HH:mm:ss.zzz");
+    case ftDateTime: return v.toDateTime().toString("yyyy-MM-dd'T'HH:mm:ss.zzz");
     default: return v.toString().trimmed();
     }
 }
 
-void FillRow(TClientDataSet& ds, const QSqlQuery& q, const QList<Column>& columns)
+QJsonArray RowJson(const QSqlQuery& q, const QList<Column>& columns)
 {
-    ds.Append();
+    QJsonArray row;
     for (int i = 0; i < columns.size(); ++i)
-        ds.FieldByName(columns[i].Name)->SetValue(ReadValue(q, i, columns[i].Type));
+        row.append(CellJson(q, i, columns[i].Type));
+    return row;
 }
 
-TClientDataSet* Nested(TClientDataSet& ds, const QString& field)
+QJsonArray DetailJson(QSqlDatabase& db, const QString& sql, const QList<Column>& columns, int cycle)
 {
-    auto* f = dynamic_cast<TDataSetField*>(ds.FieldByName(field));
-    if (!f)
-        throw EDatabaseError(field + " não é um dataset aninhado");
-    return f->NestedDataSet();
-}
-
-void FillDetail(QSqlDatabase& db, TClientDataSet& detail, const QString& sql, const QList<Column>& columns, int cycle)
-{
+    QJsonArray rows;
     QSqlQuery q = Database::Exec(db, sql, {cycle});
-    while (q.next()) {
-        FillRow(detail, q, columns);
-        detail.Post();
-    }
+    while (q.next())
+        rows.append(RowJson(q, columns));
+    return rows;
 }
 
 // ---------------------------------------------------------------- applying a delta
@@ -447,7 +488,7 @@ void WriteReason(const ApplyContext& ctx, const DeltaRow& row, int apont)
                                  {code, valor.isNull() ? Variant(Currency()) : Variant(row.Value("VALOR_APTDET").ToCurrency()), apont});
     if (q.numRowsAffected() > 0)
         return;
-    const Variant next = Database::Scalar(ctx.Db, "select gen_id(GEN_PCP_APONTAMENTO_DET, 1) from rdb$database");
+    const Variant next = IntScalar(ctx.Db, "select gen_id(GEN_PCP_APONTAMENTO_DET, 1) from rdb$database", {});
     (void)Database::Exec(ctx.Db,
                          "insert into PCP_APONTAMENTO_DET (AUTOINC_APTDET, APONTAMENTO_APTDET, MOTIVO_FALHA_APTDET, "
                          "VALOR_APTDET) values (?, ?, ?, ?)",
@@ -463,7 +504,7 @@ void ApplyNonConformities(const ApplyContext& ctx, const TDataPacket& packet, in
             continue;
         const int key = KeyOf(row, "AUTOINC_APTDET", "Não conformidade");
         if (row.Status() != usInserted) {
-            const Variant owner = Database::Scalar(ctx.Db, "select APONTAMENTO_APTDET from PCP_APONTAMENTO_DET "
+            const Variant owner = IntScalar(ctx.Db, "select APONTAMENTO_APTDET from PCP_APONTAMENTO_DET "
                                                            "where AUTOINC_APTDET = ?", {key});
             if (owner.IsNull())
                 throw EDatabaseError(QString("PCP_APONTAMENTO_DET: o registro de código %1 não foi encontrado").arg(key));
@@ -529,7 +570,7 @@ void ApplyCycle(const ApplyContext& ctx, const TDataPacket& delta)
                                          .arg(empresa.ToInt())
                                          .arg(ctx.Empresa));
         } else {
-            const Variant owner = Database::Scalar(ctx.Db, "select EMPRESA_CICLOPCP from PCP_CICLO_PRODUTIVO "
+            const Variant owner = IntScalar(ctx.Db, "select EMPRESA_CICLOPCP from PCP_CICLO_PRODUTIVO "
                                                            "where CODIGO_CICLOPCP = ?", {cycle});
             if (owner.IsNull())
                 throw EDatabaseError(QString("O ciclo produtivo de código %1 não foi encontrado").arg(cycle));
@@ -566,30 +607,30 @@ Variant FetchCicloProdutivo(const CallContext& ctx, const Variant& empresa, int 
 {
     const int company = SessionCompany(ctx, empresa);
     return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
-        TClientDataSet master("CDSCadastro");
-        master.FieldDefs().Items() = PacketDefs();
-        master.CreateDataSet();
+        QJsonArray rows;
         QSqlQuery q = Database::Exec(db, MasterSelect, {company, codigo});
         if (q.next()) {
-            FillRow(master, q, MasterColumns);
-            master.Post();
-            FillDetail(db, *Nested(master, InterruptionsField), InterruptionSelect, InterruptionColumns, codigo);
-            FillDetail(db, *Nested(master, AdjustmentsField), AdjustmentSelect, AdjustmentColumns, codigo);
-            TClientDataSet& items = *Nested(master, ItemsField);
-            FillDetail(db, items, ItemSelect, ItemColumns, codigo);
+            QJsonArray master = RowJson(q, MasterColumns);
+            // Non-conformities by their record, then the records; the nested arrays follow the
+            // master's columns in the order of PacketDefs().
+            QHash<int, QJsonArray> nonConformities;
             QSqlQuery nc = Database::Exec(db, NonConformitySelect, {codigo});
-            TClientDataSet& nonConformities = *Nested(items, NonConformitiesField);
-            while (nc.next()) {
-                if (items.FieldByName("AUTOINC_APONT")->AsInteger() != nc.value(1).toInt() &&
-                    !items.Locate("AUTOINC_APONT", Variant(int32_t(nc.value(1).toInt()))))
-                    continue;
-                FillRow(nonConformities, nc, NonConformityColumns);
-                nonConformities.Post();
+            while (nc.next())
+                nonConformities[nc.value(1).toInt()].append(RowJson(nc, NonConformityColumns));
+            QJsonArray items;
+            QSqlQuery it = Database::Exec(db, ItemSelect, {codigo});
+            while (it.next()) {
+                QJsonArray row = RowJson(it, ItemColumns);
+                row.append(nonConformities.value(it.value(0).toInt()));
+                items.append(row);
             }
-            master.CheckBrowseMode();
+            master.append(items);
+            master.append(DetailJson(db, AdjustmentSelect, AdjustmentColumns, codigo));
+            master.append(DetailJson(db, InterruptionSelect, InterruptionColumns, codigo));
+            rows.append(master);
         }
-        master.MergeChangeLog();
-        return master.Data(false).ToVariant();
+        const QJsonObject packet{{"fields", FieldsJson(PacketDefs())}, {"rows", rows}};
+        return TDataPacket::FromJson(packet).ToVariant();
     });
 }
 

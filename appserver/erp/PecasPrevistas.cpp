@@ -24,10 +24,14 @@ QString DetailKey(const QSqlQuery& q, int first)
         .arg(q.value(first + 3).toInt());
 }
 
+// Sums of scaled numbers arrive as exact decimal text under the high-precision policy.
 Currency CurrencyAt(const QSqlQuery& q, int column)
 {
-    const Variant v = Database::ToVariant(q.value(column), q.record().field(column).precision());
-    return v.IsNull() ? Currency() : v.ToCurrency();
+    const QVariant v = q.value(column);
+    Currency c;
+    if (v.typeId() == QMetaType::QString && Currency::TryParse(v.toString(), c, TFormatSettings::EnUS()))
+        return c;
+    return v.isNull() ? Currency() : Currency::FromDouble(v.toDouble());
 }
 
 // Quantity already logged (production records) per item variant of an order, for the planned pieces of

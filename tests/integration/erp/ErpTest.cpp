@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
@@ -21,6 +26,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <stdexcept>
 #include <memory>
 
 namespace {
@@ -36,19 +42,50 @@ struct Fixture
 };
 Fixture* g = nullptr;
 
+// The demo database is built once per build of this test (each ctest entry is a process of its own)
+// and copied for every process.
+QString DemoDatabase()
+{
+    const QString schemaDir = qEnvironmentVariable("VARIZO_SOURCE_DIR") + "/appserver/schema";
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const SchemaScript& s : SchemaScriptsInFolder(schemaDir))
+        hash.addData(s.Text.toUtf8());
+    hash.addData(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toString(Qt::ISODateWithMs).toUtf8());
+    const QString cacheDir = qEnvironmentVariable("VARIZO_BINARY_DIR", QDir::tempPath()) + "/erp-test-cache";
+    QDir().mkpath(cacheDir);
+    const QString cached = cacheDir + "/demo-" + hash.result().toHex().left(16) + ".fdb";
+    QLockFile lock(cacheDir + "/lock");
+    lock.setStaleLockTime(15 * 60 * 1000);
+    lock.lock();
+    if (!QFileInfo::exists(cached)) {
+        const QString building = cached + ".building";
+        QFile::remove(building);
+        {
+            Database db(DatabaseSettings{building, "SYSDBA", {}});
+            db.Create();
+            ApplySchema(db, SchemaScriptsInFolder(schemaDir));
+            QElapsedTimer t;
+            t.start();
+            GenerateErpDemo(db);
+            std::printf("[ measure ] demo data: %lld ms\n", t.elapsed());
+            db.CloseThreadConnection();
+        }
+        QFile::rename(building, cached);
+    }
+    return cached;
+}
+
 class ErpEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         g = new Fixture;
-        g->db = std::make_unique<Database>(DatabaseSettings{g->dir.filePath("erp.fdb"), "SYSDBA", {}});
-        g->db->Create();
-        ApplySchema(*g->db, SchemaScriptsInFolder(qEnvironmentVariable("VARIZO_SOURCE_DIR") + "/appserver/schema"));
-        QElapsedTimer t;
-        t.start();
-        GenerateErpDemo(*g->db);
-        std::printf("[ measure ] demo data: %lld ms\n", t.elapsed());
+        const QString path = g->dir.filePath("erp.fdb");
+        if (!QFile::copy(DemoDatabase(), path))
+            throw std::runtime_error("cannot copy the demo database");
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        g->db = std::make_unique<Database>(DatabaseSettings{path, "SYSDBA", {}});
         g->sessions = std::make_unique<SessionStore>(*g->db, 1800);
         RegisterCoreMethods(g->modules, *g->sessions);
         RegisterErpModule(g->modules);
@@ -590,11 +627,20 @@ TEST(ErpMeasure, FetchOfACycleWith200ItemsAndApplyOfA200RowDelta)
     const qint64 build = t.restart();
     ASSERT_EQ(c.Apply(), 0);
     const qint64 apply = t.restart();
-    Cycle r(code);
+    const Variant packet = FetchCicloProdutivo(CallContext(*g->db, &g->company1), 1, code);
     const qint64 fetch = t.restart();
+    Cycle r(code);
+    const qint64 open = t.restart();
     EXPECT_EQ(r.Itens->RecordCount(), 200);
+    EXPECT_EQ(TDataPacket::FromVariant(packet).Detail(0, 39).RowCount(), 200);
+    const QJsonValue json = TDataPacket::FromVariant(packet).ToJson();
+    t.restart();
+    (void)TDataPacket::FromJson(json);
+    const qint64 decode = t.restart();
+    std::printf("[ measure ] decoding that packet from its JSON alone: %lld ms\n", decode);
     std::printf("[ measure ] apply of a 201-row delta (cycle + 200 items): %lld ms (building it: %lld ms)\n", apply, build);
-    std::printf("[ measure ] fetch of a cycle with 200 items: %lld ms\n", fetch);
+    std::printf("[ measure ] provider fetch of a cycle with 200 items: %lld ms (a client dataset opening it: %lld ms)\n",
+                fetch, open);
 }
 
 } // namespace
