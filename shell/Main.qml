@@ -22,9 +22,10 @@ ApplicationWindow {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: janela.principal.LayoutContainerPreenche ? parent.height : parent.height * 2
-        onWidthChanged: janela.principal.LayoutContainerResized(width, height)
-        onHeightChanged: janela.principal.LayoutContainerResized(width, height)
+        height: !janela.principal || janela.principal.LayoutContainerPreenche ? parent.height : parent.height * 2
+        // The window outlives the main form by a moment when the program ends.
+        onWidthChanged: if (janela.principal) janela.principal.LayoutContainerResized(width, height)
+        onHeightChanged: if (janela.principal) janela.principal.LayoutContainerResized(width, height)
     }
 
     TouchButton {

@@ -33,7 +33,6 @@ Item {
         x: drawer.principal.MultiViewAberto ? 0 : -width
         visible: x > -width
         color: "white"
-        Behavior on x { NumberAnimation { duration: 150 } }
 
         Rectangle {
             id: cabecalho

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] TDMPrincipal& DMPrincipal() const { return *FDMPrincipal; }
     [[nodiscard]] LocalDatabase& conLocal() const { return *FConLocal; }
 
+    using TFPaiPrincipal::AbrirAguarde;
     void AbrirAguarde() override { TFPaiPrincipal::AbrirAguarde(); }
     void FecharAguarde() override { TFPaiPrincipal::FecharAguarde(); }
 

@@ -1,0 +1,187 @@
+// Cold start of the client to the first frame of the login screen against a bare Qt Quick window
+// (each a fresh process, offscreen), and the screen switch of MostrarForm with real views.
+#include "Aplicacao.h"
+#include "AppFolders.h"
+#include "CamadaDialogos.h"
+#include "ClassCaixasDeDialogos.h"
+#include "ClassControladorVersao.h"
+#include "HospedeiroViewsQml.h"
+#include "LocalDatabase.h"
+#include "UHome.h"
+#include "ULogin.h"
+#include "UPrincipal.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(VarizoPlugin)
+
+namespace {
+
+QString g_pasta;
+std::vector<double> g_varizo;
+std::vector<double> g_vazia;
+
+void UsarPasta(const QString& pasta)
+{
+    AppFolders::SetExecutableFolder(pasta);
+    AppFolders::SetExecutableBaseName(QStringLiteral("Varizo"));
+    AppFolders::SetUserDataFolder(QDir(pasta).filePath(QStringLiteral("usuario")));
+}
+
+int FilhoSemear(const QString& pasta)
+{
+    UsarPasta(pasta);
+    LocalDatabase db;
+    TControladorVersaoApontamento(db).Atualizar();
+    db.Execute(QStringLiteral("insert into PERFIL (DESCRICAO_PERF, IP_PERF, PORTA_PERF, EMPRESA_PERF, "
+                              "FILTRAR_OP_POR_CODIGO_PERF) values ('Local', '127.0.0.1', 5700, 0, 1)"));
+    return 0;
+}
+
+int FilhoVarizo(const QString& pasta)
+{
+    UsarPasta(pasta);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    TOpcoesAplicacao opcoes;
+    opcoes.AoPrimeiroQuadro = [](QQuickWindow&) { QCoreApplication::exit(0); };
+    return ExecutarAplicacao(opcoes);
+}
+
+int FilhoJanelaVazia()
+{
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { visible: true; width: 1024; height: 720 }");
+    auto* janela = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!janela)
+        return 1;
+    QObject::connect(janela, &QQuickWindow::frameSwapped, [] { QCoreApplication::exit(0); });
+    return QGuiApplication::exec();
+}
+
+double Partida(const QStringList& args)
+{
+    QProcess filho;
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer relogio;
+    relogio.start();
+    filho.start(QCoreApplication::applicationFilePath(), args);
+    if (!filho.waitForFinished(60000) || filho.exitCode() != 0)
+        return -1;
+    return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+}
+
+void BM_PartidaAtePrimeiroQuadro_Login(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const double s = Partida({QStringLiteral("--filho-varizo"), g_pasta});
+        if (s < 0) {
+            state.SkipWithError("o cliente não mostrou o login");
+            return;
+        }
+        g_varizo.push_back(s);
+        state.SetIterationTime(s);
+    }
+}
+
+void BM_PartidaAtePrimeiroQuadro_JanelaVazia(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const double s = Partida({QStringLiteral("--filho-janela-vazia")});
+        if (s < 0) {
+            state.SkipWithError("a janela vazia não abriu");
+            return;
+        }
+        g_vazia.push_back(s);
+        state.SetIterationTime(s);
+    }
+}
+
+void BM_MostrarForm_TrocaDeTela(benchmark::State& state)
+{
+    UsarPasta(g_pasta);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    TCamadaDialogos dialogos;
+    TCaixasDeDialogo::SetServico(&dialogos);
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    TFPrincipal principal;
+    engine.setInitialProperties({{QStringLiteral("principal"), QVariant::fromValue<QObject*>(&principal)},
+                                 {QStringLiteral("dialogos"), QVariant::fromValue<QObject*>(&dialogos)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Varizo/Main.qml")));
+    auto* janela = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    THospedeiroViewsQml hospedeiro(engine, janela->findChild<QQuickItem*>(QStringLiteral("LayoutContainer")));
+    principal.SetHospedeiroViews(&hospedeiro);
+    principal.FormShow();
+    principal.MostrarForm<TFHome>(principal.Referencia<TFHome>(), nullptr);
+    bool home = false;
+    for (auto _ : state) {
+        if (home)
+            principal.MostrarForm<TFHome>(principal.Referencia<TFHome>(), nullptr);
+        else
+            principal.MostrarForm<TFLogin>(principal.Referencia<TFLogin>(), nullptr);
+        // The switch counts until the new screen has been drawn.
+        (void)janela->grabWindow();
+        home = !home;
+    }
+    principal.SetHospedeiroViews(nullptr);
+    TCaixasDeDialogo::SetServico(nullptr);
+}
+
+BENCHMARK(BM_PartidaAtePrimeiroQuadro_JanelaVazia)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartidaAtePrimeiroQuadro_Login)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MostrarForm_TrocaDeTela)->Unit(benchmark::kMillisecond);
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--filho-varizo") == 0)
+        return FilhoVarizo(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "--filho-semear") == 0)
+        return FilhoSemear(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 2 && std::strcmp(argv[1], "--filho-janela-vazia") == 0)
+        return FilhoJanelaVazia();
+
+    QTemporaryDir pasta;
+    g_pasta = pasta.path();
+    if (Partida({QStringLiteral("--filho-semear"), g_pasta}) < 0) {
+        std::fprintf(stderr, "não foi possível preparar a pasta do cliente\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_varizo.empty() && !g_vazia.empty()) {
+        const double login = Mediana(g_varizo) * 1000;
+        const double vazia = Mediana(g_vazia) * 1000;
+        std::printf("partida a frio até o primeiro quadro (mediana): login %.1f ms, janela vazia %.1f ms, razão %.2f (meta <= 2)\n",
+                    login, vazia, login / vazia);
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A person's first run: no profile yet, so the profile editor opens; they create one for the
+# local server, sign in with the demo user and reach the home screen.
+# Usage: e2e_login_home.sh <Varizo> <erp-appserver> <work folder>
+set -euo pipefail
+VARIZO="$1"
+SERVIDOR="$2"
+SAIDA="$3/e2e_login_home"
+AQUI="$(cd "$(dirname "$0")" && pwd)"
+
+rm -rf "$SAIDA"
+mkdir -p "$SAIDA/cliente" "$SAIDA/runtime"
+chmod 700 "$SAIDA/runtime"
+# The client keeps its files beside its executable: a copy in a fresh folder starts from nothing.
+cp "$VARIZO" "$SAIDA/cliente/Varizo"
+
+"$SERVIDOR" --database "$SAIDA/erp.fdb" --init --demo --no-forced-writes >"$SAIDA/init.log" 2>&1
+PORTA=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+"$SERVIDOR" --database "$SAIDA/erp.fdb" --listen "127.0.0.1:$PORTA" >"$SAIDA/server.log" 2>&1 &
+PID_SERVIDOR=$!
+trap 'kill $PID_SERVIDOR 2>/dev/null || true; wait $PID_SERVIDOR 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$PORTA") 2>/dev/null && break
+  sleep 0.1
+done
+
+export XDG_RUNTIME_DIR="$SAIDA/runtime"
+export E2E_PORTA="$PORTA" E2E_SAIDA="$SAIDA" E2E_CLIENTE="$SAIDA/cliente/Varizo"
+xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- \
+  /usr/bin/python3 "$AQUI/drive_login_home.py"
