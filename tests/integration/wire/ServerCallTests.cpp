@@ -119,7 +119,9 @@ TEST_F(ServerCallTest, ASocketFailureMidCallReauthenticatesAndRetriesOnce)
 TEST_F(ServerCallTest, AnExpiredSessionIsRestoredTransparently)
 {
     TestAppServer shortLived;
-    shortLived.Start({.sessionIdleSeconds = 1});
+    TestAppServerOptions options;
+    options.sessionIdleSeconds = 1;
+    shortLived.Start(options);
     SignedIn s(shortLived.Port());
     EXPECT_EQ(s.dm.ExecuteScalar("select 1 from rdb$database").ToInt(), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
