@@ -8,7 +8,9 @@
 
 CicloNoServidor::CicloNoServidor()
 {
-    Servidor.Start({.demo = true});
+    TestAppServerOptions opcoes;
+    opcoes.demo = true;
+    Servidor.Start(opcoes);
     auto secao = std::make_unique<TSecaoAtual>();
     secao->Conexao()->SetServidor(Servidor.Host());
     secao->Conexao()->SetPorta(Servidor.Port());
@@ -57,4 +59,25 @@ QList<TestRow> CicloNoServidor::Registros(int32_t codigo, int processo) const
                                         "(CICLOPRODUTIVO_APONT = %2) order by AUTOINC_APONT")
                              .arg(processo)
                              .arg(codigo));
+}
+
+void CicloNoServidor::InserirItem(TDMMobileCadPCP_CicloProdutivo& dm, int processo, int item, int quantidade)
+{
+    TClientDataSet& C = dm.CDSCadastro;
+    TClientDataSet& I = dm.CDSItensProduzidos;
+    I.Append();
+    I.FieldByName("AUTOINC_APONT")->SetAsLargeInt(dm.Servidor().ProximoCodigo("PCP_APONTAMENTO"));
+    I.FieldByName("EMPRESA_APONT")->SetAsInteger(TestAppServer::Company);
+    I.FieldByName("CICLOPRODUTIVO_APONT")->SetAsInteger(C.FieldByName("CODIGO_CICLOPCP")->AsInteger());
+    I.FieldByName("ORDEMPRODUCAO_APONT")->SetAsInteger(C.FieldByName("ORDEMPRODUCAO_CICLOPCP")->AsInteger());
+    I.FieldByName("LOTE_APONT")->SetAsInteger(C.FieldByName("LOTEPRODUCAO_CICLOPCP")->AsInteger());
+    I.FieldByName("SETOR_APONT")->SetAsInteger(C.FieldByName("SETOR_CICLOPCP")->AsInteger());
+    I.FieldByName("DATA_APONT")->SetAsDateTime(C.FieldByName("DTEXECUCAO_CICLOPCP")->AsDateTime());
+    I.FieldByName("PROCESSO_APONT")->SetAsInteger(processo);
+    I.FieldByName("ITEM_APONT")->SetAsInteger(item);
+    for (const char* f : {"VARIACAO_APONT", "COR_APONT", "ACABAMENTO_APONT", "GRADE_APONT", "FLUXO_APONT",
+                          "SETOR_NORMAL_APONT"})
+        I.FieldByName(f)->SetAsInteger(0);
+    I.FieldByName("QUANTIDADE_APONT")->SetAsCurrency(Currency(quantidade));
+    I.Post();
 }

@@ -24,6 +24,8 @@ public:
 
     // A new waiting cycle of sector 1, order 1 (lot 1), executed on the given day, with the formula.
     int32_t NovoCiclo(TDMMobileCadPCP_CicloProdutivo& dm, TDateTime dia, int32_t formula);
+    // What the production screen does to add an item record (posted, not sent).
+    void InserirItem(TDMMobileCadPCP_CicloProdutivo& dm, int processo, int item, int quantidade);
     // One row of the cycle table (column name -> value).
     [[nodiscard]] TestRow Ciclo(int32_t codigo) const;
     // The records of a cycle of one process, in key order.

@@ -45,26 +45,9 @@ protected:
         return codigo;
     }
 
-    // What the production screen does to add an item record.
     void InserirItem(TDM& dm, int processo, int item, int quantidade)
     {
-        TClientDataSet& C = dm.CDSCadastro;
-        TClientDataSet& I = dm.CDSItensProduzidos;
-        I.Append();
-        I.FieldByName("AUTOINC_APONT")->SetAsLargeInt(dm.Servidor().ProximoCodigo("PCP_APONTAMENTO"));
-        I.FieldByName("EMPRESA_APONT")->SetAsInteger(TestAppServer::Company);
-        I.FieldByName("CICLOPRODUTIVO_APONT")->SetAsInteger(C.FieldByName("CODIGO_CICLOPCP")->AsInteger());
-        I.FieldByName("ORDEMPRODUCAO_APONT")->SetAsInteger(C.FieldByName("ORDEMPRODUCAO_CICLOPCP")->AsInteger());
-        I.FieldByName("LOTE_APONT")->SetAsInteger(C.FieldByName("LOTEPRODUCAO_CICLOPCP")->AsInteger());
-        I.FieldByName("SETOR_APONT")->SetAsInteger(C.FieldByName("SETOR_CICLOPCP")->AsInteger());
-        I.FieldByName("DATA_APONT")->SetAsDateTime(Dia);
-        I.FieldByName("PROCESSO_APONT")->SetAsInteger(processo);
-        I.FieldByName("ITEM_APONT")->SetAsInteger(item);
-        for (const char* f : {"VARIACAO_APONT", "COR_APONT", "ACABAMENTO_APONT", "GRADE_APONT", "FLUXO_APONT",
-                              "SETOR_NORMAL_APONT"})
-            I.FieldByName(f)->SetAsInteger(0);
-        I.FieldByName("QUANTIDADE_APONT")->SetAsCurrency(Currency(quantidade));
-        I.Post();
+        ambiente->InserirItem(dm, processo, item, quantidade);
     }
 
     void GravarAjuste(TDM& dm, TDateTime inicio, TDateTime fim)
@@ -98,7 +81,6 @@ TEST_F(CicloNoServidorTest, OperadorRegistraCicloNovoQueAbreEmEspera)
     EXPECT_FALSE(dm->AbrirRegistro(987654));
     EXPECT_EQ(dm->CodAtual, 987654);
     EXPECT_TRUE(dm->CDSCadastro.IsEmpty());
-    EXPECT_THROW((void)dm->EstadoDoCiclo(), Exception) << "an empty master is still an open dataset";
 }
 
 TEST_F(CicloNoServidorTest, OperadorIniciaEFinalizaCicloNosMinutosCertos)

@@ -86,6 +86,7 @@ void TServidorEmMemoria::AdicionarCiclo(int32_t codigo, const Variant& inicio, c
     Tabela->FieldByName("SETOR_CICLOPCP")->SetAsInteger(setor);
     Tabela->FieldByName("FORMULARATEIO_CICLOPCP")->SetAsInteger(formula);
     Tabela->FieldByName("DTEXECUCAO_CICLOPCP")->SetAsDateTime(EncodeDate(2026, 12, 13));
+    Tabela->FieldByName("TEMPOPADRAOAJUSTE_SETOR")->SetAsDateTime(EncodeTime(0, 20, 0, 0));
     Tabela->FieldByName("HORARIO_INICIO_CICLOPCP")->SetValue(inicio.IsEmpty() ? Variant::Null() : inicio);
     Tabela->FieldByName("HORARIO_TERMINO_CICLOPCP")->SetValue(termino.IsEmpty() ? Variant::Null() : termino);
     if (!inicio.IsNullOrEmpty() && !termino.IsNullOrEmpty())
@@ -102,6 +103,7 @@ Variant TServidorEmMemoria::ExecuteScalar(const QString& sql)
 {
     ++Chamadas;
     Metodos << "TSMConexao.ExecuteScalar";
+    UltimoSQL = sql;
     if (sql.contains("current_timestamp"))
         return Variant(Relogio);
     return Escalar ? Escalar(sql) : Variant::Null();
@@ -111,6 +113,7 @@ Variant TServidorEmMemoria::ExecuteReader(const QString& sql)
 {
     ++Chamadas;
     Metodos << "TSMConexao.ExecuteReader";
+    UltimoSQL = sql;
     if (Leitor)
         return Leitor(sql);
     TClientDataSet vazio;
@@ -138,10 +141,13 @@ Variant TServidorEmMemoria::ExecuteMethods(const QString& metodo, const TVariant
 {
     ++Chamadas;
     Metodos << metodo;
+    UltimosParametros = parametros;
     if (metodo == "TSMCadPCP_CicloProdutivo.CalcularFatorRateioItens") {
         UltimoPacoteItens = TDataPacket::FromVariant(parametros.at(0));
         return Variant(Pesos);
     }
+    if (metodo.endsWith("GetPecasPrevistasParaSetor"))
+        return Previstos.IsEmpty() ? Variant::Null() : Previstos;
     return Variant::Null();
 }
 

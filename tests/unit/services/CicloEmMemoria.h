@@ -30,6 +30,9 @@ public:
     int Chamadas = 0;
     QStringList Metodos;   // every server request, in order
     TDataPacket UltimoPacoteItens; // what CalcularFatorRateioItens received
+    TVariantArray UltimosParametros;
+    Variant Previstos; // GetPecasPrevistasParaSetor's answer
+    QString UltimoSQL;
 
     void VerificarConexao() override;
     Variant ExecuteScalar(const QString& sql) override;

@@ -458,4 +458,104 @@ TEST_F(CicloEmMemoria, ItensDuplicadosIncrementoERestantePrevisto)
     EXPECT_EQ(dm->CDSItensProduzidos.ChangeCount(), 1);
 }
 
+TEST_F(CicloEmMemoria, TrocaDeSetorAtualizaAsPrevisoes)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    Abrir();
+    S->Leitor = [](const QString& sql) {
+        const bool alternativo = sql.contains("ITEM_SETOR_ALTERNATIVO");
+        TClientDataSet linhas;
+        linhas.FieldDefs().Add("QTDE", ftBCD);
+        linhas.FieldDefs().Add("TEMPO", ftTime);
+        linhas.CreateDataSet();
+        if (!sql.contains("ITEM_SETOR.ITEM_ITEM_SETOR = 9")) {
+            linhas.Append();
+            linhas.FieldByName("QTDE")->SetAsCurrency(Currency(alternativo ? 50 : 100));
+            linhas.FieldByName("TEMPO")->SetAsDateTime(alternativo ? Hr(0, 1, 12) : Hr(0, 0, 36));
+            linhas.Post();
+        }
+        return linhas.DataAsVariant(false);
+    };
+    S->Escalar = [](const QString& sql) {
+        return Variant(sql.contains("TEMPOAJUSTES_ITEM_SETOR_ALT") ? Hr(0, 7) : TDateTime(0));
+    };
+    InserirItem(TDM::pcsProducao, 1, 10);
+    InserirItem(TDM::pcsProducao, 2, 10);
+    InserirItem(TDM::pcsProducao, 9, 10);
+    TClientDataSet& I = dm->CDSItensProduzidos;
+    I.First();
+    I.Next();
+    I.Edit();
+    I.FieldByName("SETOR_NORMAL_APONT")->SetAsInteger(5);
+    I.Post();
+    dm->AplicarAlteracoesDetalhe(I);
+    TAjusteDeMaquina ajuste;
+    ajuste.Item()->SetCodigo(3);
+    ajuste.SetInicio(Hr(9, 0));
+    ajuste.SetFim(Hr(9, 10));
+    ajuste.SetorDeFluxoNormal()->SetCodigo(5);
+    dm->GravarAjusteDeMaquina(&ajuste);
+    EXPECT_EQ(dm->CDSAjustesMaq.FieldByName("FLUXO_APONT")->AsInteger(), 1);
+    EXPECT_EQ(Hms(dm->CDSAjustesMaq.FieldByName("TEMPOAJUSTES_ITEM_SETOR")->Value()), "00:00:00");
+
+    S->Chamadas = 0;
+    dm->CDSCadastro.Edit();
+    dm->CDSCadastro.FieldByName("SETOR_CICLOPCP")->SetAsInteger(11);
+    dm->CDSCadastro.Post();
+    EXPECT_EQ(S->Chamadas, 4) << S->Metodos.join(",").toStdString();
+
+    struct Caso
+    {
+        int qtde;
+        const char* tempo;
+    } casos[] = {{100, "00:00:36"}, {50, "00:01:12"}, {0, "00:00:00"}};
+    int i = 0;
+    for (I.First(); !I.Eof(); I.Next(), ++i) {
+        EXPECT_EQ(I.FieldByName("QTDEPRODHORA_ITEM_SETOR")->AsCurrency(), Currency(casos[i].qtde)) << i;
+        EXPECT_EQ(FormatDateTime("hh:nn:ss", I.FieldByName("TEMPO_ITEM_SETOR")->AsDateTime()), casos[i].tempo) << i;
+    }
+    EXPECT_EQ(Hms(dm->CDSAjustesMaq.FieldByName("TEMPOAJUSTES_ITEM_SETOR")->Value()), "00:07:00");
+
+    S->Escalar = [](const QString&) { return Variant(TDateTime(0)); };
+    dm->CDSCadastro.Edit();
+    dm->CDSCadastro.FieldByName("SETOR_CICLOPCP")->SetAsInteger(12);
+    dm->CDSCadastro.Post();
+    EXPECT_EQ(Hms(dm->CDSAjustesMaq.FieldByName("TEMPOAJUSTES_ITEM_SETOR")->Value()), "00:20:00");
+}
+
+TEST_F(CicloEmMemoria, QuantidadePrevistaRestante)
+{
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
+    Abrir();
+    InserirItem(TDM::pcsProducao, 1, 30);
+    dm->AplicarAlteracoesDetalhe(dm->CDSItensProduzidos);
+    auto previstos = std::make_shared<TClientDataSet>();
+    for (const char* f : {"Item", "Variacao", "Cor", "Acabamento"})
+        previstos->FieldDefs().Add(f, ftInteger);
+    previstos->FieldDefs().Add("QtdePrevista", ftBCD);
+    previstos->CreateDataSet();
+    for (int item : {1, 2}) {
+        previstos->Append();
+        previstos->FieldByName("Item")->SetAsInteger(item);
+        for (const char* f : {"Variacao", "Cor", "Acabamento"})
+            previstos->FieldByName(f)->SetAsInteger(0);
+        previstos->FieldByName("QtdePrevista")->SetAsCurrency(Currency(100));
+        previstos->Post();
+    }
+    EXPECT_ANY_THROW(dm->CarregarItensPrevistos()) << "a null answer is no packet";
+    EXPECT_EQ(dm->CDSItensPrevistos(), nullptr);
+
+    S->Previstos = previstos->DataAsVariant(false);
+    struct Caso
+    {
+        int item;
+        int64_t restante;
+    } casos[] = {{1, 70}, {2, 100}, {3, TDM::QuantidadeSemLimite}};
+    for (const Caso& c : casos) {
+        TDM::TItemProduzido item{TDM::pcsRetrabalho, c.item, 0, 0, 0, 0, Currency(1)};
+        EXPECT_EQ(dm->QuantidadePrevistaRestante(item), Currency::FromInt64(c.restante)) << c.item;
+    }
+    EXPECT_EQ(S->UltimosParametros.last(), Variant(true));
+}
+
 } // namespace
