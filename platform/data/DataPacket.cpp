@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 using namespace varizo_data_detail;
 
@@ -634,6 +635,7 @@ public:
     std::shared_ptr<TRecordStore> Read()
     {
         std::shared_ptr<TRecordStore> store;
+        std::set<std::string> seen;
         Ws();
         if (!Eat('{'))
             return nullptr;
@@ -653,6 +655,9 @@ public:
             if (!Eat(':'))
                 return nullptr;
             Ws();
+            if (seen.count(key))
+                return nullptr; // a repeated key: the document reader decides
+            seen.insert(key);
             if (key == "fields") {
                 const char* start = p;
                 if (!Skip(0))
