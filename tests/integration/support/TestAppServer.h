@@ -41,7 +41,8 @@ using TestRow = QMap<QString, Variant>;
 //   const QString token = server.SignIn();
 //   server.Call("TSMConexao.DataHora", {}, token);
 // Stopped (SIGTERM) by Stop() or the destructor. --init runs once per process and demo flag; each
-// Start copies that database, so every server starts from the same fresh state.
+// Start copies that database, so every server starts from the same fresh state. Start the server from
+// a thread that outlives it (the main thread): the server is stopped when the starting thread ends.
 class TestAppServer
 {
 public:
