@@ -56,7 +56,9 @@ def achar(nome, papel=None, prazo=30.0):
             except Exception:
                 continue
         time.sleep(0.3)
-    raise SystemExit(f"não encontrado: {nome!r}")
+    vistos = sorted({f"{n.getRoleName()}:{n.name}" for n in todos(aplicativo()) if visivel(n) and n.name})
+    foto("falha")
+    raise SystemExit(f"não encontrado: {nome!r}; visíveis: {vistos}")
 
 
 def centro(no):
@@ -96,7 +98,12 @@ try:
     usuario = achar("Usuário", prazo=30)
     foto("2-login")
     digitar(usuario, "operador")
-    digitar(achar("Senha"), "1234")
+    # Enter in the user field moves to the password (whose text AT-SPI does not expose).
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "type", "--delay", "20", "1234"], check=True)
+    time.sleep(0.3)
+    foto("2b-senha")
     # "Entrar" waits for the server inside a nested event loop: click it, do not press it through AT-SPI.
     clicar(achar("Entrar", pyatspi.ROLE_PUSH_BUTTON))
 

@@ -7,6 +7,8 @@ VARIZO="$1"
 SERVIDOR="$2"
 SAIDA="$3/e2e_login_home"
 AQUI="$(cd "$(dirname "$0")" && pwd)"
+# Leak reports of sanitized builds are the unit suites' business; here they would only end the run.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 rm -rf "$SAIDA"
 mkdir -p "$SAIDA/cliente" "$SAIDA/runtime"
