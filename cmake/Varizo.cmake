@@ -26,9 +26,10 @@ function(varizo_add_library name)
   varizo_warnings(${name})
 endfunction()
 
-# cpp-httplib is header-only in Debian; this target carries its TLS switch.
+# Debian ships cpp-httplib compiled (split mode, with TLS, zlib and brotli): the header declares,
+# libcpp-httplib defines. This target carries the library and its TLS switch.
 if(NOT TARGET varizo_httplib)
   add_library(varizo_httplib INTERFACE)
   target_compile_definitions(varizo_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
-  target_link_libraries(varizo_httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+  target_link_libraries(varizo_httplib INTERFACE cpp-httplib OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 endif()
