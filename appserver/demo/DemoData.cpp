@@ -593,9 +593,10 @@ void MakeHistory(QSqlDatabase& db, const QHash<qint64, std::vector<Planned>>& pl
     Run(db, QString("alter sequence GEN_PCP_APONTAMENTO_DET restart with %1").arg(detKey));
 }
 
-// Switches the database's forced (synchronous) writes; the demo data goes in several times faster
-// without them, and they are switched back on before the database is used.
-void SetForcedWrites(const Database& database, bool on)
+// The demo data goes in faster without forced (synchronous) writes; the database gets back the
+// setting it had.
+// Attaches with the given extra DPB items; returns the handle (0 when the attach failed).
+isc_db_handle Attach(const Database& database, const QByteArray& extra)
 {
     const QByteArray path = database.Settings().Path.toLocal8Bit();
     const QByteArray user = database.Settings().User.toUtf8();
@@ -605,11 +606,37 @@ void SetForcedWrites(const Database& database, bool on)
     dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
     if (!password.isEmpty())
         dpb.append(char(isc_dpb_password)).append(char(password.size())).append(password);
-    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    dpb.append(extra);
     ISC_STATUS_ARRAY status;
     isc_db_handle handle = 0;
-    if (isc_attach_database(status, 0, path.constData(), &handle, short(dpb.size()), dpb.constData()) == 0)
+    if (isc_attach_database(status, 0, path.constData(), &handle, short(dpb.size()), dpb.constData()) != 0)
+        return 0;
+    return handle;
+}
+
+void SetForcedWrites(const Database& database, bool on)
+{
+    QByteArray item;
+    item.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    isc_db_handle handle = Attach(database, item);
+    ISC_STATUS_ARRAY status;
+    if (handle)
         isc_detach_database(status, &handle);
+}
+
+bool ForcedWrites(const Database& database)
+{
+    isc_db_handle handle = Attach(database, {});
+    if (!handle)
+        return true;
+    const char item = isc_info_forced_writes;
+    char buffer[16] = {};
+    ISC_STATUS_ARRAY status;
+    bool on = true;
+    if (isc_database_info(status, &handle, 1, &item, sizeof buffer, buffer) == 0 && buffer[0] == isc_info_forced_writes)
+        on = isc_vax_integer(buffer + 3, short(isc_vax_integer(buffer + 1, 2))) != 0;
+    isc_detach_database(status, &handle);
+    return on;
 }
 
 } // namespace
@@ -618,6 +645,7 @@ void GenerateErpDemo(Database& database)
 {
     QElapsedTimer timer;
     timer.start();
+    const bool forcedWrites = ForcedWrites(database);
     SetForcedWrites(database, false);
     database.WriteTransaction([](QSqlDatabase& db) {
         MakeMaster(db);
@@ -627,6 +655,6 @@ void GenerateErpDemo(Database& database)
     QHash<qint64, std::vector<Planned>> planned;
     database.WriteTransaction([&](QSqlDatabase& db) { planned = MakeOrders(db); });
     database.WriteTransaction([&](QSqlDatabase& db) { MakeHistory(db, planned); });
-    SetForcedWrites(database, true);
+    SetForcedWrites(database, forcedWrites);
     std::printf("demo: %d cycles, %d items, %d orders in %lld ms\n", Cycles, Items, Orders, timer.elapsed());
 }

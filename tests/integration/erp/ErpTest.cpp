@@ -29,7 +29,25 @@
 #include <stdexcept>
 #include <memory>
 
+// The Firebird client keeps its character-set converters for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfbclient\nleak:libEngine12\n";
+}
+
 namespace {
+
+// The build's folders: from the environment when the runner sets it, else as configured.
+QString SourceDir()
+{
+    const QString dir = qEnvironmentVariable("VARIZO_SOURCE_DIR");
+    return dir.isEmpty() ? QStringLiteral(ERP_TEST_SOURCE_DIR) : dir;
+}
+QString BinaryDir()
+{
+    const QString dir = qEnvironmentVariable("VARIZO_BINARY_DIR");
+    return dir.isEmpty() ? QStringLiteral(ERP_TEST_BINARY_DIR) : dir;
+}
 
 struct Fixture
 {
@@ -46,12 +64,15 @@ Fixture* g = nullptr;
 // and copied for every process.
 QString DemoDatabase()
 {
-    const QString schemaDir = qEnvironmentVariable("VARIZO_SOURCE_DIR") + "/appserver/schema";
+    const QString schemaDir = SourceDir() + "/appserver/schema";
+    const QList<SchemaScript> scripts = SchemaScriptsInFolder(schemaDir);
+    if (scripts.isEmpty())
+        throw std::runtime_error("no schema scripts in " + schemaDir.toStdString());
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const SchemaScript& s : SchemaScriptsInFolder(schemaDir))
+    for (const SchemaScript& s : scripts)
         hash.addData(s.Text.toUtf8());
     hash.addData(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toString(Qt::ISODateWithMs).toUtf8());
-    const QString cacheDir = qEnvironmentVariable("VARIZO_BINARY_DIR", QDir::tempPath()) + "/erp-test-cache";
+    const QString cacheDir = BinaryDir() + "/erp-test-cache";
     QDir().mkpath(cacheDir);
     const QString cached = cacheDir + "/demo-" + hash.result().toHex().left(16) + ".fdb";
     QLockFile lock(cacheDir + "/lock");
@@ -63,7 +84,7 @@ QString DemoDatabase()
         {
             Database db(DatabaseSettings{building, "SYSDBA", {}});
             db.Create();
-            ApplySchema(db, SchemaScriptsInFolder(schemaDir));
+            ApplySchema(db, scripts);
             QElapsedTimer t;
             t.start();
             GenerateErpDemo(db);
@@ -86,6 +107,9 @@ public:
             throw std::runtime_error("cannot copy the demo database");
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         g->db = std::make_unique<Database>(DatabaseSettings{path, "SYSDBA", {}});
+        // A thread's first transaction being a read-only one breaks the scalar reads that follow it
+        // (reported to the server core); the server's threads always sign in, which writes, first.
+        g->db->WriteTransaction([](QSqlDatabase& db) { (void)Database::Exec(db, "select 1 from rdb$database"); });
         g->sessions = std::make_unique<SessionStore>(*g->db, 1800);
         RegisterCoreMethods(g->modules, *g->sessions);
         RegisterErpModule(g->modules);
@@ -230,7 +254,7 @@ struct Fixture_SQL
 QList<Fixture_SQL> SqlFixtures()
 {
     QList<Fixture_SQL> list;
-    const QDir dir(qEnvironmentVariable("VARIZO_SOURCE_DIR") + "/tests/integration/erp/sql");
+    const QDir dir(SourceDir() + "/tests/integration/erp/sql");
     for (const QString& file : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(file));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
