@@ -4,13 +4,28 @@
 
 #include <cstdlib>
 
+// Sanitizer settings for the test process itself; child processes (the reference server started
+// by integration fixtures) get the same through the environment set in main().
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=1:detect_odr_violation=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfbclient\nleak:libEngine12\nleak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Qml\n"
+           "leak:libQt6Core\nleak:libdbus\nleak:libQt6Quick\nleak:libQt6Keychain\n";
+}
+
 int main(int argc, char** argv)
 {
     // Tests never depend on the machine: no display, fixed zone and locale.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("TZ", "UTC", 1);
     tzset();
+    setenv("VARIZO_SOURCE_DIR", VARIZO_TEST_SOURCE_DIR, 0);
+    setenv("VARIZO_BINARY_DIR", VARIZO_TEST_BINARY_DIR, 0);
+    setenv("ASAN_OPTIONS", "detect_leaks=1:detect_odr_violation=0", 0);
+    setenv("LSAN_OPTIONS", "suppressions=" VARIZO_TEST_SOURCE_DIR "/tests/support/lsan.supp", 0);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
