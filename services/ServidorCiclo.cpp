@@ -113,6 +113,7 @@ std::shared_ptr<IDataProvider> ProvedorRemoto(IServidorCiclo& servidor, const QS
 
 std::shared_ptr<IServidorCiclo> ServidorDaSecao()
 {
+    RegisterDataPacketJson();
     static const auto servidor = std::make_shared<TServidorDaSecao>();
     return servidor;
 }

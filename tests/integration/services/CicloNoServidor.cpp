@@ -2,12 +2,24 @@
 
 #include <ClassSecaoAtual.h>
 #include <ERP.PCP.CicloDeProducao.h>
+#include <ClassArquivoINI.h>
+#include <DataPacket.h>
+
+#include <QFile>
 #include <UDMConexao.h>
 
 #include <stdexcept>
 
 CicloNoServidor::CicloNoServidor()
 {
+    RegisterDataPacketJson();
+    // Sign-in records the session identifier in the settings file; an empty new file trips the
+    // settings writer, so the test starts from one with its section.
+    QFile ini(TArquivoINI::ArquivoIni());
+    if (!ini.exists() || ini.size() == 0) {
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[App]\r\nGUID=\r\n");
+    }
     TestAppServerOptions opcoes;
     opcoes.demo = true;
     Servidor.Start(opcoes);

@@ -179,6 +179,8 @@ TEST_F(CicloNoServidorTest, ErroDoServidorNaGravacaoDeixaClienteIgualAoBanco)
     dm->GravarInterrupcao(0, 3, "CAFE", true, Hr(8, 10), Hr(8, 20));
     InserirItem(*dm, TDM::pcsProducao, 13, 5);
     dm->AplicarAlteracoesDetalhe(dm->CDSItensProduzidos);
+    // Reloaded, so that the client also holds what the server fills in (descriptions, cycle links).
+    ASSERT_TRUE(dm->AbrirRegistro(codigo));
 
     // An item that does not exist: the database refuses the whole delta.
     InserirItem(*dm, TDM::pcsProducao, 99999999, 5);
@@ -188,7 +190,8 @@ TEST_F(CicloNoServidorTest, ErroDoServidorNaGravacaoDeixaClienteIgualAoBanco)
     auto banco = NovoModulo();
     ASSERT_TRUE(banco->AbrirRegistro(codigo));
     EXPECT_EQ(dm->CDSCadastro.ChangeCount(), 0);
-    EXPECT_EQ(dm->CDSCadastro.Data().ToJsonText(), banco->CDSCadastro.Data().ToJsonText());
+    EXPECT_EQ(QString::fromUtf8(dm->CDSCadastro.Data(false).ToJsonText()).toStdString(),
+              QString::fromUtf8(banco->CDSCadastro.Data(false).ToJsonText()).toStdString());
     EXPECT_EQ(ambiente->Registros(codigo, TDM::pcsProducao).size(), 1);
     EXPECT_EQ(ambiente->Registros(codigo, TDM::pcsInterrupcao).size(), 1);
 }
