@@ -67,16 +67,27 @@ int main(int argc, char** argv)
         if (!res || res->status != 200)
             std::abort();
     });
+    const std::string token = server.SignIn().toStdString();
+    const httplib::Headers headers{{"X-Session-Token", token}};
+    const std::string body = R"({"method":"TSMConexao.DataHora","params":[]})";
+    const double barePost = MedianMicros(kRounds, [&] {
+        auto res = bare.Post("/datasnap/call", headers, body, "application/json");
+        if (!res || res->status != 200)
+            std::abort();
+    });
     const double dataHora = MedianMicros(kRounds, [&] { (void)dm.DataHoraServidor(); });
     const double sync = MedianMicros(kRounds, [&] {
         (void)dm.ExecuteMethods("TSMConexao.DataHora", {}, nullptr, TExecucao::teSincrona);
     });
 
     std::printf("bare GET /ping (baseline)                    median %8.1f us\n", baseline);
-    std::printf("TDMConexao.DataHoraServidor (worker thread)  median %8.1f us  ratio %.2f (target <= 2)\n",
-                dataHora, dataHora / baseline);
-    std::printf("TSMConexao.DataHora, synchronous             median %8.1f us  ratio %.2f\n", sync,
-                sync / baseline);
+    std::printf("bare POST TSMConexao.DataHora                median %8.1f us  ratio %.2f (the server's own cost)\n",
+                barePost, barePost / baseline);
+    std::printf("TDMConexao.DataHoraServidor (worker thread)  median %8.1f us  ratio %.2f (target <= 2); "
+                "%.2f against the bare POST of the same method\n",
+                dataHora, dataHora / baseline, dataHora / barePost);
+    std::printf("TSMConexao.DataHora, synchronous             median %8.1f us  ratio %.2f; %.2f against the bare POST\n",
+                sync, sync / baseline, sync / barePost);
     TArquivoINI::Fechar();
     return 0;
 }

@@ -152,7 +152,7 @@ void TServerConnection::EnsureTransport()
     m_transport = std::move(t);
 }
 
-QByteArray TServerConnection::Exchange(const QByteArray& path, const QByteArray& body, int timeoutSeconds,
+QJsonObject TServerConnection::Exchange(const QByteArray& path, const QByteArray& body, int timeoutSeconds,
                                        bool captureToken)
 {
     // Caller holds m_ioLock.
@@ -194,7 +194,7 @@ QByteArray TServerConnection::Exchange(const QByteArray& path, const QByteArray&
     }
     if (!doc.isObject())
         throw EServerError("Invalid answer from the server: " + parseError.errorString(), QString());
-    return answer;
+    return doc.object();
 }
 
 void TServerConnection::RequireOpen() const
@@ -258,7 +258,7 @@ TServerMethodInfo TServerConnection::MethodInfo(const QString& method)
     const QString key = method.toUpper();
     if (auto it = m_methods.constFind(key); it != m_methods.constEnd())
         return *it;
-    const QByteArray answer =
+    const QJsonObject answer =
         Exchange(WireProtocol::kMetadataPath, WireProtocol::MetadataBody(method), kConnectTimeoutSeconds, false);
     TServerMethodInfo info = WireProtocol::ParseMetadata(method, answer);
     m_methods.insert(key, info);
@@ -270,6 +270,5 @@ QJsonValue TServerConnection::Call(const QString& method, const QJsonArray& para
     const QByteArray body = QJsonDocument(QJsonObject{{"method", method}, {"params", params}}).toJson(QJsonDocument::Compact);
     std::lock_guard lock(m_ioLock);
     RequireOpen();
-    const QByteArray answer = Exchange(WireProtocol::kCallPath, body, timeoutSeconds, true);
-    return QJsonDocument::fromJson(answer).object().value("result");
+    return Exchange(WireProtocol::kCallPath, body, timeoutSeconds, true).value("result");
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -71,7 +72,7 @@ public:
 
 private:
     struct Transport;
-    [[nodiscard]] QByteArray Exchange(const QByteArray& path, const QByteArray& body, int timeoutSeconds,
+    [[nodiscard]] QJsonObject Exchange(const QByteArray& path, const QByteArray& body, int timeoutSeconds,
                                       bool captureToken);
     void EnsureTransport();
     void RequireOpen() const;

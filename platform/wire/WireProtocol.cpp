@@ -11,9 +11,9 @@ QByteArray MetadataBody(const QString& method)
     return QJsonDocument(QJsonObject{{"method", method}}).toJson(QJsonDocument::Compact);
 }
 
-TServerMethodInfo ParseMetadata(const QString& method, const QByteArray& answer)
+TServerMethodInfo ParseMetadata(const QString& method, const QJsonObject& answer)
 {
-    const QJsonValue result = QJsonDocument::fromJson(answer).object().value("result");
+    const QJsonValue result = answer.value("result");
     if (!result.isObject() || !result.toObject().value("params").isArray())
         throw EServerError("Invalid method metadata for \"" + method + "\"", QString());
     TServerMethodInfo info;

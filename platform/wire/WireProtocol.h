@@ -3,6 +3,7 @@
 #include "ServerConnection.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 // Endpoints and shapes of docs/protocol.md, in one place for the client.
@@ -16,6 +17,6 @@ inline const QByteArray kPingPath = "ping";
 [[nodiscard]] QByteArray MetadataBody(const QString& method);
 // Reads {"result":{"method":..,"params":[{"name":..,"type":..},...]}}; throws EServerError when the
 // answer has another shape.
-[[nodiscard]] TServerMethodInfo ParseMetadata(const QString& method, const QByteArray& answer);
+[[nodiscard]] TServerMethodInfo ParseMetadata(const QString& method, const QJsonObject& answer);
 
 } // namespace WireProtocol
