@@ -68,6 +68,7 @@ int ExecutarAplicacao(const TOpcoesAplicacao& opcoes)
     // Views go before the screens they show, and the screens before the modules.
     principal->SetHospedeiroViews(nullptr);
     hospedeiro.reset();
+    delete janela;
     principal.reset();
     TCaixasDeDialogo::SetServico(nullptr);
     return rc;

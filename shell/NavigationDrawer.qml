@@ -135,7 +135,7 @@ Item {
             anchors.top: cabecalho.bottom
             width: parent.width
             visible: !drawer.principal.VsbMenuPrincipalVisivel
-            GrupoMenu { text: drawer.principal.Caption }
+            GrupoMenu { text: drawer.principal ? drawer.principal.Caption : "" }
         }
     }
 }

@@ -32,14 +32,13 @@ Item {
         anchors.topMargin: layoutPrincipal.alturaBarra
         clip: true
         contentWidth: width
-        contentHeight: Math.max(coluna.implicitHeight, height, layoutPrincipal.screen.AlturaMinimaConteudo)
+        contentHeight: Math.max(coluna.childrenRect.height, height, layoutPrincipal.screen.AlturaMinimaConteudo)
         contentY: layoutPrincipal.screen.PosicaoViewport
         boundsBehavior: Flickable.StopAtBounds
         Item {
             id: coluna
             width: scroll.width
-            height: Math.max(implicitHeight, scroll.height)
-            implicitHeight: childrenRect.height
+            height: scroll.height
         }
     }
 }

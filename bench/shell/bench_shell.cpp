@@ -58,7 +58,10 @@ int FilhoVarizo(const QString& pasta)
     UsarPasta(pasta);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     TOpcoesAplicacao opcoes;
-    opcoes.AoPrimeiroQuadro = [](QQuickWindow&) { QCoreApplication::exit(0); };
+    // The first frame may come while the login is still being shown, before the loop runs: quit from the loop.
+    opcoes.AoPrimeiroQuadro = [](QQuickWindow&) {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
     return ExecutarAplicacao(opcoes);
 }
 
@@ -139,6 +142,7 @@ void BM_MostrarForm_TrocaDeTela(benchmark::State& state)
         home = !home;
     }
     principal.SetHospedeiroViews(nullptr);
+    delete janela;
     TCaixasDeDialogo::SetServico(nullptr);
 }
 

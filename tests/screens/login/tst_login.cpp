@@ -13,6 +13,7 @@
 #include "ULogin.h"
 #include "UPrincipal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMap>
 #include <QTemporaryDir>

@@ -64,7 +64,7 @@ public:
 
 QString PastaImagens()
 {
-    const QString base = qEnvironmentVariable("VARIZO_BINARY_DIR", QDir::tempPath());
+    const QString base = QStringLiteral(VARIZO_PASTA_BUILD);
     const QString pasta = QDir(base).filePath(QStringLiteral("screenshots"));
     QDir().mkpath(pasta);
     return pasta;
@@ -181,8 +181,7 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
         edicao.SetValue(QStringLiteral("12"));
         TRIVadizaCustomInput simples;
         simples.InsertValues(7, QStringLiteral("TECELAGEM"));
-        QQmlComponent componente(&engine, QUrl::fromLocalFile(QDir(qEnvironmentVariable("VARIZO_SOURCE_DIR"))
-                                                                  .filePath(QStringLiteral("tests/screens/shell/PopupsTeste.qml"))));
+        QQmlComponent componente(&engine, QUrl::fromLocalFile(QStringLiteral(VARIZO_QML_POPUPS)));
         ASSERT_FALSE(componente.isError()) << componente.errorString().toStdString();
         std::unique_ptr<QObject> popups(componente.createWithInitialProperties(
             {{QStringLiteral("entradaEdicao"), QVariant::fromValue<QObject*>(&edicao)},
@@ -196,6 +195,7 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
         popups.reset();
 
         principal.SetHospedeiroViews(nullptr);
+        delete janela;
         TCaixasDeDialogo::SetServico(nullptr);
     }
     qInstallMessageHandler(g_anterior);
