@@ -29,12 +29,6 @@
 #include <stdexcept>
 #include <memory>
 
-// The Firebird client keeps its character-set converters for the life of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfbclient\nleak:libEngine12\n";
-}
-
 namespace {
 
 // The build's folders: from the environment when the runner sets it, else as configured.
