@@ -130,6 +130,8 @@ std::optional<QString> IniDocument::Value(const QString& section, const QString&
 
 void IniDocument::SetValue(const QString& section, const QString& key, const QString& value)
 {
+    if (m_sections.isEmpty())
+        m_sections.append(Section{}); // a document taken over by a move keeps its leading part
     int s = FindSection(section);
     if (s < 0) {
         // A blank line between sections, as the program has always written them.

@@ -228,3 +228,15 @@ TEST_F(ArquivoIniTest, RandomTextsAndNamesReadBackAsWritten)
         EXPECT_EQ(TArquivoINI::Ler(it.key().first.toLower(), it.key().second, QStringLiteral("<faltou>")), it.value())
             << it.key().first.toStdString() << "/" << it.key().second.toStdString();
 }
+
+TEST_F(ArquivoIniTest, FirstWriteToAMissingOrEmptyFile)
+{
+    QFile::remove(Ini());
+    TArquivoINI::Gravar(QStringLiteral("App"), QStringLiteral("GUID"), QStringLiteral("abc"));
+    EXPECT_EQ(TArquivoINI::Ler(QStringLiteral("App"), QStringLiteral("GUID"), {}), QStringLiteral("abc"));
+    QFile empty(Ini());
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    empty.close();
+    TArquivoINI::Gravar(QStringLiteral("App"), QStringLiteral("Token"), QStringLiteral("x"));
+    EXPECT_EQ(TArquivoINI::Ler(QStringLiteral("App"), QStringLiteral("Token"), {}), QStringLiteral("x"));
+}
