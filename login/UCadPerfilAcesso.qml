@@ -122,7 +122,6 @@ ScreenLayout {
             objectName: "TabBarPerfil"
             Layout.fillWidth: true
             currentIndex: tela.screen.TabControl.tabIndex
-            onCurrentIndexChanged: tela.screen.TabControl.tabIndex = currentIndex
             TabButton {
                 objectName: "TabConexaoBotao"
                 text: "Conexão"
@@ -130,6 +129,7 @@ ScreenLayout {
                 font.pixelSize: 19
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
+                onClicked: tela.screen.TabControl.tabIndex = 0
             }
             TabButton {
                 objectName: "TabSistemaBotao"
@@ -138,6 +138,7 @@ ScreenLayout {
                 font.pixelSize: 19
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
+                onClicked: tela.screen.TabControl.tabIndex = 1
             }
         }
     }

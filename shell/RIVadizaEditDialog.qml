@@ -18,9 +18,8 @@ RIVadizaEmptyDialog {
         Accessible.name: dialogo.modelo.BarSettings.Text
         onTextEdited: dialogo.modelo.Value = text
         onAccepted: dialogo.modelo.ButtonOKClick()
-        Connections {
-            target: dialogo.modelo
-            function onFocoEditValorChanged() { editValor.forceActiveFocus() }
-        }
+        // Editar asks for the focus by counting up.
+        property int pedidosDeFoco: dialogo.modelo.FocoEditValor
+        onPedidosDeFocoChanged: forceActiveFocus()
     }
 }
