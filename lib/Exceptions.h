@@ -32,6 +32,14 @@ public:
     using Exception::Exception;
 };
 
+// The silent abort: an operation gives up after it has already told the user why. Callers undo
+// their local changes and let it pass; the error display shows nothing for it.
+class EAbort : public Exception
+{
+public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+};
+
 // The message of any exception, for error boxes and wrapped failures.
 [[nodiscard]] inline QString ExceptionMessage(const std::exception& e)
 {

@@ -10,15 +10,6 @@
 
 #include <memory>
 
-// The silent abort: an operation gives up after it has already told the user why (the
-// apportionment refusal box). Callers undo their local changes and let it pass; the error display
-// shows nothing for it.
-class EAbort : public Exception
-{
-public:
-    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
-};
-
 // Every server request the cycle services make, in one place: the application goes through the
 // connection module (TDMConexao), tests and benchmarks may wrap it to count round trips.
 class IServidorCiclo

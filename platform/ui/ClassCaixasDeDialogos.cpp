@@ -107,6 +107,8 @@ bool TGuardaEventos::Executar(const std::function<void()>& handler)
     try {
         handler();
         return true;
+    } catch (const EAbort&) {
+        // already explained to the user
     } catch (const std::exception& e) {
         TCaixasDeDialogo::MostrarErro(ExceptionMessage(e));
     } catch (...) {

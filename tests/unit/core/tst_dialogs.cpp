@@ -39,6 +39,7 @@ TEST(Dialogs, GuardStopsEveryExceptionAtTheErrorDisplay)
     EXPECT_FALSE(TGuardaEventos::Executar([] { TCaixasDeDialogo::Erro("Sem motivo"); }));
     EXPECT_FALSE(TGuardaEventos::Executar([] { throw std::runtime_error("boom"); }));
     EXPECT_FALSE(TGuardaEventos::Executar([] { throw 42; }));
+    EXPECT_FALSE(TGuardaEventos::Executar([] { throw EAbort(); })); // silent
     EXPECT_TRUE(TGuardaEventos::Executar([] {}));
     EXPECT_EQ(r.Erros(), (QStringList{"Sem motivo", "boom", "Erro desconhecido"}));
 }
