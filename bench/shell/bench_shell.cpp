@@ -5,6 +5,7 @@
 #include "CamadaDialogos.h"
 #include "ClassCaixasDeDialogos.h"
 #include "ClassControladorVersao.h"
+#include "ClassSenhaLembrada.h"
 #include "HospedeiroViewsQml.h"
 #include "LocalDatabase.h"
 #include "UHome.h"
@@ -41,6 +42,8 @@ void UsarPasta(const QString& pasta)
     AppFolders::SetExecutableFolder(pasta);
     AppFolders::SetExecutableBaseName(QStringLiteral("Varizo"));
     AppFolders::SetUserDataFolder(QDir(pasta).filePath(QStringLiteral("usuario")));
+    // A machine without a session bus would make the system keychain wait for its time-out.
+    TSenhaLembrada::DefinirCofreDoSistema(std::make_shared<TCofreEmArquivo>(QDir(pasta).filePath(QStringLiteral("cofre"))));
 }
 
 int FilhoSemear(const QString& pasta)
