@@ -148,10 +148,10 @@ void TDMMobileCadPCP_CicloProdutivo::AdicionarCamposCalculados()
          {"RitmoDescompassado", "RitmoDescompassadoProd", "RitmoDescompassadoAj", "TempoInterrupcaoNaoPrev"})
         CDSCadastro.AddField(QString::fromLatin1(nome), ftString, 10, fkInternalCalc)->SetProviderFlags({});
 
-    TField* prodHora = CDSItensProduzidos.AddField(QStringLiteral("PROD_HORA"), ftCurrency, 0, fkCalculated);
+    TField* prodHora = CDSItensProduzidos.AddField(QStringLiteral("PROD_HORA"), ftCurrency, 0, fkInternalCalc);
     prodHora->SetDisplayFormat(formato);
     prodHora->SetProviderFlags({});
-    CDSItensProduzidos.AddField(QStringLiteral("TempoPrevistoProducao"), ftDateTime, 0, fkCalculated)
+    CDSItensProduzidos.AddField(QStringLiteral("TempoPrevistoProducao"), ftDateTime, 0, fkInternalCalc)
         ->SetProviderFlags({});
 
     CDSCadastro.OnCalcFields = &TDMMobileCadPCP_CicloProdutivo::CalcularCamposCiclo;
