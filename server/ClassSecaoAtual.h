@@ -35,6 +35,8 @@ class TSUsuario
     SECAO_CAMPO(int, Codigo, -1)
     SECAO_CAMPO(QString, Nome, {})
     SECAO_CAMPO(QString, Senha, {})
+    // The password already enciphered for sign-in (a remembered one); used when Senha is empty.
+    SECAO_CAMPO(QString, SenhaCodificada, {})
     SECAO_CAMPO(QString, NomeCompleto, {})
     SECAO_CAMPO(QString, Setores, {})
     SECAO_CAMPO(TDateTime, DataProducao, 0.0)

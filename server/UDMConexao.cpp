@@ -177,8 +177,11 @@ QStringList TDMConexao::LinhasAutenticacao(int pQuebra, const QString& pUsuario,
     linhas << "Sistema=" + QString::number(chaves.IndicePrograma);
     linhas << "Quebra=" + QString::number(pQuebra);
     linhas << "DSAuthenticationUser=" + ValorDeLinha(pUsuario);
-    linhas << "DSAuthenticationPassword=" +
-                  ValorDeLinha(TFuncoesCriptografia::Codifica(pSenha, chaves.ChaveAutenticacao, TCryptMode::cyptSingle));
+    // A remembered password is kept only enciphered, as sign-in sends it; it goes out unchanged.
+    QString senhaCifrada = TFuncoesCriptografia::Codifica(pSenha, chaves.ChaveAutenticacao, TCryptMode::cyptSingle);
+    if (pSenha.isEmpty() && SecaoAtual())
+        senhaCifrada = SecaoAtual()->Usuario()->SenhaCodificada();
+    linhas << "DSAuthenticationPassword=" + ValorDeLinha(senhaCifrada);
     if (!pToken.isEmpty())
         linhas << "Token=" + ValorDeLinha(pToken);
     linhas << "Plataforma=" + TDispositivo::Plataforma();
@@ -321,7 +324,8 @@ TDMConexao::TResultadoConexao TDMConexao::ConectarServidorAplicacao()
     TResultadoConexao resultado;
     TSecaoAtual* secao = SecaoAtual();
     if (!secao || secao->Conexao()->Servidor().isEmpty() || secao->Conexao()->Porta() <= 0 ||
-        secao->Usuario()->Nome().isEmpty() || secao->Usuario()->Senha().isEmpty()) {
+        secao->Usuario()->Nome().isEmpty() ||
+        (secao->Usuario()->Senha().isEmpty() && secao->Usuario()->SenhaCodificada().isEmpty())) {
         resultado.Tipo = TTipoResultadoConexao::rconFaltaCredencias;
         resultado.Mensagem = QStringLiteral(
             "Não foram fornecidas todas credenciais necessárias para realizar uma conexão com o servidor");

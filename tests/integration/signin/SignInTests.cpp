@@ -4,6 +4,8 @@
 
 #include "ClassArquivoINI.h"
 #include "ClassConfigApp.h"
+#include "ClassRorUdiruVurida.h"
+#include "SharedKeys.h"
 #include "UDMConexao.h"
 
 #include <QJsonDocument>
@@ -110,6 +112,25 @@ TEST_F(SignInTest, OutcomesAgainstTheServer)
         EXPECT_TRUE(QRegularExpression(c.mensagem).match(r.Mensagem).hasMatch()) << r.Mensagem.toStdString();
         EXPECT_EQ(dm.conServer().Connected(), c.conectado);
         EXPECT_EQ(dm.conServer().HasSessionToken(), c.conectado);
+    }
+}
+
+TEST_F(SignInTest, ARememberedPasswordSignsInEncipheredWithoutTheClearText)
+{
+    const QString chave = TChavesCompartilhadas::Get().ChaveAutenticacao;
+    struct Case
+    {
+        QString cifrada;
+        TTipo tipo;
+    } cases[] = {
+        {TFuncoesCriptografia::Codifica(TestAppServer::Password, chave), TTipo::rconSucesso},
+        {TFuncoesCriptografia::Codifica("OUTRA", chave), TTipo::rconErro},
+    };
+    for (const Case& c : cases) {
+        NovaSecao({.porta = server->Port(), .senha = ""});
+        SecaoAtual()->Usuario()->SetSenhaCodificada(c.cifrada);
+        EXPECT_EQ(dm.ConectarServidorAplicacao().Tipo, c.tipo);
+        dm.conServer().Close();
     }
 }
 
