@@ -1,5 +1,7 @@
 #include "ServidorCiclo.h"
 
+#include <RemoteProvider.h>
+
 #include <ClassSecaoAtual.h>
 #include <UDMConexao.h>
 
@@ -12,69 +14,6 @@ TDMConexao& Conexao()
         throw Exception(QStringLiteral("Nenhuma conexão com o servidor de aplicação"));
     return *dm;
 }
-
-// The provider "Class.Provider" reached through its three server methods.
-class TProvedorRemoto : public IDataProvider
-{
-public:
-    TProvedorRemoto(IServidorCiclo& servidor, QString nome) : m_servidor(servidor), m_nome(std::move(nome)) {}
-
-    TParams FetchParams() override
-    {
-        TParams params;
-        const Variant lista = m_servidor.ExecuteMethods(m_nome + QStringLiteral(".GetParams"), {});
-        if (lista.IsArray()) {
-            for (const Variant& p : lista.ToArray()) {
-                const TVariantArray par = p.ToArray();
-                params.Add(par.value(0).ToString(), TipoDoParametro(par.value(1).ToString()));
-            }
-        }
-        return params;
-    }
-
-    TDataPacket GetRecords(const TParams& params) override
-    {
-        return TDataPacket::FromVariant(
-            m_servidor.ExecuteMethods(m_nome + QStringLiteral(".Fetch"), {Variant(params.Values())}));
-    }
-
-    TApplyResult ApplyUpdates(const TDataPacket& delta, int maxErrors) override
-    {
-        const Variant r =
-            m_servidor.ExecuteMethods(m_nome + QStringLiteral(".ApplyUpdates"), {delta.ToVariant(), Variant(maxErrors)});
-        TApplyResult result;
-        const TVariantArray partes = r.ToArray();
-        result.ErrorCount = partes.value(0).ToInt();
-        if (partes.size() > 1 && partes[1].IsArray())
-            for (const Variant& m : partes[1].ToArray())
-                result.Messages << m.ToString();
-        return result;
-    }
-
-private:
-    static TFieldType TipoDoParametro(const QString& nome)
-    {
-        const QString n = nome.toUpper();
-        if (n.startsWith(QLatin1String("INT64")))
-            return ftLargeint;
-        if (n.startsWith(QLatin1String("INT")))
-            return ftInteger;
-        if (n == QLatin1String("DOUBLE"))
-            return ftFloat;
-        if (n == QLatin1String("CURRENCY") || n == QLatin1String("BCD"))
-            return ftCurrency;
-        if (n == QLatin1String("BOOL"))
-            return ftBoolean;
-        if (n.contains(QLatin1String("DATE")) || n == QLatin1String("TIMESTAMP"))
-            return ftDateTime;
-        if (n.contains(QLatin1String("STRING")))
-            return ftString;
-        return ftUnknown;
-    }
-
-    IServidorCiclo& m_servidor;
-    QString m_nome;
-};
 
 class TServidorDaSecao : public IServidorCiclo
 {
@@ -90,7 +29,7 @@ public:
     }
     std::shared_ptr<IDataProvider> Provedor(const QString& classe, const QString& provedor) override
     {
-        return std::make_shared<TProvedorRemoto>(*this, classe + QLatin1Char('.') + provedor);
+        return ProvedorRemoto(*this, classe, provedor);
     }
     int32_t EmpresaAtual() override
     {
@@ -108,7 +47,10 @@ public:
 
 std::shared_ptr<IDataProvider> ProvedorRemoto(IServidorCiclo& servidor, const QString& classe, const QString& provedor)
 {
-    return std::make_shared<TProvedorRemoto>(servidor, classe + QLatin1Char('.') + provedor);
+    // The wire's provider, with every call going through this server so it is counted and reconnected.
+    return std::make_shared<TRemoteProvider>(
+        classe + QLatin1Char('.') + provedor,
+        [&servidor](const QString& metodo, const TVariantArray& args) { return servidor.ExecuteMethods(metodo, args); });
 }
 
 std::shared_ptr<IServidorCiclo> ServidorDaSecao()
