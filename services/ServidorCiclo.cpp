@@ -55,8 +55,11 @@ std::shared_ptr<IDataProvider> ProvedorRemoto(IServidorCiclo& servidor, const QS
 
 std::shared_ptr<IServidorCiclo> ServidorDaSecao()
 {
-    RegisterDataPacketJson();
-    static const auto servidor = std::make_shared<TServidorDaSecao>();
+    // The packet codec is installed once, with the shared server.
+    static const auto servidor = [] {
+        RegisterDataPacketJson();
+        return std::make_shared<TServidorDaSecao>();
+    }();
     return servidor;
 }
 
