@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Varizo
 
 ScreenLayout {
@@ -8,7 +7,9 @@ ScreenLayout {
     objectName: "TFLogin"
     corFundo: "#303274"
 
-    ColumnLayout {
+    // Plain positioners: the first screen of the program should not wait for the layouts module.
+    Column {
+        id: coluna
         width: Math.min(parent.width - 32, 560)
         x: (parent.width - width) / 2
         y: 24
@@ -21,7 +22,7 @@ ScreenLayout {
             color: "white"
             font.pixelSize: 34
             font.bold: true
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
         }
         Text {
             objectName: "LblVersaoAplicativo"
@@ -29,12 +30,12 @@ ScreenLayout {
             Accessible.name: text
             color: "#C5CAE9"
             font.pixelSize: 18
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
         }
-        ColumnLayout {
+        Column {
             objectName: "LayPerfisConexoes"
             visible: tela.screen.LayPerfisConexoes.visible
-            Layout.fillWidth: true
+            width: coluna.width
             spacing: 4
             Text {
                 text: "Perfil de conexão"
@@ -42,26 +43,30 @@ ScreenLayout {
                 color: "white"
                 font.pixelSize: 18
             }
-            ComboBox {
-                objectName: "CbxPerfisConexoes"
-                Layout.fillWidth: true
-                implicitHeight: 56
-                font.pixelSize: 20
-                model: tela.screen.CbxPerfisConexoes.items
-                currentIndex: tela.screen.CbxPerfisConexoes.itemIndex
-                Accessible.name: currentText
-                onActivated: (index) => tela.screen.CbxPerfisConexoes.itemIndex = index
+            // Built only when there is a choice to make: most devices keep a single profile.
+            Loader {
+                width: coluna.width
+                active: tela.screen.LayPerfisConexoes.visible
+                sourceComponent: ComboBox {
+                    objectName: "CbxPerfisConexoes"
+                    implicitHeight: 56
+                    font.pixelSize: 20
+                    model: tela.screen.CbxPerfisConexoes.items
+                    currentIndex: tela.screen.CbxPerfisConexoes.itemIndex
+                    Accessible.name: currentText
+                    onActivated: (index) => tela.screen.CbxPerfisConexoes.itemIndex = index
+                }
             }
         }
         EditField {
             modelo: tela.screen.EdtUsuario
-            Layout.fillWidth: true
+            width: coluna.width
             Keys.onReturnPressed: (event) => { event.accepted = tela.screen.EdtUsuarioKeyDown(13) }
             Keys.onEnterPressed: (event) => { event.accepted = tela.screen.EdtUsuarioKeyDown(13) }
         }
         EditField {
             modelo: tela.screen.EdtSenha
-            Layout.fillWidth: true
+            width: coluna.width
             onAccepted: tela.screen.LblBtnEntrarClick()
         }
         CheckField {
@@ -78,8 +83,8 @@ ScreenLayout {
         TouchButton {
             objectName: "LblBtnEntrar"
             text: tela.screen.LblBtnEntrar.text
-            Layout.fillWidth: true
-            Layout.preferredHeight: 64
+            width: coluna.width
+            height: 64
             font.pixelSize: 24
             font.bold: true
             onClicked: tela.screen.LblBtnEntrarClick()
@@ -87,8 +92,8 @@ ScreenLayout {
         TouchButton {
             objectName: "LblGerenciarConexoes"
             text: tela.screen.LblGerenciarConexoes.text
-            Layout.fillWidth: true
-            Layout.preferredHeight: 56
+            width: coluna.width
+            height: 56
             corFundo: "transparent"
             corTexto: "white"
             font.underline: true
@@ -97,8 +102,8 @@ ScreenLayout {
         TouchButton {
             objectName: "LblTelefoneInformacoes"
             text: tela.screen.LblTelefoneInformacoes.text
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredHeight: 48
+            anchors.horizontalCenter: parent.horizontalCenter
+            height: 48
             corFundo: "transparent"
             corTexto: "#C5CAE9"
             font.pixelSize: 17

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Window
 
 // TFPrincipal: the one window. Screens' views are placed in LayoutContainer by the shell.
 ApplicationWindow {
@@ -28,29 +27,43 @@ ApplicationWindow {
         onHeightChanged: if (janela.principal) janela.principal.LayoutContainerResized(width, height)
     }
 
-    TouchButton {
-        objectName: "BtnMenu"
-        text: "Menu"
-        visible: janela.principal.MultiViewHabilitado && !janela.principal.MultiViewAberto
+    Loader {
         x: 4
         y: 12
         z: 700
         width: 56
         height: 48
-        corFundo: "#40000000"
-        contentItem: Text {
-            text: "\u2630"
-            color: "white"
-            font.pixelSize: 26
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+        active: janela.principal.MultiViewHabilitado && !janela.principal.MultiViewAberto
+        sourceComponent: TouchButton {
+            objectName: "BtnMenu"
+            text: "Menu"
+            corFundo: "#40000000"
+            contentItem: Text {
+                text: "\u2630"
+                color: "white"
+                font.pixelSize: 26
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: janela.principal.AbrirNavigationDrawer()
         }
-        onClicked: janela.principal.AbrirNavigationDrawer()
     }
 
-    NavigationDrawer { principal: janela.principal }
+    // The drawer and the message boxes are built the first time they are needed, so the first screen
+    // comes up sooner; once built they stay.
+    Loader {
+        anchors.fill: parent
+        z: 800
+        active: janela.principal.MultiViewHabilitado || item !== null
+        sourceComponent: NavigationDrawer { principal: janela.principal }
+    }
     WaitOverlay { principal: janela.principal }
-    DialogLayer { dialogos: janela.dialogos }
+    Loader {
+        anchors.fill: parent
+        z: 1000
+        active: janela.dialogos.Visivel || item !== null
+        sourceComponent: DialogLayer { dialogos: janela.dialogos }
+    }
 
     Shortcut {
         sequences: ["Esc", "Back"]

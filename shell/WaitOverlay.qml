@@ -24,14 +24,17 @@ Rectangle {
         radius: 5
         color: "white"
         anchors.centerIn: parent
-        BusyIndicator {
-            objectName: "AniIndicatorAguarde"
-            running: rect.visible
+        Loader {
+            active: rect.visible
             width: 56
             height: 56
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: BusyIndicator {
+                objectName: "AniIndicatorAguarde"
+                running: true
+            }
         }
         Column {
             anchors.left: parent.left

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -56,45 +57,51 @@ int FilhoSemear(const QString& pasta)
     return 0;
 }
 
+// The first frame is reported on stdout and the child leaves at once, so teardown never counts; the
+// frame may come while the login is still being shown, before the main loop runs.
+[[noreturn]] void AvisarPrimeiroQuadro()
+{
+    std::fputs("quadro\n", stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 int FilhoVarizo(const QString& pasta)
 {
     UsarPasta(pasta);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     TOpcoesAplicacao opcoes;
-    // The first frame may come while the login is still being shown, before the loop runs: quit from the loop.
-    opcoes.AoPrimeiroQuadro = [](QQuickWindow&) {
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    };
+    opcoes.AoPrimeiroQuadro = [](QQuickWindow&) { AvisarPrimeiroQuadro(); };
     return ExecutarAplicacao(opcoes);
 }
 
-int FilhoJanelaVazia()
-{
-    QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { visible: true; width: 1024; height: 720 }");
-    auto* janela = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
-    if (!janela)
-        return 1;
-    QObject::connect(janela, &QQuickWindow::frameSwapped, [] { QCoreApplication::exit(0); });
-    return QGuiApplication::exec();
-}
-
-double Partida(const QStringList& args)
+// Seconds from starting the child to its first frame (or to its end, for children that draw nothing);
+// -1 when it failed.
+double Partida(const QStringList& args, bool esperaQuadro, const QString& programa = QCoreApplication::applicationFilePath())
 {
     QProcess filho;
     filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer relogio;
     relogio.start();
-    filho.start(QCoreApplication::applicationFilePath(), args);
-    if (!filho.waitForFinished(60000) || filho.exitCode() != 0)
+    filho.start(programa, args);
+    double segundos = -1;
+    if (esperaQuadro) {
+        while (filho.waitForReadyRead(60000)) {
+            if (filho.readAll().contains("quadro")) {
+                segundos = static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+                break;
+            }
+        }
+    }
+    if (!filho.waitForFinished(60000) || filho.exitStatus() != QProcess::NormalExit || filho.exitCode() != 0)
         return -1;
-    return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+    return esperaQuadro ? segundos : static_cast<double>(relogio.nsecsElapsed()) / 1e9;
 }
 
 void BM_PartidaAtePrimeiroQuadro_Login(benchmark::State& state)
 {
     for (auto _ : state) {
-        const double s = Partida({QStringLiteral("--filho-varizo"), g_pasta});
+        const double s = Partida({QStringLiteral("--filho-varizo"), g_pasta}, true);
         if (s < 0) {
             state.SkipWithError("o cliente não mostrou o login");
             return;
@@ -107,7 +114,7 @@ void BM_PartidaAtePrimeiroQuadro_Login(benchmark::State& state)
 void BM_PartidaAtePrimeiroQuadro_JanelaVazia(benchmark::State& state)
 {
     for (auto _ : state) {
-        const double s = Partida({QStringLiteral("--filho-janela-vazia")});
+        const double s = Partida({}, true, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_shell_janela_vazia")));
         if (s < 0) {
             state.SkipWithError("a janela vazia não abriu");
             return;
@@ -149,8 +156,8 @@ void BM_MostrarForm_TrocaDeTela(benchmark::State& state)
     TCaixasDeDialogo::SetServico(nullptr);
 }
 
-BENCHMARK(BM_PartidaAtePrimeiroQuadro_JanelaVazia)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PartidaAtePrimeiroQuadro_Login)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartidaAtePrimeiroQuadro_JanelaVazia)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartidaAtePrimeiroQuadro_Login)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MostrarForm_TrocaDeTela)->Unit(benchmark::kMillisecond);
 
 double Mediana(std::vector<double> v)
@@ -172,12 +179,10 @@ int main(int argc, char** argv)
         return FilhoVarizo(QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "--filho-semear") == 0)
         return FilhoSemear(QString::fromLocal8Bit(argv[2]));
-    if (argc >= 2 && std::strcmp(argv[1], "--filho-janela-vazia") == 0)
-        return FilhoJanelaVazia();
 
     QTemporaryDir pasta;
     g_pasta = pasta.path();
-    if (Partida({QStringLiteral("--filho-semear"), g_pasta}) < 0) {
+    if (Partida({QStringLiteral("--filho-semear"), g_pasta}, false) < 0) {
         std::fprintf(stderr, "não foi possível preparar a pasta do cliente\n");
         return 1;
     }
