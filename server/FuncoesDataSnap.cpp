@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -51,6 +53,64 @@ void AcordarChamador(const std::shared_ptr<TChamadaAssincrona>& estado)
     }
     estado->Evento.notify_all();
 }
+
+// Worker threads for asynchronous calls, kept for a while after their call so that the next call does
+// not pay for starting a thread. A call never waits for a busy worker: when none is idle a new one
+// starts, because a call may wait on the UI thread, which may be starting another call meanwhile.
+class ReusableWorkers
+{
+public:
+    static ReusableWorkers& Instance()
+    {
+        // Never destroyed: idle workers may still be waiting on it while the program ends.
+        static auto* workers = new ReusableWorkers;
+        return *workers;
+    }
+
+    void Run(std::function<void()> task)
+    {
+        bool start = false;
+        {
+            std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+            // Idle workers take the queued tasks in order; this one needs an idle worker of its own.
+            start = m_idle < qsizetype(m_tasks.size());
+        }
+        if (start)
+            std::thread([this] { Work(); }).detach();
+        else
+            m_wake.notify_one();
+    }
+
+private:
+    static constexpr auto IdleLifetime = std::chrono::seconds(30);
+
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (!m_tasks.empty()) {
+                std::function<void()> task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+                lock.unlock();
+                task();
+                task = nullptr; // whatever the task holds goes before the worker waits again
+                lock.lock();
+                continue;
+            }
+            ++m_idle;
+            const bool got = m_wake.wait_for(lock, IdleLifetime, [this] { return !m_tasks.empty(); });
+            --m_idle;
+            if (!got)
+                return;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    qsizetype m_idle = 0;
+};
 
 } // namespace
 
@@ -219,12 +279,15 @@ Variant TFuncoesDataSnap::ExecuteMethods_Assincrono(TServerConnection* Conexao, 
             estado->Evento.notify_all();
     };
 
-    std::thread worker(corpo);
-    if (!AguardarExecucao) {
-        worker.detach();
+    ReusableWorkers::Instance().Run(corpo);
+    if (!AguardarExecucao)
         return Variant();
-    }
 
+    // Most calls answer within a fraction of a millisecond: look for the answer for a moment before
+    // going to sleep, which spares the wake-up that would otherwise follow.
+    const auto limiteEspiar = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+    while (!estado->lFinalizado && std::chrono::steady_clock::now() < limiteEspiar)
+        std::this_thread::yield();
     while (!estado->lFinalizado) {
         bool sinalizado = false;
         {
@@ -238,7 +301,6 @@ Variant TFuncoesDataSnap::ExecuteMethods_Assincrono(TServerConnection* Conexao, 
             break;
         ProcessUiEvents();
     }
-    worker.join();
     if (!estado->lErro.isEmpty())
         throw Exception(estado->lErro);
     return estado->lRetorno;

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "DatabaseClock.h"
 #include "Packets.h"
 #include "Passwords.h"
 #include "ServerModules.h"
@@ -283,9 +284,14 @@ void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions)
     r.Register("TSMConexao.ExecuteScalar", {{"SQL", ParamType::WideString}, {"CriarTransacao", ParamType::Bool}},
                ParamType::Variant,
                [](const CallContext& ctx, const TVariantArray& a) { return ExecuteScalar(ctx, a[0].ToString()); });
-    r.Register("TSMConexao.DataHora", {}, ParamType::DateTime, [](const CallContext& ctx, const TVariantArray&) {
-        return ctx.Db().ReadTransaction(
-            [](QSqlDatabase& db) { return Database::Scalar(db, "select current_timestamp from RDB$DATABASE"); });
+    auto clock = std::make_shared<DatabaseClock>();
+    r.Register("TSMConexao.DataHora", {}, ParamType::DateTime, [clock](const CallContext& ctx, const TVariantArray&) {
+        return Variant(clock->Now([&ctx] {
+            return ctx.Db()
+                .ReadTransaction(
+                    [](QSqlDatabase& db) { return Database::Scalar(db, "select current_timestamp from RDB$DATABASE"); })
+                .ToDateTime();
+        }));
     });
     auto keys = std::make_shared<KeyGenerators>();
     r.Register("TSMConexao.ProximoCodigo", {{"Tabela", ParamType::WideString}, {"Quebra", ParamType::UInt8}},

@@ -20,19 +20,29 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-double MedianMicros(int rounds, const std::function<void()>& call)
+// Median microseconds of each call, measured in turns (one of each, then again) so that the load of
+// a shared machine weighs on all of them alike.
+std::vector<double> InterleavedMedians(int rounds, const std::vector<std::function<void()>>& calls)
 {
     for (int i = 0; i < rounds / 10; ++i)
-        call();
-    std::vector<double> times;
-    times.reserve(size_t(rounds));
+        for (const auto& call : calls)
+            call();
+    std::vector<std::vector<double>> times(calls.size());
+    for (auto& t : times)
+        t.reserve(size_t(rounds));
     for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        call();
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        for (size_t c = 0; c < calls.size(); ++c) {
+            const auto start = Clock::now();
+            calls[c]();
+            times[c].push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
     }
-    std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
-    return times[size_t(rounds / 2)];
+    std::vector<double> medians;
+    for (auto& t : times) {
+        std::nth_element(t.begin(), t.begin() + rounds / 2, t.end());
+        medians.push_back(t[size_t(rounds / 2)]);
+    }
+    return medians;
 }
 } // namespace
 
@@ -62,23 +72,24 @@ int main(int argc, char** argv)
     httplib::Client bare(server.Host().toStdString(), server.Port());
     bare.set_keep_alive(true);
     bare.set_tcp_nodelay(true);
-    const double baseline = MedianMicros(kRounds, [&] {
-        auto res = bare.Get("/datasnap/ping");
-        if (!res || res->status != 200)
-            std::abort();
-    });
     const std::string token = server.SignIn().toStdString();
     const httplib::Headers headers{{"X-Session-Token", token}};
     const std::string body = R"({"method":"TSMConexao.DataHora","params":[]})";
-    const double barePost = MedianMicros(kRounds, [&] {
-        auto res = bare.Post("/datasnap/call", headers, body, "application/json");
-        if (!res || res->status != 200)
-            std::abort();
-    });
-    const double dataHora = MedianMicros(kRounds, [&] { (void)dm.DataHoraServidor(); });
-    const double sync = MedianMicros(kRounds, [&] {
-        (void)dm.ExecuteMethods("TSMConexao.DataHora", {}, nullptr, TExecucao::teSincrona);
-    });
+    const std::vector<double> medians = InterleavedMedians(
+        kRounds,
+        {[&] {
+             auto res = bare.Get("/datasnap/ping");
+             if (!res || res->status != 200)
+                 std::abort();
+         },
+         [&] {
+             auto res = bare.Post("/datasnap/call", headers, body, "application/json");
+             if (!res || res->status != 200)
+                 std::abort();
+         },
+         [&] { (void)dm.DataHoraServidor(); },
+         [&] { (void)dm.ExecuteMethods("TSMConexao.DataHora", {}, nullptr, TExecucao::teSincrona); }});
+    const double baseline = medians[0], barePost = medians[1], dataHora = medians[2], sync = medians[3];
 
     std::printf("bare GET /ping (baseline)                    median %8.1f us\n", baseline);
     std::printf("bare POST TSMConexao.DataHora                median %8.1f us  ratio %.2f (the server's own cost)\n",

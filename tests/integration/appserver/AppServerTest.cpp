@@ -274,6 +274,11 @@ TEST_F(AppServerTest, ClockAndMethodDiscovery)
     const Variant now = clock.value();
     ASSERT_EQ(now.Type(), TVarType::DateTime);
     EXPECT_LT(std::abs(ToQDateTime(now.ToDateTime()).secsTo(QDateTime::currentDateTime())), 60);
+    // The clock is the database's, followed between readings: it agrees with a fresh reading.
+    const TDateTime database = server->Scalar("select current_timestamp from RDB$DATABASE").ToDateTime();
+    const TDateTime again = server->Call("TSMConexao.DataHora", {}, token).value().ToDateTime();
+    EXPECT_GE(again.Value(), now.ToDateTime().Value());
+    EXPECT_LT(std::abs(ToQDateTime(again).msecsTo(ToQDateTime(database))), 1500);
 
     struct Case
     {
