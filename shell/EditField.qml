@@ -11,7 +11,7 @@ TextField {
     visible: modelo.visible
     enabled: modelo.enabled && !modelo.readOnly
     echoMode: modelo.password ? TextInput.Password : TextInput.Normal
-    inputMethodHints: modelo.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
+    inputMethodHints: modelo.numeric ? Qt.ImhDigitsOnly : modelo.email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
     maximumLength: modelo.maxLength > 0 ? modelo.maxLength : 32767
     implicitHeight: 56
     font.pixelSize: 20

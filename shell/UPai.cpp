@@ -60,17 +60,24 @@ bool TFPai::EventoGenerico_EditExit(TEditModel* Sender)
 {
     bool aceito = true;
     Evento([&] {
-        if (!Sender || !Sender->Numeric())
+        if (!Sender)
             return;
-        static const QRegularExpression digitos(QStringLiteral("\\A\\d*\\z"));
-        if (digitos.match(Sender->Text().trimmed()).hasMatch())
+        QString problema;
+        if (Sender->Numeric()) {
+            static const QRegularExpression digitos(QStringLiteral("\\A\\d*\\z"));
+            if (!digitos.match(Sender->Text().trimmed()).hasMatch())
+                problema = QStringLiteral(" deve possuir apenas número inteiro");
+        } else if (Sender->Email()) {
+            if (!Sender->Text().contains(u'@'))
+                problema = QStringLiteral(" deve ser um e-mail");
+        }
+        if (problema.isEmpty())
             return;
         aceito = false;
-        TCaixasDeDialogo::Aviso(Sender->Prompt() + QStringLiteral(" deve possuir apenas número inteiro"),
-                                [Sender](int) {
-                                    if (Sender->Enabled() && Sender->Visible())
-                                        Sender->SetFocus();
-                                });
+        TCaixasDeDialogo::Aviso(Sender->Prompt() + problema, [Sender](int) {
+            if (Sender->Enabled() && Sender->Visible())
+                Sender->SetFocus();
+        });
     });
     return aceito;
 }

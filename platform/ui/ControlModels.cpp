@@ -24,6 +24,7 @@ VARIZO_SETTER(TEditModel, SetReadOnly, bool, m_readOnly, readOnlyChanged)
 VARIZO_SETTER(TEditModel, SetMaxLength, int, m_maxLength, maxLengthChanged)
 VARIZO_SETTER(TEditModel, SetPassword, bool, m_password, passwordChanged)
 VARIZO_SETTER(TEditModel, SetNumeric, bool, m_numeric, numericChanged)
+VARIZO_SETTER(TEditModel, SetEmail, bool, m_email, emailChanged)
 VARIZO_SETTER(TCheckBoxModel, SetIsChecked, bool, m_checked, checkedChanged)
 
 TDateEditModel::TDateEditModel(const QString& name, QObject* parent)

@@ -79,6 +79,7 @@ class TEditModel : public TControlModel
     Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength NOTIFY maxLengthChanged)
     Q_PROPERTY(bool password READ Password WRITE SetPassword NOTIFY passwordChanged)
     Q_PROPERTY(bool numeric READ Numeric WRITE SetNumeric NOTIFY numericChanged)
+    Q_PROPERTY(bool email READ Email WRITE SetEmail NOTIFY emailChanged)
 
 public:
     using TControlModel::TControlModel;
@@ -91,12 +92,16 @@ public:
     void SetPassword(bool value);
     [[nodiscard]] bool Numeric() const { return m_numeric; }
     void SetNumeric(bool value);
+    // The e-mail keyboard (with "@"); an edit asks for digits or for an e-mail, not both.
+    [[nodiscard]] bool Email() const { return m_email; }
+    void SetEmail(bool value);
 
 signals:
     void readOnlyChanged();
     void maxLengthChanged();
     void passwordChanged();
     void numericChanged();
+    void emailChanged();
     // The user finished editing (Enter or leaving the field); the view emits it through Exit().
     void exited();
 
@@ -108,6 +113,7 @@ private:
     int m_maxLength = 0;
     bool m_password = false;
     bool m_numeric = false;
+    bool m_email = false;
 };
 
 // A date editor: the date is a TDateTime (days); the view sees it as a QDate.

@@ -35,6 +35,7 @@ public:
     }
     void EventoAlteracaoOrientacaoDaTela(TOrientacaoDaTela o) override { Orientacao = o; }
     void ConfigurarNumerico(TEditModel* e, const QString& t) { ConfigurarEditNumerico(e, t); }
+    void ConfigurarTexto(TEditModel* e, const QString& t) { ConfigurarEdit(e, t); }
 
     int Criacoes = 0, Ativacoes = 0, Exibicoes = 0, Voltas = 0;
     bool FalharAoCriar = false, FalharAoAtivar = false;

@@ -274,35 +274,53 @@ TEST(Home, ButtonsWithoutTheirScreensSayTheyComeLater)
     TFHome::RegistrarAcoes({});
 }
 
-TEST(EditExit, NumericEditRefusesNonDigitsWithItsHint)
+TEST(EditExit, NumericAndEmailEditsRefuseBadTextWithTheirHint)
 {
     TRespondedorRoteirizado dialogos;
     TFPaiPrincipal p;
     QPointer<TFTelaTeste> ref;
     TFTelaTeste* t = p.MostrarForm(ref, nullptr);
-    TEditModel edit(QStringLiteral("EdtPorta"));
-    t->ConfigurarNumerico(&edit, QStringLiteral("Porta"));
-    EXPECT_TRUE(edit.Numeric());
+    TEditModel porta(QStringLiteral("EdtPorta"));
+    t->ConfigurarNumerico(&porta, QStringLiteral("Porta"));
+    EXPECT_TRUE(porta.Numeric());
+    TEditModel email(QStringLiteral("EdtEmail"));
+    email.SetEmail(true);
+    t->ConfigurarTexto(&email, QStringLiteral("E-mail"));
+    TEditModel livre(QStringLiteral("EdtObs"));
+    t->ConfigurarTexto(&livre, QStringLiteral("Observação"));
     int focos = 0;
-    QObject::connect(&edit, &TControlModel::focusRequested, [&] { ++focos; });
+    for (TEditModel* e : {&porta, &email, &livre})
+        QObject::connect(e, &TControlModel::focusRequested, [&] { ++focos; });
     const struct
     {
+        TEditModel* edit;
         const char* texto;
-        bool aceito;
-    } casos[] = {{" 5700 ", true}, {"", true}, {"57a0", false}, {"-1", false}};
+        const char* aviso; // null when the text is accepted
+    } casos[] = {
+        {&porta, " 5700 ", nullptr},
+        {&porta, "", nullptr},
+        {&porta, "57a0", "Porta deve possuir apenas número inteiro"},
+        {&porta, "-1", "Porta deve possuir apenas número inteiro"},
+        {&email, "operador@fabrica.com.br", nullptr},
+        {&email, "operador.fabrica.com.br", "E-mail deve ser um e-mail"},
+        {&email, "", "E-mail deve ser um e-mail"},
+        {&livre, "57a0 sem arroba", nullptr},
+    };
     for (const auto& c : casos) {
         dialogos.Limpar();
-        edit.SetText(QString::fromUtf8(c.texto));
-        EXPECT_EQ(t->EventoGenerico_EditExit(&edit), c.aceito) << c.texto;
-        if (!c.aceito) {
-            ASSERT_EQ(dialogos.Caixas().size(), 1);
-            EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Porta deve possuir apenas número inteiro"));
+        c.edit->SetText(QString::fromUtf8(c.texto));
+        EXPECT_EQ(t->EventoGenerico_EditExit(c.edit), c.aviso == nullptr) << c.texto;
+        if (c.aviso) {
+            ASSERT_EQ(dialogos.Caixas().size(), 1) << c.texto;
+            EXPECT_EQ(dialogos.UltimaMensagem(), QString::fromUtf8(c.aviso));
+        } else {
+            EXPECT_TRUE(dialogos.Caixas().isEmpty()) << c.texto;
         }
     }
-    EXPECT_EQ(focos, 2);
+    EXPECT_EQ(focos, 4) << "closing each warning puts the focus back on its edit";
     dialogos.Limpar();
-    edit.SetText(QStringLiteral("x"));
-    edit.Exit();
+    porta.SetText(QStringLiteral("x"));
+    porta.Exit();
     EXPECT_EQ(dialogos.Caixas().size(), 1) << "ConfigurarEdit installs the exit handler";
 }
 
