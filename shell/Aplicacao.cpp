@@ -40,8 +40,10 @@ int ExecutarAplicacao(const TOpcoesAplicacao& opcoes)
     }
     principal->SetCaption(QGuiApplication::applicationDisplayName());
 
+    // The window shows once the first screen is ready, so the first thing drawn is that screen.
     engine.setInitialProperties({{QStringLiteral("principal"), QVariant::fromValue<QObject*>(principal.get())},
-                                 {QStringLiteral("dialogos"), QVariant::fromValue<QObject*>(&dialogos)}});
+                                 {QStringLiteral("dialogos"), QVariant::fromValue<QObject*>(&dialogos)},
+                                 {QStringLiteral("visible"), false}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Varizo/Main.qml")));
     auto* janela = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!janela)
@@ -61,7 +63,13 @@ int ExecutarAplicacao(const TOpcoesAplicacao& opcoes)
             }
         });
     }
+    // A message box asked for while the first screen opens (a failure) needs the window on screen.
+    QObject::connect(&dialogos, &TCamadaDialogos::CaixaChanged, janela, [janela, &dialogos] {
+        if (dialogos.Visivel())
+            janela->show();
+    });
     principal->FormShow();
+    janela->show();
     janela->requestActivate();
     const int rc = QGuiApplication::exec();
 
