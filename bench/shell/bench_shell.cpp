@@ -114,7 +114,7 @@ void BM_PartidaAtePrimeiroQuadro_Login(benchmark::State& state)
 void BM_PartidaAtePrimeiroQuadro_JanelaVazia(benchmark::State& state)
 {
     for (auto _ : state) {
-        const double s = Partida({}, true, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_shell_janela_vazia")));
+        const double s = Partida({}, true, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("janela_vazia_minima")));
         if (s < 0) {
             state.SkipWithError("a janela vazia não abriu");
             return;
