@@ -98,30 +98,22 @@ double Partida(const QStringList& args, bool esperaQuadro, const QString& progra
     return esperaQuadro ? segundos : static_cast<double>(relogio.nsecsElapsed()) / 1e9;
 }
 
-void BM_PartidaAtePrimeiroQuadro_Login(benchmark::State& state)
+// Cold starts of the client and of the minimal window, taken in turns so that the load of a shared
+// machine weighs on both alike; false when a child failed.
+bool MedirPartidas(int vezes)
 {
-    for (auto _ : state) {
-        const double s = Partida({QStringLiteral("--filho-varizo"), g_pasta}, true);
-        if (s < 0) {
-            state.SkipWithError("o cliente não mostrou o login");
-            return;
-        }
-        g_varizo.push_back(s);
-        state.SetIterationTime(s);
+    const QString minima = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("janela_vazia_minima"));
+    for (int i = 0; i < vezes; ++i) {
+        const double vazia = Partida({}, true, minima);
+        const double login = Partida({QStringLiteral("--filho-varizo"), g_pasta}, true);
+        if (vazia < 0 || login < 0)
+            return false;
+        if (i == 0)
+            continue; // the first pair warms the file cache
+        g_vazia.push_back(vazia);
+        g_varizo.push_back(login);
     }
-}
-
-void BM_PartidaAtePrimeiroQuadro_JanelaVazia(benchmark::State& state)
-{
-    for (auto _ : state) {
-        const double s = Partida({}, true, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("janela_vazia_minima")));
-        if (s < 0) {
-            state.SkipWithError("a janela vazia não abriu");
-            return;
-        }
-        g_vazia.push_back(s);
-        state.SetIterationTime(s);
-    }
+    return true;
 }
 
 void BM_MostrarForm_TrocaDeTela(benchmark::State& state)
@@ -156,8 +148,6 @@ void BM_MostrarForm_TrocaDeTela(benchmark::State& state)
     TCaixasDeDialogo::SetServico(nullptr);
 }
 
-BENCHMARK(BM_PartidaAtePrimeiroQuadro_JanelaVazia)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PartidaAtePrimeiroQuadro_Login)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MostrarForm_TrocaDeTela)->Unit(benchmark::kMillisecond);
 
 double Mediana(std::vector<double> v)
@@ -189,11 +179,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!g_varizo.empty() && !g_vazia.empty()) {
+    if (!MedirPartidas(16)) {
+        std::fprintf(stderr, "um dos programas não chegou ao primeiro quadro\n");
+        return 1;
+    }
+    {
         const double login = Mediana(g_varizo) * 1000;
         const double vazia = Mediana(g_vazia) * 1000;
-        std::printf("partida a frio até o primeiro quadro (mediana): login %.1f ms, janela vazia %.1f ms, razão %.2f (meta <= 2)\n",
-                    login, vazia, login / vazia);
+        std::printf("partida a frio até o primeiro quadro (mediana de %zu, em turnos): login %.1f ms, janela vazia %.1f ms, "
+                    "razão %.2f (meta <= 2)\n",
+                    g_varizo.size(), login, vazia, login / vazia);
     }
     return 0;
 }
