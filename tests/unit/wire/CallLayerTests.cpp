@@ -309,6 +309,30 @@ TEST_F(CallLayerTest, AsynchronousCallsOnOneLinkNeverInterleaveAndCallBackOnTheU
     EXPECT_EQ(callbackThread, std::this_thread::get_id());
 }
 
+TEST_F(CallLayerTest, ACallStartedFromACallbackWhileItsWorkerWaitsStillRuns)
+{
+    // The first call's worker waits for its callback on the UI thread; the call made there must get a
+    // worker of its own, also after earlier calls left idle workers behind.
+    server.Add("Teste.Eco", {{{"V", "INT32"}}, "INT32", [](const QJsonArray& p) { return p.at(0); }});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(TFuncoesDataSnap::ExecuteMethods(&conn, "Teste.Eco", {i}, TExecucao::teAssincrona, true, {}, true, {})
+                      .ToInt(),
+                  i);
+    TServerConnection outra;
+    outra.SetParam("Port", QString::number(server.Port()));
+    QList<int> vistos;
+    const Variant primeiro = TFuncoesDataSnap::ExecuteMethods(
+        &conn, "Teste.Eco", {1}, TExecucao::teAssincrona, true, {}, true, [&](bool, const Variant& v) {
+            vistos.append(v.ToInt());
+            for (int i = 2; i <= 4; ++i)
+                vistos.append(TFuncoesDataSnap::ExecuteMethods(&outra, "Teste.Eco", {i}, TExecucao::teAssincrona, true,
+                                                                {}, true, {})
+                                  .ToInt());
+        });
+    EXPECT_EQ(primeiro.ToInt(), 1);
+    EXPECT_EQ(vistos, (QList<int>{1, 2, 3, 4}));
+}
+
 TEST_F(CallLayerTest, AsynchronousFailuresNameTheClassAndReauthenticateOnTheUiThread)
 {
     server.Add("Teste.Eco", {{{"V", "INT32"}}, "INT32", Echo});
