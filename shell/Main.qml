@@ -27,6 +27,8 @@ ApplicationWindow {
         onHeightChanged: if (janela.principal) janela.principal.LayoutContainerResized(width, height)
     }
 
+    // The menu button, the drawer and the message boxes are built the first time they are needed (by
+    // file name, so not even their types load before), and once built they stay.
     Loader {
         x: 4
         y: 12
@@ -34,35 +36,20 @@ ApplicationWindow {
         width: 56
         height: 48
         active: janela.principal.MultiViewHabilitado && !janela.principal.MultiViewAberto
-        sourceComponent: TouchButton {
-            objectName: "BtnMenu"
-            text: "Menu"
-            corFundo: "#40000000"
-            contentItem: Text {
-                text: "\u2630"
-                color: "white"
-                font.pixelSize: 26
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            onClicked: janela.principal.AbrirNavigationDrawer()
-        }
+        Component.onCompleted: setSource("BotaoMenu.qml", { principal: janela.principal })
     }
-
-    // The drawer and the message boxes are built the first time they are needed, so the first screen
-    // comes up sooner; once built they stay.
     Loader {
         anchors.fill: parent
         z: 800
         active: janela.principal.MultiViewHabilitado || item !== null
-        sourceComponent: NavigationDrawer { principal: janela.principal }
+        Component.onCompleted: setSource("NavigationDrawer.qml", { principal: janela.principal })
     }
     WaitOverlay { principal: janela.principal }
     Loader {
         anchors.fill: parent
         z: 1000
         active: janela.dialogos.Visivel || item !== null
-        sourceComponent: DialogLayer { dialogos: janela.dialogos }
+        Component.onCompleted: setSource("DialogLayer.qml", { dialogos: janela.dialogos })
     }
 
     Shortcut {
