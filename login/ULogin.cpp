@@ -55,6 +55,8 @@ TFLogin::TFLogin(TFPaiPrincipal& Principal)
     LblBtnEntrar->SetText(QStringLiteral("Entrar"));
     LblGerenciarConexoes->SetText(QStringLiteral("Gerenciar conexões"));
     LblTelefoneInformacoes->SetText(QString::fromLatin1(TelefoneSuporte));
+    // Shown by the activation when there is more than one profile to choose from.
+    LayPerfisConexoes->SetVisible(false);
 }
 
 TFLogin::~TFLogin() = default;
