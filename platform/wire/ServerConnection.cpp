@@ -1,9 +1,9 @@
 #include "ServerConnection.h"
 
+#include "HttpTransport.h"
+
 #include "DataPacket.h"
 #include "WireProtocol.h"
-
-#include <httplib.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,25 +34,22 @@ QString StatusText(int status)
     }
 }
 
-[[noreturn]] void ThrowTransport(httplib::Error error, const QString& address)
+[[noreturn]] void ThrowTransport(const HttpReply& reply, const QString& address)
 {
-    switch (error) {
-    case httplib::Error::Read:
+    const QString text = QString::fromStdString(reply.FailureText);
+    switch (reply.Failed) {
+    case HttpReply::Failure::Read:
         throw EConnClosedGracefully("Connection closed gracefully (" + address + ").");
-    case httplib::Error::ConnectionTimeout:
+    case HttpReply::Failure::ConnectionTimeout:
         throw ESocketError("Socket error: connection to " + address + " timed out.");
-    case httplib::Error::Connection:
+    case HttpReply::Failure::Connection:
         throw ESocketError("Socket error: could not connect to " + address + ".");
-    case httplib::Error::Write:
+    case HttpReply::Failure::Write:
         throw ESocketError("Socket error: could not send to " + address + ".");
-    case httplib::Error::SSLConnection:
-    case httplib::Error::SSLServerVerification:
-    case httplib::Error::SSLLoadingCerts:
-        throw ESocketError("Socket error: TLS handshake with " + address + " failed (" +
-                           QString::fromStdString(httplib::to_string(error)) + ").");
+    case HttpReply::Failure::Tls:
+        throw ESocketError("Socket error: TLS handshake with " + address + " failed (" + text + ").");
     default:
-        throw ESocketError("Socket error: " + QString::fromStdString(httplib::to_string(error)) + " (" + address +
-                           ").");
+        throw ESocketError("Socket error: " + text + " (" + address + ").");
     }
 }
 
@@ -60,7 +57,7 @@ QString StatusText(int status)
 
 struct TServerConnection::Transport
 {
-    std::unique_ptr<httplib::Client> Client;
+    std::unique_ptr<IHttpTransport> Client;
     QString Address;
     QByteArray Context; // "/datasnap/"
 };
@@ -135,14 +132,7 @@ void TServerConnection::EnsureTransport()
 
     auto t = std::make_unique<Transport>();
     t->Address = Address(host, portText);
-    if (protocol == "HTTPS")
-        t->Client = std::make_unique<httplib::Client>("https://" + host.toStdString() + ":" + std::to_string(port));
-    else
-        t->Client = std::make_unique<httplib::Client>(host.toStdString(), port);
-    t->Client->set_keep_alive(true);
-    t->Client->set_tcp_nodelay(true);
-    t->Client->set_connection_timeout(kConnectTimeoutSeconds, 0);
-    t->Client->set_write_timeout(kConnectTimeoutSeconds, 0);
+    t->Client = OpenHttpTransport(host.toStdString(), port, protocol == "HTTPS", kConnectTimeoutSeconds);
     QString context = value("DatasnapContext");
     if (!context.startsWith('/'))
         context.prepend('/');
@@ -159,25 +149,18 @@ QJsonObject TServerConnection::Exchange(const QByteArray& path, const QByteArray
     EnsureTransport();
     Transport& t = *m_transport;
     const int timeout = timeoutSeconds > 0 ? timeoutSeconds : kNoTimeoutSeconds;
-    t.Client->set_read_timeout(timeout, 0);
-    t.Client->set_write_timeout(std::min(timeout, kNoTimeoutSeconds), 0);
+    t.Client->SetTimeouts(timeout, std::min(timeout, kNoTimeoutSeconds));
 
-    httplib::Headers headers;
-    if (!m_token.isEmpty())
-        headers.emplace(WireProtocol::kTokenHeader, m_token.toStdString());
     const std::string url = (t.Context + path).toStdString();
-    auto res = body.isNull() ? t.Client->Get(url, headers)
-                             : t.Client->Post(url, headers, body.constData(), size_t(body.size()), "application/json");
-    if (!res)
-        ThrowTransport(res.error(), t.Address);
+    HttpReply res = t.Client->Send(url, m_token.toStdString(), body.isNull() ? nullptr : body.constData(),
+                                   size_t(body.size()));
+    if (res.Failed != HttpReply::Failure::None)
+        ThrowTransport(res, t.Address);
 
-    if (captureToken) {
-        const std::string token = res->get_header_value(WireProtocol::kTokenHeader);
-        if (!token.empty())
-            m_token = QByteArray::fromStdString(token);
-    }
+    if (captureToken && !res.Token.empty())
+        m_token = QByteArray::fromStdString(res.Token);
 
-    const QByteArray answer = QByteArray::fromStdString(res->body);
+    const QByteArray answer = QByteArray::fromStdString(res.Body);
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(answer, &parseError);
     if (doc.isObject()) {
@@ -187,10 +170,9 @@ QJsonObject TServerConnection::Exchange(const QByteArray& path, const QByteArray
             throw EServerError(e.value("message").toString(), e.value("class").toString());
         }
     }
-    if (res->status != 200) {
-        const QString reason = !res->reason.empty() ? QString::fromStdString(res->reason)
-                                                    : StatusText(res->status);
-        throw EServerError("HTTP/1.1 " + QString::number(res->status) + " " + reason, QString());
+    if (res.Status != 200) {
+        const QString reason = !res.Reason.empty() ? QString::fromStdString(res.Reason) : StatusText(res.Status);
+        throw EServerError("HTTP/1.1 " + QString::number(res.Status) + " " + reason, QString());
     }
     if (!doc.isObject())
         throw EServerError("Invalid answer from the server: " + parseError.errorString(), QString());
@@ -224,7 +206,7 @@ void TServerConnection::Close()
 {
     std::lock_guard lock(m_ioLock);
     if (m_transport && m_transport->Client)
-        m_transport->Client->stop();
+        m_transport->Client->Stop();
     m_transport.reset();
     m_connected = false;
     m_methods.clear();

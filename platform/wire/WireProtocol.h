@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpTransport.h"
 #include "ServerConnection.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 // Endpoints and shapes of docs/protocol.md, in one place for the client.
 namespace WireProtocol {
 
-inline constexpr const char* kTokenHeader = "X-Session-Token";
+inline constexpr const char* kTokenHeader = kSessionTokenHeader;
 inline const QByteArray kCallPath = "call";
 inline const QByteArray kMetadataPath = "metadata";
 inline const QByteArray kPingPath = "ping";

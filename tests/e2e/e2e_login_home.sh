@@ -14,7 +14,9 @@ rm -rf "$SAIDA"
 mkdir -p "$SAIDA/cliente" "$SAIDA/runtime"
 chmod 700 "$SAIDA/runtime"
 # The client keeps its files beside its executable: a copy in a fresh folder starts from nothing.
+# The program is the executable and its HTTP module.
 cp "$VARIZO" "$SAIDA/cliente/Varizo"
+cp "$(dirname "$VARIZO")/varizo-http.so" "$SAIDA/cliente/"
 
 "$SERVIDOR" --database "$SAIDA/erp.fdb" --init --demo --no-forced-writes >"$SAIDA/init.log" 2>&1
 PORTA=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
