@@ -1,5 +1,7 @@
 #include "UDMMobileCadPCP_CicloProdutivo.h"
 
+#include "CicloProdutivoAuxiliares.h"
+
 #include <ClassCaixasDeDialogos.h>
 #include <ClassFuncoesData.h>
 #include <ClassFuncoesNumero.h>
@@ -14,33 +16,13 @@
 
 namespace {
 
+using CicloAux::EditarSeNecessario;
+using CicloAux::Editando;
+using CicloAux::TControlesDesabilitados;
+
 const QString ClasseServidor = QStringLiteral("TSMCadPCP_CicloProdutivo");
 const QString NomeProvedor = QStringLiteral("DSPCadastro");
 const QString CR = QStringLiteral("\r");
-
-bool Editando(const TClientDataSet& ds)
-{
-    return ds.State() == dsEdit || ds.State() == dsInsert;
-}
-
-void EditarSeNecessario(TClientDataSet& ds)
-{
-    if (!Editando(ds))
-        ds.Edit();
-}
-
-// Keeps the screens from redrawing per record while a walk runs.
-class TControlesDesabilitados
-{
-public:
-    explicit TControlesDesabilitados(TClientDataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~TControlesDesabilitados() { m_ds.EnableControls(); }
-    TControlesDesabilitados(const TControlesDesabilitados&) = delete;
-    TControlesDesabilitados& operator=(const TControlesDesabilitados&) = delete;
-
-private:
-    TClientDataSet& m_ds;
-};
 
 QString Num(int64_t v)
 {

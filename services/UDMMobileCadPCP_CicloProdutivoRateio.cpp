@@ -1,6 +1,8 @@
 // Time apportionment, cycle time analysis and the forecasts they read.
 #include "UDMMobileCadPCP_CicloProdutivo.h"
 
+#include "CicloProdutivoAuxiliares.h"
+
 #include <ClassCaixasDeDialogos.h>
 #include <ClassFuncoesData.h>
 #include <ClassFuncoesNumero.h>
@@ -9,28 +11,9 @@
 
 namespace {
 
-class TControlesDesabilitados
-{
-public:
-    explicit TControlesDesabilitados(TClientDataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~TControlesDesabilitados() { m_ds.EnableControls(); }
-    TControlesDesabilitados(const TControlesDesabilitados&) = delete;
-    TControlesDesabilitados& operator=(const TControlesDesabilitados&) = delete;
-
-private:
-    TClientDataSet& m_ds;
-};
-
-bool Editando(const TClientDataSet& ds)
-{
-    return ds.State() == dsEdit || ds.State() == dsInsert;
-}
-
-void EditarSeNecessario(TClientDataSet& ds)
-{
-    if (!Editando(ds))
-        ds.Edit();
-}
+using CicloAux::EditarSeNecessario;
+using CicloAux::Editando;
+using CicloAux::TControlesDesabilitados;
 
 bool SemRegistros(const TClientDataSet& ds)
 {

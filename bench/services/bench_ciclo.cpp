@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace {
 
 using TDM = TDMMobileCadPCP_CicloProdutivo;
@@ -75,7 +77,9 @@ void BM_IdaEVoltaAoServidor(benchmark::State& state)
 }
 BENCHMARK(BM_IdaEVoltaAoServidor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
-void BM_IniciarInterrupcao(benchmark::State& state)
+// Times one operation on a freshly started cycle with the given number of items and reports the
+// server round trips it took.
+void MedirOperacaoNoCiclo(benchmark::State& state, int itens, const std::function<void(TDM&)>& operacao)
 {
     CicloNoServidor& a = Ambiente();
     TDM dm(a.Contado);
@@ -83,11 +87,11 @@ void BM_IniciarInterrupcao(benchmark::State& state)
     TCronometro c;
     for (auto _ : state) {
         state.PauseTiming();
-        CicloIniciadoComItens(dm, 0);
+        CicloIniciadoComItens(dm, itens);
         a.Contado->Zerar();
         state.ResumeTiming();
         c.Iniciar();
-        dm.IniciarInterrupcao(6, QStringLiteral("FALTA DE MATERIAL"), false);
+        operacao(dm);
         c.Parar();
         state.PauseTiming();
         idas = a.Contado->Chamadas;
@@ -95,27 +99,17 @@ void BM_IniciarInterrupcao(benchmark::State& state)
     }
     c.Relatar(state, idas);
 }
+
+void BM_IniciarInterrupcao(benchmark::State& state)
+{
+    MedirOperacaoNoCiclo(state, 0,
+                         [](TDM& dm) { dm.IniciarInterrupcao(6, QStringLiteral("FALTA DE MATERIAL"), false); });
+}
 BENCHMARK(BM_IniciarInterrupcao)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_FinalizarCicloCom50Itens(benchmark::State& state)
 {
-    CicloNoServidor& a = Ambiente();
-    TDM dm(a.Contado);
-    int idas = 0;
-    TCronometro c;
-    for (auto _ : state) {
-        state.PauseTiming();
-        CicloIniciadoComItens(dm, 50);
-        a.Contado->Zerar();
-        state.ResumeTiming();
-        c.Iniciar();
-        dm.FinalizarCiclo(Dia + EncodeTime(10, 0, 0, 0));
-        c.Parar();
-        state.PauseTiming();
-        idas = a.Contado->Chamadas;
-        state.ResumeTiming();
-    }
-    c.Relatar(state, idas);
+    MedirOperacaoNoCiclo(state, 50, [](TDM& dm) { dm.FinalizarCiclo(Dia + EncodeTime(10, 0, 0, 0)); });
 }
 BENCHMARK(BM_FinalizarCicloCom50Itens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -258,16 +258,7 @@ void TClientDataSet::TImpl::Refresh()
 {
     if (IsEditing())
         return;
-    viewDirty = true;
-    EnsureView();
-    if (view.empty()) {
-        pos = -1;
-        bof = eof = true;
-    } else if (pos < 0) {
-        pos = 0;
-    }
-    CursorMoved(true);
-    Notify(deDataSetChange);
+    AfterTreeChange();
 }
 
 void TClientDataSet::TImpl::CursorMoved(bool force)

@@ -1,5 +1,5 @@
 #include "Passwords.h"
-#include "TestAppServer.h"
+#include "SharedAppServerTest.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,21 +14,7 @@
 #include <thread>
 
 namespace {
-class AppServerTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        server = new TestAppServer;
-        server->Start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    static inline TestAppServer* server = nullptr;
-};
+using AppServerTest = SharedAppServerTest;
 
 QStringList ReplaceLine(const QString& request, const QString& key, const QString& value)
 {

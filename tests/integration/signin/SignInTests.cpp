@@ -1,6 +1,6 @@
 #include "FakeServer.h"
 #include "TcpProxy.h"
-#include "TestAppServer.h"
+#include "SharedAppServerTest.h"
 
 #include "ClassArquivoINI.h"
 #include "ClassConfigApp.h"
@@ -39,18 +39,12 @@ void NovaSecao(const Perfil& p)
     SetSecaoAtual(std::move(secao));
 }
 
-class SignInTest : public ::testing::Test
+class SignInTest : public SharedAppServerTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new TestAppServer;
-        server->Start();
-    }
     static void TearDownTestSuite()
     {
-        delete server;
-        server = nullptr;
+        SharedAppServerTest::TearDownTestSuite();
         SetSecaoAtual(nullptr);
     }
     void SetUp() override
@@ -60,7 +54,6 @@ protected:
     }
     void TearDown() override { TArquivoINI::Fechar(); }
 
-    static inline TestAppServer* server = nullptr;
     QTemporaryDir settingsDir;
     TDMConexao dm;
 };

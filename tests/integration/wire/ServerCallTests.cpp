@@ -1,5 +1,5 @@
 #include "TcpProxy.h"
-#include "TestAppServer.h"
+#include "SharedAppServerTest.h"
 
 #include "ClassArquivoINI.h"
 #include "DataPacket.h"
@@ -46,23 +46,16 @@ QString Message(const std::function<void()>& f)
     return "<no failure>";
 }
 
-class ServerCallTest : public ::testing::Test
+class ServerCallTest : public SharedAppServerTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new TestAppServer;
-        server->Start();
-    }
     static void TearDownTestSuite()
     {
-        delete server;
-        server = nullptr;
+        SharedAppServerTest::TearDownTestSuite();
         SetSecaoAtual(nullptr);
     }
     static int Sessions() { return server->Scalar("select count(*) from APPSERVER_SESSAO").ToInt(); }
 
-    static inline TestAppServer* server = nullptr;
 };
 
 TEST_F(ServerCallTest, WrappersReachTheServerMethods)

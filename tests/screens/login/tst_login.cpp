@@ -12,6 +12,7 @@
 #include "UListaPerfis.h"
 #include "ULogin.h"
 #include "UPrincipal.h"
+#include "../../unit/storage/PastaDeTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,47 +24,20 @@
 
 namespace {
 
-class CofreEmMemoria : public ICofreDeSenhas
-{
-public:
-    QMap<QString, QByteArray> guardado;
-    bool Gravar(const QString& chave, const QByteArray& segredo) override
-    {
-        guardado[chave] = segredo;
-        return true;
-    }
-    std::optional<QByteArray> Ler(const QString& chave) override
-    {
-        if (!guardado.contains(chave))
-            return std::nullopt;
-        return guardado[chave];
-    }
-    void Apagar(const QString& chave) override { guardado.remove(chave); }
-};
-
 // A main form over a fresh local database and settings file in a temporary folder.
-class TelasLogin : public ::testing::Test
+class TelasLogin : public PastaDeTeste
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        const QString bin = QDir(pasta.path()).filePath(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        AppFolders::SetExecutableFolder(bin);
-        AppFolders::SetExecutableBaseName(QStringLiteral("Varizo"));
-        AppFolders::SetUserDataFolder(QDir(pasta.path()).filePath(QStringLiteral("usuario")));
-        TFormatSettings::SetCurrent(TFormatSettings::PtBR());
-        cofre = std::make_shared<CofreEmMemoria>();
-        TSenhaLembrada::DefinirCofreDoSistema(cofre);
+        PastaDeTeste::SetUp();
         principal = std::make_unique<TFPrincipal>();
     }
     void TearDown() override
     {
         principal.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TArquivoINI::Fechar();
-        TSenhaLembrada::DefinirCofreDoSistema(nullptr);
+        PastaDeTeste::TearDown();
     }
 
     void InserirPerfil(const QString& descricao, const QString& servidor, int porta, int empresa = 0)
@@ -87,8 +61,6 @@ protected:
         return qobject_cast<T*>(principal->FormAberto());
     }
 
-    QTemporaryDir pasta;
-    std::shared_ptr<CofreEmMemoria> cofre;
     TRespondedorRoteirizado dialogos;
     std::unique_ptr<TFPrincipal> principal;
 };

@@ -12,6 +12,7 @@
 #include "UListaPerfis.h"
 #include "ULogin.h"
 #include "UPrincipal.h"
+#include "../../unit/storage/PastaDeTeste.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,24 +44,6 @@ void Capturar(QtMsgType tipo, const QMessageLogContext& contexto, const QString&
     if (g_anterior)
         g_anterior(tipo, contexto, mensagem);
 }
-
-class CofreEmMemoria : public ICofreDeSenhas
-{
-public:
-    QMap<QString, QByteArray> guardado;
-    bool Gravar(const QString& chave, const QByteArray& segredo) override
-    {
-        guardado[chave] = segredo;
-        return true;
-    }
-    std::optional<QByteArray> Ler(const QString& chave) override
-    {
-        if (!guardado.contains(chave))
-            return std::nullopt;
-        return guardado[chave];
-    }
-    void Apagar(const QString& chave) override { guardado.remove(chave); }
-};
 
 QString PastaImagens()
 {
@@ -103,7 +86,7 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
     AppFolders::SetExecutableBaseName(QStringLiteral("Varizo"));
     AppFolders::SetUserDataFolder(QDir(pasta.path()).filePath(QStringLiteral("usuario")));
     TFormatSettings::SetCurrent(TFormatSettings::PtBR());
-    TSenhaLembrada::DefinirCofreDoSistema(std::make_shared<CofreEmMemoria>());
+    TSenhaLembrada::DefinirCofreDoSistema(std::make_shared<CofreDeTeste>());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     g_anterior = qInstallMessageHandler(Capturar);
 
