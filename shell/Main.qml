@@ -35,7 +35,8 @@ ApplicationWindow {
         z: 700
         width: 56
         height: 48
-        active: janela.principal.MultiViewHabilitado && !janela.principal.MultiViewAberto
+        visible: janela.principal.MultiViewHabilitado && !janela.principal.MultiViewAberto
+        active: visible || item !== null
         Component.onCompleted: setSource("BotaoMenu.qml", { principal: janela.principal })
     }
     Loader {
