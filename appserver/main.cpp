@@ -53,7 +53,6 @@ int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaD
             generator(db);
         }
     }
-    db.EnsureReaderGrants();
     db.CloseThreadConnection();
     return 0;
 }
@@ -134,12 +133,14 @@ int main(int argc, char** argv)
         dbSettings.Path = DatabasePath(parser.value("database"));
         dbSettings.User = parser.value("db-user");
         dbSettings.Password = QProcessEnvironment::systemEnvironment().value("ISC_PASSWORD");
-        dbSettings.ReaderUser = parser.value("db-reader-user");
-        dbSettings.ReaderPassword = QProcessEnvironment::systemEnvironment().value("ISC_READER_PASSWORD");
-        dbSettings.ReaderRole = parser.value("db-reader-role");
-        if (dbSettings.Path.contains(':') && dbSettings.ReaderUser.isEmpty())
+        ReaderSettings reader;
+        reader.User = parser.value("db-reader-user");
+        reader.Password = QProcessEnvironment::systemEnvironment().value("ISC_READER_PASSWORD");
+        reader.Role = parser.value("db-reader-role");
+        if (dbSettings.Path.contains(':') && reader.User.isEmpty())
             return Fail("--db-reader-user é obrigatório com um servidor Firebird");
         Database db(dbSettings);
+        db.SetReader(reader);
 
         ServerModules modules;
         SessionStore sessions(db, parser.value("session-idle").toInt());

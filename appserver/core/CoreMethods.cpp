@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 QHash<QString, QString> ParseLines(const QString& text)
@@ -59,8 +60,7 @@ Variant Autenticar(SessionStore& sessions, SignInGuard& guard, const CallContext
 
     SessionInfo info;
     info.Sistema = keys.IndicePrograma;
-    std::unique_lock attempt = guard.Serialize(login);
-    guard.CheckAllowed(login, ctx.PeerAddress);
+    std::optional<SignInGuard::Attempt> attempt(guard.Begin(login, ctx.PeerAddress));
     bool passwordOk = false;
     ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
         QSqlQuery q = Database::Exec(db,
@@ -92,7 +92,7 @@ Variant Autenticar(SessionStore& sessions, SignInGuard& guard, const CallContext
         throw Exception("Usuário ou senha inválidos.");
     }
     guard.RecordSuccess(login);
-    attempt.unlock();
+    attempt.reset();
     QStringList device;
     for (const char* key : {"Plataforma", "IP", "Host", "SistemaOperacional", "UsuarioSO", "App", "Versao", "TipoConexao"})
         if (v.contains(key))

@@ -238,7 +238,7 @@ QStringList Database::ServerOwnTables()
 
 void Database::EnsureReaderGrants()
 {
-    const QString role = m_settings.ReaderRole.trimmed().toUpper();
+    const QString role = m_reader.Role.trimmed().toUpper();
     static const QRegularExpression identifier("^[A-Z_][A-Z0-9_$]{0,62}$");
     if (!identifier.match(role).hasMatch())
         throw EDatabaseError("Nome de papel inválido para o usuário de leitura: " + role);
@@ -252,7 +252,7 @@ void Database::EnsureReaderGrants()
     // The embedded engine trusts whatever user name an attachment gives, so the role goes to every
     // name there; on a Firebird server only the configured reader user may take it.
     const bool embedded = IsLocalPath(m_settings.Path);
-    const QString grantee = embedded ? QString("PUBLIC") : m_settings.ReaderUser.trimmed().toUpper();
+    const QString grantee = embedded ? QString("PUBLIC") : m_reader.User.trimmed().toUpper();
     if (!grantee.isEmpty() &&
         count("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = ? and RDB$USER = ? and "
               "RDB$PRIVILEGE = 'M'",
@@ -299,13 +299,13 @@ QSqlDatabase Database::ReaderConnection()
     QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", name);
     t_connections.names.push_back(name);
     db.setDatabaseName(m_settings.Path);
-    QString user = m_settings.ReaderUser.trimmed();
+    QString user = m_reader.User.trimmed();
     if (user.isEmpty())
         user = QString("VARIZO_LEITOR_%1_%2").arg(getpid()).arg(readerCounter.fetchAndAddOrdered(1));
     db.setUserName(user);
-    if (!m_settings.ReaderPassword.isEmpty())
-        db.setPassword(m_settings.ReaderPassword);
-    db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=" + m_settings.ReaderRole.trimmed().toUpper());
+    if (!m_reader.Password.isEmpty())
+        db.setPassword(m_reader.Password);
+    db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=" + m_reader.Role.trimmed().toUpper());
     if (!db.open())
         throw EDatabaseError("Não foi possível abrir o banco de dados: " + ErrorText(db.lastError()));
     return db;

@@ -16,13 +16,17 @@ struct DatabaseSettings
     QString Path = "erp.fdb";
     QString User = "SYSDBA";
     QString Password; // not needed by the embedded engine
-    // The reading channel (the statements clients send) attaches as a user that holds only the
-    // reader role, which may select from the ERP tables and nothing else. Empty with the embedded
-    // engine: each connection takes a name of its own (the engine trusts the name and applies its
-    // grants), so the monitoring tables show it nothing but itself.
-    QString ReaderUser;
-    QString ReaderPassword;
-    QString ReaderRole = "VARIZO_LEITURA";
+};
+
+// The reading channel (the statements clients send) attaches as a user that holds only the reader
+// role, which may select from the ERP tables and nothing else.
+struct ReaderSettings
+{
+    // Empty with the embedded engine: each connection takes a name of its own (the engine trusts the
+    // name and applies its grants), so the monitoring tables show it nothing but itself.
+    QString User;
+    QString Password;
+    QString Role = "VARIZO_LEITURA";
 };
 
 // Running reading statements, each with its deadline; a watch thread cancels the ones that run out
@@ -40,6 +44,7 @@ public:
     Database& operator=(const Database&) = delete;
 
     [[nodiscard]] const DatabaseSettings& Settings() const { return m_settings; }
+    void SetReader(ReaderSettings reader) { m_reader = std::move(reader); }
 
     // Creates the database file (UTF8, page size 8192); fails when it exists or cannot be made.
     void Create() const;
@@ -61,7 +66,7 @@ public:
     template <class Fn>
     auto ReadTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()));
 
-    // Runs fn on this thread's reading connection (the reader user, see DatabaseSettings) inside a
+    // Runs fn on this thread's reading connection (the reader user, see ReaderSettings) inside a
     // transaction that is always rolled back. The statement is cancelled when it runs longer than
     // limitMs (0: no limit) or clientGone answers true; the error then says so.
     template <class Fn>
@@ -106,6 +111,7 @@ private:
     void Rollback(QSqlDatabase& db) noexcept;
 
     DatabaseSettings m_settings;
+    ReaderSettings m_reader;
     QString m_connectionPrefix;
     QString m_readerPrefix;
     std::unique_ptr<StatementWatch> m_watch;

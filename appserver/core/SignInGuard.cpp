@@ -33,18 +33,18 @@ void Log(const char* what, const QString& login, const QString& address)
 }
 } // namespace
 
-std::unique_lock<std::mutex> SignInGuard::Serialize(const QString& login)
+SignInGuard::Stripe& SignInGuard::StripeOf(const QString& login)
 {
-    return std::unique_lock(m_stripes[qHash(Clean(login, 60)) % m_stripes.size()]);
+    return m_stripes[qHash(Clean(login, 60)) % m_stripes.size()];
 }
 
-void SignInGuard::CheckAllowed(const QString& login, const QString& address)
+qint64 SignInGuard::LockedForMs(const QString& login, const QString& address, int* failures)
 {
     const qint64 now = NowMs();
     const qint64 since = now - qint64(m_limits.WindowSeconds) * 1000;
     // The lock lasts LockSeconds after the failure that reached the limit, doubling for each one after it.
-    auto lockedFor = [&](const QString& column, const QString& value, bool countedOnly, int limit) -> qint64 {
-        const auto [count, last] = m_db.ReadTransaction([&](QSqlDatabase& db) {
+    auto lockedFor = [&](const QString& column, const QString& value, bool countedOnly, int limit, int* count) -> qint64 {
+        const auto [n, last] = m_db.ReadTransaction([&](QSqlDatabase& db) {
             QSqlQuery q = Database::Exec(db,
                                          "select count(*), max(MOMENTO_FALHA) from APPSERVER_FALHA_LOGIN where " +
                                              column + " = ? and MOMENTO_FALHA > ?" +
@@ -53,20 +53,52 @@ void SignInGuard::CheckAllowed(const QString& login, const QString& address)
             q.next();
             return std::pair<int, qint64>(q.value(0).toInt(), q.value(1).toLongLong());
         });
-        if (limit <= 0 || count < limit)
+        if (count)
+            *count = n;
+        if (limit <= 0 || n < limit)
             return 0;
-        const int doublings = std::min(count - limit, 20);
+        const int doublings = std::min(n - limit, 20);
         const qint64 lockMs = std::min<qint64>(qint64(m_limits.LockSeconds) * 1000 << doublings,
                                                qint64(m_limits.MaxLockSeconds) * 1000);
         return std::max<qint64>(0, last + lockMs - now);
     };
-    const qint64 wait = std::max(lockedFor("USUARIO_FALHA", Clean(login, 60), true, m_limits.UserFailures),
-                                 lockedFor("ENDERECO_FALHA", Clean(address, 64), false, m_limits.AddressFailures));
-    if (wait > 0) {
-        Log("locked", login, address);
-        throw Exception(QString("Muitas tentativas de acesso sem sucesso. Tente novamente em %1 s.")
-                            .arg((wait + 999) / 1000));
+    return std::max(lockedFor("USUARIO_FALHA", Clean(login, 60), true, m_limits.UserFailures, failures),
+                    lockedFor("ENDERECO_FALHA", Clean(address, 64), false, m_limits.AddressFailures, nullptr));
+}
+
+SignInGuard::Attempt SignInGuard::Begin(const QString& login, const QString& address)
+{
+    const QString key = Clean(login, 60);
+    Stripe& stripe = StripeOf(key);
+    std::unique_lock lock(stripe.Mutex);
+    for (;;) {
+        int failures = 0;
+        const qint64 wait = LockedForMs(login, address, &failures);
+        if (wait > 0) {
+            Log("locked", login, address);
+            throw Exception(QString("Muitas tentativas de acesso sem sucesso. Tente novamente em %1 s.")
+                                .arg((wait + 999) / 1000));
+        }
+        // Past a lock that ran out, attempts go one at a time: each failure renews the lock.
+        if (m_limits.UserFailures <= 0 || stripe.Running.value(key) < std::max(1, m_limits.UserFailures - failures))
+            break;
+        stripe.Done.wait_for(lock, std::chrono::milliseconds(250));
     }
+    ++stripe.Running[key];
+    return Attempt(*this, key);
+}
+
+SignInGuard::Attempt::~Attempt()
+{
+    if (!m_guard)
+        return;
+    Stripe& stripe = m_guard->StripeOf(m_login);
+    {
+        std::lock_guard lock(stripe.Mutex);
+        if (--stripe.Running[m_login] <= 0)
+            stripe.Running.remove(m_login);
+    }
+    stripe.Done.notify_all();
 }
 
 void SignInGuard::RecordFailure(const QString& login, const QString& address)

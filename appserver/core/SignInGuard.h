@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <array>
+#include <condition_variable>
 #include <mutex>
+#include <utility>
 
 class Database;
 
@@ -25,12 +28,27 @@ class SignInGuard
 public:
     SignInGuard(Database& database, SignInLimits limits) : m_db(database), m_limits(limits) {}
 
-    // Attempts on one user name run one at a time, so that parallel guesses all see the failures
-    // before them; hold the lock from CheckAllowed to the Record call.
-    [[nodiscard]] std::unique_lock<std::mutex> Serialize(const QString& login);
+    // An attempt in progress. Attempts on one user name run at once only while the failures so far
+    // plus the attempts running stay below the limit, so guesses sent in parallel meet the lock
+    // exactly where sequential ones would, and correct sign-ins of a shared user still overlap.
+    class Attempt
+    {
+    public:
+        Attempt(SignInGuard& guard, QString login) : m_guard(&guard), m_login(std::move(login)) {}
+        Attempt(Attempt&& other) noexcept : m_guard(std::exchange(other.m_guard, nullptr)), m_login(other.m_login) {}
+        Attempt(const Attempt&) = delete;
+        Attempt& operator=(const Attempt&) = delete;
+        Attempt& operator=(Attempt&&) = delete;
+        ~Attempt();
 
-    // Throws the "too many attempts" message when the user name or the address is locked now.
-    void CheckAllowed(const QString& login, const QString& address);
+    private:
+        SignInGuard* m_guard;
+        QString m_login;
+    };
+
+    // Throws the "too many attempts" message when the user name or the address is locked now;
+    // otherwise the attempt may check the password.
+    [[nodiscard]] Attempt Begin(const QString& login, const QString& address);
     void RecordFailure(const QString& login, const QString& address);
     // A correct password: the user's earlier failures stop counting (the address's keep counting).
     void RecordSuccess(const QString& login);
@@ -38,5 +56,15 @@ public:
 private:
     Database& m_db;
     SignInLimits m_limits;
-    std::array<std::mutex, 64> m_stripes;
+    // How long the user name or the address stays locked (0: not locked); failures: the user's counted ones.
+    qint64 LockedForMs(const QString& login, const QString& address, int* failures);
+
+    struct Stripe
+    {
+        std::mutex Mutex;
+        std::condition_variable Done;
+        QHash<QString, int> Running;
+    };
+    std::array<Stripe, 64> m_stripes;
+    Stripe& StripeOf(const QString& login);
 };

@@ -177,7 +177,7 @@ TEST_F(SecurityProbe, KeyBlocksAreCappedAndTheDemoKeepsItsSequencesAhead)
 TEST(SecurityLimits, RepeatedFailedSignInsLockTheUserThenTheAddressAndAreRecorded)
 {
     TestAppServer server;
-    server.Start({.extraArgs = {"--signin-lock-seconds", "2", "--signin-address-failures", "12"}});
+    server.Start({.extraArgs = {"--signin-lock-seconds", "3", "--signin-address-failures", "12"}});
     auto signIn = [&](const QString& user, const QString& password) {
         return server.Call("TSMConexao.Autenticar", {TestAppServer::AutenticarRequest(user, password, 1)});
     };
@@ -192,7 +192,7 @@ TEST(SecurityLimits, RepeatedFailedSignInsLockTheUserThenTheAddressAndAreRecorde
     EXPECT_TRUE(locked.errorMessage().startsWith("Muitas tentativas de acesso sem sucesso. Tente novamente em"))
         << locked.errorMessage().toStdString();
     // The lock passes; a correct sign-in then clears the user's count, so one typo does not lock again.
-    QThread::msleep(2600);
+    QThread::msleep(3600);
     EXPECT_TRUE(signIn(TestAppServer::User, TestAppServer::Password).ok());
     EXPECT_EQ(signIn(TestAppServer::User, "ERRADA").errorMessage(), "Usuário ou senha inválidos.");
     EXPECT_TRUE(signIn(TestAppServer::User, TestAppServer::Password).ok());
