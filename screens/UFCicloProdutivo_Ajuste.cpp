@@ -84,8 +84,31 @@ TFCicloProdutivo_Ajuste::TFCicloProdutivo_Ajuste(TFPaiPrincipal& Principal) : TF
                                       {QStringLiteral("TbiListaAjuste"), QStringLiteral("TbiInformacoesAjuste"),
                                        QStringLiteral("TbiIniciarAjuste"), QStringLiteral("TbiCadastroAjuste")},
                                       this);
-    LbxListaAjuste = new TListBoxModel(QStringLiteral("LbxListaAjuste"), this);
-    LayListaVazia = new TControlModel(QStringLiteral("LayListaVazia"), this);
+    LbxListaAjuste = new TDataSetListModel(QStringLiteral("LbxListaAjuste"), this);
+    LbxListaAjuste->SetEstiloPadrao(QStringLiteral("ListboxItemStyle_Ajuste"));
+    LbxListaAjuste->SetTamanhoPagina(0);
+    LbxListaAjuste->SetCampoTag(QStringLiteral("AUTOINC_APONT"));
+    LbxListaAjuste->SetMapeamentos({{QStringLiteral("DESCRICAO_MOTIVO"), QStringLiteral("motivo")}});
+    LbxListaAjuste->AoCriarItem = [](const TClientDataSet& linha, TDataSetListModel::TItem& item) {
+        auto campo = [&linha](const char* nome) { return linha.FieldByName(QString::fromLatin1(nome)); };
+        auto codDesc = [&campo](const char* cod, const char* desc) {
+            return TFuncoesUI::Formatar(*campo(cod), *campo(desc));
+        };
+        const bool alternativo = campo("FLUXO_APONT")->AsInteger() != 0;
+        const int codigoItem = campo("ITEM_APONT")->AsInteger();
+        item.SetElemento(QStringLiteral("fluxo"),
+                         alternativo ? QStringLiteral("Fluxo alternativo") : QStringLiteral("Fluxo normal"));
+        item.SetElemento(QStringLiteral("fluxo.Color"), alternativo ? CorNao : CorSim);
+        item.SetElemento(QStringLiteral("descricao_item"), codigoItem == 0 ? QStringLiteral("ITEM INDEFINIDO")
+                                                                           : campo("DESCRICAO_ITEM")->AsString());
+        item.SetElemento(QStringLiteral("codigo_item"), QStringLiteral("[%1]").arg(codigoItem));
+        item.SetElemento(QStringLiteral("cor"), codDesc("COR_APONT", "DESCRICAO_COR"));
+        item.SetElemento(QStringLiteral("variacao"), codDesc("VARIACAO_APONT", "DESCRICAO_VARIACAO"));
+        item.SetElemento(QStringLiteral("acabamento"), codDesc("ACABAMENTO_APONT", "DESCRICAO_ACABAMENTO"));
+        item.SetElemento(QStringLiteral("inicio"), CicloTela::Hora(campo("HORAINICIO_APONT")->AsDateTime()));
+        item.SetElemento(QStringLiteral("fim"), CicloTela::Hora(campo("HORAFIM_APONT")->AsDateTime()));
+        item.SetElemento(QStringLiteral("total"), CicloTela::Hora(campo("TEMPOTOTAL_APONT")->AsDateTime()));
+    };
     auto rotulo = [this](const char* nome) { return new TLabelModel(QString::fromLatin1(nome), this); };
     LblTituloInformacoes = rotulo("LblTituloInformacoes");
     CardCiclo = new CicloTela::TCartaoCiclo(this);
@@ -175,52 +198,30 @@ void TFCicloProdutivo_Ajuste::Carregar(TDM* ADMCadastro, TTipoCarregamento TipoD
 
 void TFCicloProdutivo_Ajuste::CarregarLista()
 {
-    LbxListaAjuste->Clear();
-    FItensExpandidos.clear();
-    TClientDataSet& A = FDMCadastro->CDSAjustesMaq;
-    LayListaVazia->SetVisible(A.IsEmpty());
-    if (!A.IsEmpty()) {
-        TClientDataSet copia(QStringLiteral("CDSListaAjustes"));
-        copia.SetData(A.Data());
-        copia.SetIndexFieldNames(QStringLiteral("HORAINICIO_APONT"));
-        auto campo = [&copia](const char* nome) { return copia.FieldByName(QString::fromLatin1(nome)); };
-        auto codDesc = [&campo](const char* cod, const char* desc) {
-            return TFuncoesUI::Formatar(*campo(cod), *campo(desc));
-        };
-        for (int registro = copia.RecordCount(); registro >= 1; --registro) {
-            copia.SetRecNo(registro);
-            const bool alternativo = campo("FLUXO_APONT")->AsInteger() != 0;
-            const int item = campo("ITEM_APONT")->AsInteger();
-            TListBoxModel::TItem linha;
-            linha.Texto = campo("DESCRICAO_MOTIVO")->AsString();
-            linha.Tag = int(campo("AUTOINC_APONT")->AsLargeInt());
-            linha.Dados = {
-                {QStringLiteral("motivo"), linha.Texto},
-                {QStringLiteral("fluxo"), alternativo ? QStringLiteral("Fluxo alternativo") : QStringLiteral("Fluxo normal")},
-                {QStringLiteral("fluxo.Color"), alternativo ? CorNao : CorSim},
-                {QStringLiteral("descricao_item"),
-                 item == 0 ? QStringLiteral("ITEM INDEFINIDO") : campo("DESCRICAO_ITEM")->AsString()},
-                {QStringLiteral("codigo_item"), QStringLiteral("[%1]").arg(item)},
-                {QStringLiteral("cor"), codDesc("COR_APONT", "DESCRICAO_COR")},
-                {QStringLiteral("variacao"), codDesc("VARIACAO_APONT", "DESCRICAO_VARIACAO")},
-                {QStringLiteral("acabamento"), codDesc("ACABAMENTO_APONT", "DESCRICAO_ACABAMENTO")},
-                {QStringLiteral("inicio"), CicloTela::Hora(campo("HORAINICIO_APONT")->AsDateTime())},
-                {QStringLiteral("fim"), CicloTela::Hora(campo("HORAFIM_APONT")->AsDateTime())},
-                {QStringLiteral("total"), CicloTela::Hora(campo("TEMPOTOTAL_APONT")->AsDateTime())},
-            };
-            LbxListaAjuste->AddItem(linha);
-            FItensExpandidos.append(false);
-        }
-    }
-    emit ItensExpandidosChanged();
+    LbxListaAjuste->Limpar();
+    LbxListaAjuste->SetDataSet(nullptr);
+    auto copia = std::make_unique<TClientDataSet>(QStringLiteral("CDSListaAjustes"));
+    copia->SetData(FDMCadastro->CDSAjustesMaq.Data());
+    copia->SetIndexFieldNames(QStringLiteral("HORAINICIO_APONT DESC"));
+    FCDSLista = std::move(copia);
+    LbxListaAjuste->SetDataSet(FCDSLista.get());
+    LbxListaAjuste->PreencherLista();
+}
+
+bool TFCicloProdutivo_Ajuste::ItemExpandido(int Indice) const
+{
+    return Indice >= 0 && Indice < LbxListaAjuste->Count() &&
+           LbxListaAjuste->Item(Indice).Elemento(QStringLiteral("expandido")) == QLatin1String("S");
 }
 
 void TFCicloProdutivo_Ajuste::ButtonListBoxItemClick(int Indice)
 {
-    if (Indice < 0 || Indice >= FItensExpandidos.size())
+    if (Indice < 0 || Indice >= LbxListaAjuste->Count())
         return;
-    FItensExpandidos[Indice] = !FItensExpandidos.at(Indice).toBool();
-    emit ItensExpandidosChanged();
+    const bool expandir = !ItemExpandido(Indice);
+    LbxListaAjuste->AtualizarItem(Indice, [expandir](TDataSetListModel::TItem& item) {
+        item.SetElemento(QStringLiteral("expandido"), expandir ? QStringLiteral("S") : QString());
+    });
 }
 
 void TFCicloProdutivo_Ajuste::LocalizarAjuste(int64_t Codigo)

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ControlModels.h"
+#include "DataSetListModel.h"
 #include "ListModels.h"
 #include "PopupInputs.h"
 #include "UFCicloProdutivo.h"
 #include "UPai.h"
-
-#include <QVariantList>
 
 #include <memory>
 
@@ -65,9 +64,7 @@ class TFCicloProdutivo_Ajuste : public TFPai
 {
     Q_OBJECT
     Q_PROPERTY(TTabControlModel* TabControl MEMBER TabControl CONSTANT)
-    Q_PROPERTY(TListBoxModel* LbxListaAjuste MEMBER LbxListaAjuste CONSTANT)
-    Q_PROPERTY(QVariantList ItensExpandidos READ ItensExpandidos NOTIFY ItensExpandidosChanged)
-    Q_PROPERTY(TControlModel* LayListaVazia MEMBER LayListaVazia CONSTANT)
+    Q_PROPERTY(TDataSetListModel* LbxListaAjuste MEMBER LbxListaAjuste CONSTANT)
     Q_PROPERTY(TLabelModel* LblTituloInformacoes MEMBER LblTituloInformacoes CONSTANT)
     Q_PROPERTY(CicloTela::TCartaoCiclo* CardCiclo MEMBER CardCiclo CONSTANT)
     Q_PROPERTY(TLabelModel* LblCardTitulo MEMBER LblCardTitulo CONSTANT)
@@ -149,12 +146,13 @@ public:
     Q_INVOKABLE bool EventoGenericoEditExit(TEditModel* Sender);
     void HardwareBackButtonTap() override;
 
-    [[nodiscard]] QVariantList ItensExpandidos() const { return FItensExpandidos; }
+    // Whether a list item shows its item rows (200 high) or not (125).
+    [[nodiscard]] bool ItemExpandido(int Indice) const;
     [[nodiscard]] TEstadoCadastro EstadoCadastro() const { return FEstadoCadastro; }
 
     TTabControlModel* TabControl;
-    TListBoxModel* LbxListaAjuste;
-    TControlModel* LayListaVazia;
+    // Newest first, over a sorted copy of the module's adjustments.
+    TDataSetListModel* LbxListaAjuste;
     TLabelModel* LblTituloInformacoes;
     CicloTela::TCartaoCiclo* CardCiclo;
     TLabelModel* LblCardTitulo;
@@ -176,9 +174,6 @@ public:
     TCaixaItemAjuste* ItemCadastroAjuste;
     TDateEditModel* TmeInicioCadastroAjuste;
     TDateEditModel* TmeFimCadastroAjuste;
-
-signals:
-    void ItensExpandidosChanged();
 
 private:
     void CarregarLista();
@@ -203,7 +198,7 @@ private:
     std::unique_ptr<CicloTela::TConsultaMotivo> ConsultaMotivo;
     TEstadoCadastro FEstadoCadastro = eciNovoCadastro;
     CicloTela::TEntradaMotivo FEntradaMotivo;
-    QVariantList FItensExpandidos;
+    std::unique_ptr<TClientDataSet> FCDSLista;
     int64_t FCodigoExibido = 0;
     int64_t FCodigoEmEdicao = 0;
 };

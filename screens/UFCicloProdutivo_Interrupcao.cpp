@@ -37,8 +37,21 @@ TFCicloProdutivo_Interrupcao::TFCicloProdutivo_Interrupcao(TFPaiPrincipal& Princ
                                       {QStringLiteral("TbiListaInterrupcoes"), QStringLiteral("TbiInformacoesInterrupcao"),
                                        QStringLiteral("TbiIniciarInterrupcao"), QStringLiteral("TbiCadastroInterrupcao")},
                                       this);
-    LbxInterrupcoes = new TListBoxModel(QStringLiteral("LbxInterrupcoes"), this);
-    LayListaVazia = new TControlModel(QStringLiteral("LayListaVazia"), this);
+    LbxInterrupcoes = new TDataSetListModel(QStringLiteral("LbxInterrupcoes"), this);
+    LbxInterrupcoes->SetEstiloPadrao(QStringLiteral("ListboxItemStyle_Interrupcao"));
+    LbxInterrupcoes->SetTamanhoPagina(0);
+    LbxInterrupcoes->SetCampoTag(QStringLiteral("AUTOINC_APONT"));
+    LbxInterrupcoes->SetMapeamentos({{QStringLiteral("DESCRICAO_MOTIVO"), QStringLiteral("motivo")}});
+    LbxInterrupcoes->AoCriarItem = [](const TClientDataSet& linha, TDataSetListModel::TItem& item) {
+        auto campo = [&linha](const char* nome) { return linha.FieldByName(QString::fromLatin1(nome)); };
+        const bool prevista = campo("PREVISTA_APONT")->AsString() == QLatin1String("S");
+        item.SetElemento(QStringLiteral("prevista"), prevista ? QStringLiteral("Interrupção prevista")
+                                                               : QStringLiteral("Interrupção não prevista"));
+        item.SetElemento(QStringLiteral("prevista.Color"), prevista ? CorSim : CorNao);
+        item.SetElemento(QStringLiteral("inicio"), CicloTela::Hora(campo("HORAINICIO_APONT")->AsDateTime()));
+        item.SetElemento(QStringLiteral("fim"), CicloTela::Hora(campo("HORAFIM_APONT")->AsDateTime()));
+        item.SetElemento(QStringLiteral("total"), CicloTela::Hora(campo("TEMPOTOTAL_APONT")->AsDateTime()));
+    };
     auto rotulo = [this](const char* nome) { return new TLabelModel(QString::fromLatin1(nome), this); };
     LblTituloInformacoes = rotulo("LblTituloInformacoes");
     CardCiclo = new CicloTela::TCartaoCiclo(this);
@@ -126,33 +139,15 @@ void TFCicloProdutivo_Interrupcao::Carregar(TDM* ADMCadastro, TTipoCarregamento 
 
 void TFCicloProdutivo_Interrupcao::CarregarLista()
 {
-    LbxInterrupcoes->Clear();
-    TClientDataSet& I = FDMCadastro->CDSInterrupcoes;
-    LayListaVazia->SetVisible(I.IsEmpty());
-    if (I.IsEmpty())
-        return;
+    LbxInterrupcoes->Limpar();
+    LbxInterrupcoes->SetDataSet(nullptr);
     // A sorted copy: the module's own dataset keeps its order and cursor.
-    TClientDataSet copia(QStringLiteral("CDSListaInterrupcoes"));
-    copia.SetData(I.Data());
-    copia.SetIndexFieldNames(QStringLiteral("HORAINICIO_APONT"));
-    auto campo = [&copia](const char* nome) { return copia.FieldByName(QString::fromLatin1(nome)); };
-    for (int registro = copia.RecordCount(); registro >= 1; --registro) {
-        copia.SetRecNo(registro);
-        TListBoxModel::TItem item;
-        const bool prevista = campo("PREVISTA_APONT")->AsString() == QLatin1String("S");
-        item.Texto = campo("DESCRICAO_MOTIVO")->AsString();
-        item.Tag = int(campo("AUTOINC_APONT")->AsLargeInt());
-        item.Dados = {
-            {QStringLiteral("motivo"), item.Texto},
-            {QStringLiteral("prevista"),
-             prevista ? QStringLiteral("Interrupção prevista") : QStringLiteral("Interrupção não prevista")},
-            {QStringLiteral("prevista.Color"), prevista ? CorSim : CorNao},
-            {QStringLiteral("inicio"), CicloTela::Hora(campo("HORAINICIO_APONT")->AsDateTime())},
-            {QStringLiteral("fim"), CicloTela::Hora(campo("HORAFIM_APONT")->AsDateTime())},
-            {QStringLiteral("total"), CicloTela::Hora(campo("TEMPOTOTAL_APONT")->AsDateTime())},
-        };
-        LbxInterrupcoes->AddItem(item);
-    }
+    auto copia = std::make_unique<TClientDataSet>(QStringLiteral("CDSListaInterrupcoes"));
+    copia->SetData(FDMCadastro->CDSInterrupcoes.Data());
+    copia->SetIndexFieldNames(QStringLiteral("HORAINICIO_APONT DESC"));
+    FCDSLista = std::move(copia);
+    LbxInterrupcoes->SetDataSet(FCDSLista.get());
+    LbxInterrupcoes->PreencherLista();
 }
 
 void TFCicloProdutivo_Interrupcao::LocalizarInterrupcao(int64_t Codigo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlModels.h"
+#include "DataSetListModel.h"
 #include "ListModels.h"
 #include "UFCicloProdutivo.h"
 #include "UPai.h"
@@ -15,8 +16,7 @@ class TFCicloProdutivo_Interrupcao : public TFPai
 {
     Q_OBJECT
     Q_PROPERTY(TTabControlModel* TabControl MEMBER TabControl CONSTANT)
-    Q_PROPERTY(TListBoxModel* LbxInterrupcoes MEMBER LbxInterrupcoes CONSTANT)
-    Q_PROPERTY(TControlModel* LayListaVazia MEMBER LayListaVazia CONSTANT)
+    Q_PROPERTY(TDataSetListModel* LbxInterrupcoes MEMBER LbxInterrupcoes CONSTANT)
     Q_PROPERTY(TLabelModel* LblTituloInformacoes MEMBER LblTituloInformacoes CONSTANT)
     Q_PROPERTY(CicloTela::TCartaoCiclo* CardCiclo MEMBER CardCiclo CONSTANT)
     Q_PROPERTY(TLabelModel* LblCardTitulo MEMBER LblCardTitulo CONSTANT)
@@ -91,8 +91,8 @@ public:
     [[nodiscard]] TEstadoCadastro EstadoCadastro() const { return FEstadoCadastro; }
 
     TTabControlModel* TabControl;
-    TListBoxModel* LbxInterrupcoes;
-    TControlModel* LayListaVazia;
+    // Newest first, over a sorted copy of the module's interruptions.
+    TDataSetListModel* LbxInterrupcoes;
     TLabelModel* LblTituloInformacoes;
     CicloTela::TCartaoCiclo* CardCiclo;
     TLabelModel* LblCardTitulo;
@@ -133,6 +133,7 @@ private:
     void SetPrevista(bool PaginaInicio, bool Valor);
 
     TDMMobileCadPCP_CicloProdutivo* FDMCadastro = nullptr;
+    std::unique_ptr<TClientDataSet> FCDSLista;
     std::unique_ptr<CicloTela::TConsultaMotivo> ConsultaMotivo;
     TEstadoCadastro FEstadoCadastro = eciNovoCadastro;
     // Which reason field is being typed in (FCampoEditeSendoEditado).

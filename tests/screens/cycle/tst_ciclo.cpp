@@ -296,7 +296,7 @@ TEST_F(TelasCiclo, AnInterruptionStartedOnItsScreenShowsTheInterruptedPageUntilF
     auto* tela = Aberta<TFCicloProdutivo_Interrupcao>();
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiListaInterrupcoes);
-    EXPECT_TRUE(tela->LayListaVazia->Visible());
+    EXPECT_TRUE(tela->LbxInterrupcoes->Vazio());
     EXPECT_EQ(tela->LbxInterrupcoes->Count(), 0);
 
     tela->ImgBtnAddItemClick();
@@ -358,9 +358,9 @@ TEST_F(TelasCiclo, AddingDuringAnOpenInterruptionFinishesItOnlyWhenTheOperatorAg
     auto* tela = Aberta<TFCicloProdutivo_Interrupcao>();
     ASSERT_NE(tela, nullptr);
     ASSERT_EQ(tela->LbxInterrupcoes->Count(), 1);
-    EXPECT_EQ(tela->LbxInterrupcoes->Item(0).Dados.value("prevista").toString(),
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(0).Elemento("prevista"),
               QStringLiteral("Interrupção não prevista"));
-    EXPECT_EQ(tela->LbxInterrupcoes->Item(0).Dados.value("fim").toString(), QStringLiteral("-- : -- : --"));
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(0).Elemento("fim"), QStringLiteral("-- : -- : --"));
 
     dialogos.Responder(mrNo);
     tela->ImgBtnAddItemClick();
@@ -429,6 +429,15 @@ TEST_F(TelasCiclo, InterruptionsEnteredAfterTheCycleAreCheckedBeforeSaving)
     EXPECT_EQ(Hms(interrupcoes[1].value("HORAINICIO_APONT")), QStringLiteral("15:00:00"));
     EXPECT_EQ(Hms(interrupcoes[1].value("TEMPOTOTAL_APONT")), QStringLiteral("00:15:00"));
     EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiEdicao);
+
+    // The newest first.
+    ciclo->BtnInterrupcao_IniciadoClick();
+    tela = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(tela, nullptr);
+    ASSERT_EQ(tela->LbxInterrupcoes->Count(), 2);
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(0).Elemento("inicio"), QStringLiteral("15:00:00"));
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(1).Elemento("total"), QStringLiteral("00:30:00"));
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(1).Elemento("prevista.Color"), QStringLiteral("#44bb65"));
 }
 
 TEST_F(TelasCiclo, AnEditedOpenInterruptionKeepsNoEndAndADeletedOneLeavesTheList)
@@ -485,7 +494,7 @@ TEST_F(TelasCiclo, AnEditedOpenInterruptionKeepsNoEndAndADeletedOneLeavesTheList
     tela->ImgBtnApagarClick();
     EXPECT_TRUE(Registros(codigo, TDM::pcsInterrupcao).isEmpty());
     EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiListaInterrupcoes);
-    EXPECT_TRUE(tela->LayListaVazia->Visible());
+    EXPECT_TRUE(tela->LbxInterrupcoes->Vazio());
     tela->BarraNavListaInterrupcoessbtnVoltarClick();
     EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
     EXPECT_EQ(principal->ContadorAguarde(), 0);
@@ -503,7 +512,7 @@ TEST_F(TelasCiclo, AnAdjustmentStartsWithoutReasonOrItemAndListsAsUndefined)
     ciclo->BtnAjuste_InterrupcaoClick();
     auto* tela = Aberta<TFCicloProdutivo_Ajuste>();
     ASSERT_NE(tela, nullptr);
-    EXPECT_TRUE(tela->LayListaVazia->Visible());
+    EXPECT_TRUE(tela->LbxListaAjuste->Vazio());
 
     dialogos.Responder(mrNo);
     tela->ImgBtnAddItemListaAjusteClick();
@@ -531,14 +540,14 @@ TEST_F(TelasCiclo, AnAdjustmentStartsWithoutReasonOrItemAndListsAsUndefined)
     tela = Aberta<TFCicloProdutivo_Ajuste>();
     ASSERT_NE(tela, nullptr);
     ASSERT_EQ(tela->LbxListaAjuste->Count(), 1);
-    const auto dados = tela->LbxListaAjuste->Item(0).Dados;
-    EXPECT_EQ(dados.value("descricao_item").toString(), QStringLiteral("ITEM INDEFINIDO"));
-    EXPECT_EQ(dados.value("codigo_item").toString(), QStringLiteral("[0]"));
-    EXPECT_EQ(dados.value("fluxo").toString(), QStringLiteral("Fluxo normal"));
+    const auto& linha = tela->LbxListaAjuste->Item(0);
+    EXPECT_EQ(linha.Elemento("descricao_item"), QStringLiteral("ITEM INDEFINIDO"));
+    EXPECT_EQ(linha.Elemento("codigo_item"), QStringLiteral("[0]"));
+    EXPECT_EQ(linha.Elemento("fluxo"), QStringLiteral("Fluxo normal"));
     tela->ButtonListBoxItemClick(0);
-    EXPECT_TRUE(tela->ItensExpandidos().value(0).toBool());
+    EXPECT_TRUE(tela->ItemExpandido(0));
     tela->ButtonListBoxItemClick(0);
-    EXPECT_FALSE(tela->ItensExpandidos().value(0).toBool());
+    EXPECT_FALSE(tela->ItemExpandido(0));
 
     tela->BarraNavListaAjustessbtnVoltarClick();
     ciclo->BtnFinalizarAjuste_AjusteClick();
