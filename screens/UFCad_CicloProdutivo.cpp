@@ -88,13 +88,13 @@ void TFCad_CicloProdutivo::SetFabricaServidor(TFabricaServidor fabrica)
 // ---------------------------------------------------------------------------------------------
 // Rows
 
-TFCad_CicloProdutivo::TLinha::TLinha(const QString& nome, int posicaoProjetada, QObject* parent)
+TLinhaDoCadastro::TLinhaDoCadastro(const QString& nome, int posicaoProjetada, QObject* parent)
     : TControlModel(nome, parent),
       Label(new TLabelModel(QStringLiteral("Lbl") + nome.mid(3), this)),
       Mensagem(new TLabelModel(QStringLiteral("LblMsg") + nome.mid(3), this)),
-      Topo(AlturaLinha * posicaoProjetada - 91)
+      Topo(TFCad_CicloProdutivo::AlturaLinha * posicaoProjetada - 91)
 {
-    Label->SetColor(Cor(CorLabelInativo));
+    Label->SetColor(Cor(TFCad_CicloProdutivo::CorLabelInativo));
     Mensagem->SetVisible(false);
 }
 

@@ -18,6 +18,21 @@ class TDMMobileCadPCP_CicloProdutivo;
 class TClassConsulta_Pai;
 class IServidorCiclo;
 
+// One row of the registration form: its caption, its message line and where it stands (Tag() is the
+// row's top in the stack of visible rows).
+class TLinhaDoCadastro : public TControlModel
+{
+    Q_OBJECT
+    Q_PROPERTY(TLabelModel* Label MEMBER Label CONSTANT)
+    Q_PROPERTY(TLabelModel* Mensagem MEMBER Mensagem CONSTANT)
+
+public:
+    TLinhaDoCadastro(const QString& nome, int posicaoProjetada, QObject* parent);
+    TLabelModel* Label = nullptr;
+    TLabelModel* Mensagem = nullptr;
+    double Topo = 0; // orders the rows when they stack again
+};
+
 // Registration of a new production cycle ("Novo Ciclo Produtivo"): the operator states where, who,
 // which order and lot, and starts the cycle, which then opens on the cycle screen.
 class TFCad_CicloProdutivo : public TFPaiToolBar
@@ -36,6 +51,17 @@ class TFCad_CicloProdutivo : public TFPaiToolBar
     Q_PROPERTY(TEditModel* EdtLote MEMBER EdtLote CONSTANT)
     Q_PROPERTY(TEditModel* EdtFormula MEMBER EdtFormula CONSTANT)
     Q_PROPERTY(QList<QObject*> Linhas READ Linhas CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LayDatas MEMBER LayDatas CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LayTurno MEMBER LayTurno CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LayPostoDeTrabalho MEMBER LayPostoDeTrabalho CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LaySetorDoPosto MEMBER LaySetorDoPosto CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LaySetorProcesso MEMBER LaySetorProcesso CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LayResponsavel MEMBER LayResponsavel CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LaySequencial MEMBER LaySequencial CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LayEquipe MEMBER LayEquipe CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LayOrdemDeProducao MEMBER LayOrdemDeProducao CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LayLote MEMBER LayLote CONSTANT)
+    Q_PROPERTY(TLinhaDoCadastro* LayFormula MEMBER LayFormula CONSTANT)
     Q_PROPERTY(int AlturaCampos READ AlturaCampos NOTIFY LayoutChanged)
     Q_PROPERTY(TControlModel* LayMensagemDeErro MEMBER LayMensagemDeErro CONSTANT)
     Q_PROPERTY(TLabelModel* LblMensagemDeErro MEMBER LblMensagemDeErro CONSTANT)
@@ -60,15 +86,7 @@ public:
     static constexpr QRgb CorLabelInativo = 0xFF999999;
     static constexpr int AlturaLinha = 105;
 
-    // One row of the form: its caption, its message line and where it stands.
-    class TLinha : public TControlModel
-    {
-    public:
-        TLinha(const QString& nome, int posicaoProjetada, QObject* parent);
-        TLabelModel* Label = nullptr;
-        TLabelModel* Mensagem = nullptr;
-        double Topo = 0; // position used to order the rows; Tag() is the row's place in the stack
-    };
+    using TLinha = TLinhaDoCadastro;
 
     // What a bar code reading holds; a letter absent or not followed by a whole number gives 0.
     struct TCodigoDeBarras
