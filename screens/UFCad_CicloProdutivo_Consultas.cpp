@@ -34,13 +34,13 @@ void TFCad_CicloProdutivo::CriarConsultas()
 void TFCad_CicloProdutivo::Abrir(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros,
                                  const QString& Condicionais, const TResultado& Resultado)
 {
-    TConsulta::Abrir(&Consulta, Parametros, Condicionais, [Resultado](TClientDataSet& DS) { Resultado(DS); });
+    TConsulta::Abrir(Consulta, Parametros, Condicionais, Resultado);
 }
 
 void TFCad_CicloProdutivo::Executar(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros,
                                     const QString& Condicionais, const TResultado& Resultado)
 {
-    TConsulta::Executar(&Consulta, Parametros, Condicionais, [Resultado](TClientDataSet& DS) { Resultado(DS); });
+    TConsulta::Executar(Consulta, Parametros, Condicionais, Resultado);
 }
 
 #else
