@@ -148,23 +148,30 @@ struct AppServer::Impl
     std::mutex mutex;
     std::condition_variable jobReady;
     std::map<std::string, int> perAddress;
-    std::map<int, std::string> active; // socket -> address
-    std::deque<int> jobs;
+    // Open connections by an id of their own (a socket number is reused as soon as it is closed).
+    struct Connection
+    {
+        int Sock;
+        std::string Address;
+    };
+    std::map<quint64, Connection> active;
+    quint64 nextId = 0;
+    std::deque<quint64> jobs;
     int idleWorkers = 0;
     std::vector<std::thread> threads;
 
-    void Release(int sock)
+    // Called with the mutex held.
+    void Release(quint64 id)
     {
-        std::lock_guard lock(mutex);
-        const auto it = active.find(sock);
+        const auto it = active.find(id);
         if (it == active.end())
             return;
-        if (--perAddress[it->second] <= 0)
-            perAddress.erase(it->second);
+        if (--perAddress[it->second.Address] <= 0)
+            perAddress.erase(it->second.Address);
         active.erase(it);
     }
 
-    void Serve(int sock)
+    void Serve(quint64 id, int sock)
     {
         t_connectionSocket = sock;
         try {
@@ -174,7 +181,8 @@ struct AppServer::Impl
             ::close(sock);
         }
         t_connectionSocket = -1;
-        Release(sock);
+        std::lock_guard lock(mutex);
+        Release(id);
     }
 
     // Workers are started as the load needs them, up to MaxConnections, and then kept.
@@ -187,18 +195,22 @@ struct AppServer::Impl
             --idleWorkers;
             if (jobs.empty())
                 return;
-            const int sock = jobs.front();
+            const quint64 id = jobs.front();
             jobs.pop_front();
+            const auto it = active.find(id);
+            if (it == active.end())
+                continue;
+            const int sock = it->second.Sock;
             lock.unlock();
-            Serve(sock);
+            Serve(id, sock);
             lock.lock();
         }
     }
 
     // Called with the mutex held.
-    void Dispatch(int sock)
+    void Dispatch(quint64 id)
     {
-        jobs.push_back(sock);
+        jobs.push_back(id);
         if (idleWorkers < int(jobs.size()) && int(threads.size()) < std::max(2, options.MaxConnections))
             threads.emplace_back([this] { Worker(); });
         jobReady.notify_one();
@@ -335,8 +347,8 @@ void AppServer::Impl::AcceptLoop()
     using Clock = std::chrono::steady_clock;
     struct Pending
     {
+        quint64 id;
         int sock;
-        std::string address;
         Clock::time_point since;
     };
     std::vector<Pending> pending;
@@ -357,13 +369,11 @@ void AppServer::Impl::AcceptLoop()
             const short ev = fds[i + 2].revents;
             std::lock_guard lock(mutex);
             if (ev & POLLIN) {
-                Dispatch(p.sock);
+                Dispatch(p.id);
             }
             else if ((ev & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) || now - p.since > firstRequest) {
+                Release(p.id);
                 ::close(p.sock);
-                if (--perAddress[p.address] <= 0)
-                    perAddress.erase(p.address);
-                active.erase(p.sock);
             }
             else
                 still.push_back(p);
@@ -383,6 +393,7 @@ void AppServer::Impl::AcceptLoop()
             else
                 inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&peer)->sin_addr, text, sizeof text);
             const std::string address = text;
+            quint64 id = 0;
             {
                 std::lock_guard lock(mutex);
                 int& count = perAddress[address];
@@ -394,17 +405,18 @@ void AppServer::Impl::AcceptLoop()
                     continue;
                 }
                 ++count;
-                active.emplace(sock, address);
+                id = ++nextId;
+                active.emplace(id, Connection{sock, address});
             }
             const int yes = 1;
             setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            pending.push_back({sock, address, Clock::now()});
+            pending.push_back({id, sock, Clock::now()});
         }
     }
     std::lock_guard lock(mutex);
     for (const Pending& p : pending) {
+        Release(p.id);
         ::close(p.sock);
-        active.erase(p.sock);
     }
 }
 
@@ -423,11 +435,16 @@ void AppServer::Run()
         d->setListening(INVALID_SOCKET);
         ::close(d->listenSocket);
         d->listenSocket = -1;
-        for (const auto& [sock, address] : d->active)
-            ::shutdown(sock, SHUT_RD);
-        for (int sock : d->jobs)
-            ::close(sock);
+        for (const quint64 id : d->jobs) {
+            const auto it = d->active.find(id);
+            if (it != d->active.end()) {
+                ::close(it->second.Sock);
+                d->active.erase(it);
+            }
+        }
         d->jobs.clear();
+        for (const auto& [id, connection] : d->active)
+            ::shutdown(connection.Sock, SHUT_RD);
     }
     d->jobReady.notify_all();
     std::vector<std::thread> threads;

@@ -1,7 +1,12 @@
 // Probes of the server as an attacker with a signed-in operator's session would run them.
+#include "ClientDataSet.h"
+#include "HttpTransport.h"
 #include "TestAppServer.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -334,4 +339,138 @@ TEST(SecurityLimits, MethodNamesAreLoggedOnOneLine)
     const QString log = server.ServerLog();
     EXPECT_TRUE(log.contains("X.Y?TSMConexao.Autenticar 200 0 ms?Z 404")) << log.toStdString();
     EXPECT_FALSE(log.contains("\nTSMConexao.Autenticar 200"));
+}
+
+namespace {
+// The cycle provider over the wire, as a client's dataset reaches it.
+class WireProvider : public IDataProvider
+{
+public:
+    WireProvider(TestAppServer& server, QString token) : m_server(server), m_token(std::move(token)) {}
+    TParams FetchParams() override
+    {
+        TParams p;
+        p.Add("EMPRESA_CICLOPCP", ftInteger);
+        p.Add("CODIGO_CICLOPCP", ftInteger);
+        return p;
+    }
+    TDataPacket GetRecords(const TParams& params) override
+    {
+        const RawResponse r = m_server.Call("TSMCadPCP_CicloProdutivo.DSPCadastro.Fetch",
+                                            {Variant(TVariantArray{params[0].Value(), params[1].Value()})}, m_token);
+        if (!r.ok())
+            throw Exception(r.errorMessage());
+        return TDataPacket::FromVariant(r.value());
+    }
+    TApplyResult ApplyUpdates(const TDataPacket& delta, int maxErrors) override
+    {
+        const RawResponse r = m_server.Call("TSMCadPCP_CicloProdutivo.DSPCadastro.ApplyUpdates",
+                                            {delta.ToVariant(), maxErrors}, m_token);
+        if (!r.ok())
+            return {1, {r.errorMessage()}};
+        const TVariantArray answer = r.value().ToArray();
+        TApplyResult result{answer[0].ToInt(), {}};
+        for (const Variant& m : answer[1].ToArray())
+            result.Messages.append(m.ToString());
+        return result;
+    }
+
+private:
+    TestAppServer& m_server;
+    QString m_token;
+};
+} // namespace
+
+TEST_F(SecurityProbe, ACycleMayNameOnlyOrdersAndLotsOfItsOwnCompany)
+{
+    const QString token = server->SignIn("OPERADOR2", "1234", 2);
+    const int cycle = server->Scalar("select min(CODIGO_CICLOPCP) from PCP_CICLO_PRODUTIVO where EMPRESA_CICLOPCP = 2 "
+                                     "and exists (select 1 from PCP_APONTAMENTO where CICLOPRODUTIVO_APONT = CODIGO_CICLOPCP "
+                                     "and PROCESSO_APONT in (0, 1))")
+                          .ToInt();
+    ASSERT_GT(cycle, 0);
+    struct Case
+    {
+        const char* name;
+        QString field; // master field, or "item:" + a field of the first produced item
+        int value;
+        QString error; // empty: stored
+    };
+    const QList<Case> cases = {
+        {"another company's order", "ORDEMPRODUCAO_CICLOPCP", 10,
+         "A ordem de produção de código 10 não existe ou não pertence à empresa 2."},
+        {"another company's lot", "LOTEPRODUCAO_CICLOPCP", 3, "O lote de código 3 não existe ou não pertence à empresa 2."},
+        {"a record on another company's lot", "item:LOTE_APONT", 3, "O lote de código 3 não existe ou não pertence à empresa 2."},
+        {"a record on another company's order", "item:ORDEMPRODUCAO_APONT", 10,
+         "A ordem de produção de código 10 não existe ou não pertence à empresa 2."},
+        {"a sector that does not exist", "item:SETOR_APONT", 9999, "O setor de código 9999 não existe ou não pertence à empresa 2."},
+        {"its own company's order", "ORDEMPRODUCAO_CICLOPCP", 541, {}},
+        {"its own company's lot", "item:LOTE_APONT", 151, {}},
+    };
+    for (const Case& c : cases) {
+        TClientDataSet cadastro("CDSCadastro");
+        cadastro.SetProvider(std::make_shared<WireProvider>(*server, token));
+        cadastro.FetchParams();
+        cadastro.Params()[0].SetValue(2);
+        cadastro.Params()[1].SetValue(cycle);
+        cadastro.Open();
+        TClientDataSet* target = &cadastro;
+        QString field = c.field;
+        if (field.startsWith("item:")) {
+            target = dynamic_cast<TDataSetField*>(cadastro.FieldByName("SQLDSItensProduzidos"))->NestedDataSet();
+            field = field.mid(5);
+            target->First();
+        }
+        target->Edit();
+        target->FieldByName(field)->SetValue(c.value);
+        target->Post();
+        const int errors = cadastro.ApplyUpdates(0);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(errors, 0) << c.name << ": " << cadastro.ApplyErrors().join("; ").toStdString();
+        }
+        else {
+            EXPECT_EQ(errors, 1) << c.name;
+            EXPECT_TRUE(cadastro.ApplyErrors().join("; ").contains(c.error))
+                << c.name << ": " << cadastro.ApplyErrors().join("; ").toStdString();
+        }
+    }
+    EXPECT_EQ(server->Scalar(QString("select count(*) from PCP_APONTAMENTO where CICLOPRODUTIVO_APONT = %1 and "
+                                     "(LOTE_APONT = 3 or ORDEMPRODUCAO_APONT = 10)").arg(cycle)).ToInt(), 0);
+    EXPECT_EQ(server->Scalar(QString("select ORDEMPRODUCAO_CICLOPCP from PCP_CICLO_PRODUTIVO where CODIGO_CICLOPCP = %1")
+                                 .arg(cycle)).ToInt(), 541);
+}
+
+TEST(SecurityTransport, TheServerSpeaksTlsAndTheClientChecksItsCertificate)
+{
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty())
+        GTEST_SKIP() << "openssl is needed to make a test certificate";
+    QTemporaryDir dir;
+    const QString cert = dir.filePath("server.pem"), key = dir.filePath("server.key");
+    QProcess make;
+    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                         "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+
+    TestAppServer server;
+    server.Start({.extraArgs = {"--tls-cert", cert, "--tls-key", key}});
+    // A client that trusts this certificate talks to the server.
+    httplib::SSLClient trusting("127.0.0.1", server.Port());
+    trusting.set_ca_cert_path(cert.toStdString().c_str());
+    trusting.enable_server_certificate_verification(true);
+    const auto pong = trusting.Get("/datasnap/ping");
+    ASSERT_TRUE(pong) << httplib::to_string(pong.error());
+    EXPECT_EQ(pong->status, 200);
+    // Plain HTTP gets nothing from it.
+    httplib::Client plain("127.0.0.1", server.Port());
+    plain.set_read_timeout(3, 0);
+    EXPECT_FALSE(plain.Get("/datasnap/ping"));
+
+    // The client's transport (CommunicationProtocol=HTTPS) refuses a certificate no trusted authority signed.
+    const std::unique_ptr<IHttpTransport> client = OpenHttpTransport("127.0.0.1", server.Port(), true, 5);
+    client->SetTimeouts(5, 5);
+    const HttpReply reply = client->Send("/datasnap/ping", {}, nullptr, 0);
+    EXPECT_EQ(reply.Failed, HttpReply::Failure::Tls) << reply.FailureText;
+    EXPECT_EQ(reply.Status, 0);
 }
