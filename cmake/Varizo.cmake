@@ -57,15 +57,15 @@ function(varizo_add_qml_library name)
   set_property(GLOBAL APPEND PROPERTY VARIZO_QML_PLUGIN_CLASSES ${plugin_class}Plugin)
 endfunction()
 
-# varizo_add_screen_folder(<name> URI <uri>)
-# A screen folder: every .h/.cpp/.qml in it, one module, linked to the shell base only. A folder
-# with no source yet builds nothing.
+# varizo_add_screen_folder(<name> URI <uri> [DEPS ...])
+# A screen folder: every .h/.cpp/.qml in it, one module, linked to the shell base and to the non-UI
+# layers named in DEPS (never another screen folder). A folder with no source yet builds nothing.
 function(varizo_add_screen_folder name)
-  cmake_parse_arguments(A "" "URI" "" ${ARGN})
+  cmake_parse_arguments(A "" "URI" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB views RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
   if(NOT sources)
     return()
   endif()
-  varizo_add_qml_library(${name} URI ${A_URI} SOURCES ${sources} QML_FILES ${views} DEPS varizo_shell_base)
+  varizo_add_qml_library(${name} URI ${A_URI} SOURCES ${sources} QML_FILES ${views} DEPS varizo_shell_base ${A_DEPS})
 endfunction()

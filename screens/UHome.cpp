@@ -1,6 +1,7 @@
 #include "UHome.h"
 
 #include "ClassCaixasDeDialogos.h"
+#include "UFCad_CicloProdutivo.h"
 #include "UPaiPrincipal.h"
 
 TFHome::TFHome(TServicos& Servicos) : TFPai(Servicos) {}
@@ -29,9 +30,7 @@ void TFHome::FuncaoIndisponivel()
 
 void TFHome::sbtnCriarNovoClick()
 {
-    // Opens the registration screen once it is in this folder:
-    // Principal().MostrarForm<TFCad_CicloProdutivo>(FCad_CicloProdutivo, this)
-    Evento([] { FuncaoIndisponivel(); });
+    Evento([this] { Principal().MostrarForm<TFCad_CicloProdutivo>(FCad_CicloProdutivo, this); });
 }
 
 void TFHome::sbtnAbrirExistenteClick()

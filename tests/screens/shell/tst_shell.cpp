@@ -251,9 +251,8 @@ TEST(Home, ButtonsWithoutTheirScreensSayTheyComeLater)
     QPointer<TFHome> ref;
     TFHome* home = p.MostrarForm(ref, nullptr);
     EXPECT_EQ(home->TabControl1(), TFHome::tabCiclos);
-    home->sbtnCriarNovoClick();
     home->sbtnAbrirExistenteClick();
-    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
     EXPECT_EQ(dialogos.Caixas().at(0).Tipo, TMsgDlgType::mtInformation);
     EXPECT_TRUE(dialogos.Caixas().at(0).Mensagem.contains(QStringLiteral("próxima versão")));
 
