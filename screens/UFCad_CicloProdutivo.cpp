@@ -795,12 +795,10 @@ void TFCad_CicloProdutivo::BarraNavegacaoCadParte1sbtnAvancarClick()
         }
         // The cycle is stored: a failure to remember the sector on this device must not report it as
         // unsaved, or the operator would register it twice.
-        if (auto* principal = qobject_cast<TFPrincipal*>(&Principal())) {
-            try {
-                principal->DMPrincipal().SetPadraoSistema(TDMPrincipal::psSetorCiclo,
-                                                           Variant(c->CentroDeTrabalho()->Codigo()));
-            } catch (const std::exception&) {
-            }
+        try {
+            Servicos().DMPrincipal().SetPadraoSistema(TDMPrincipal::psSetorCiclo,
+                                                      Variant(c->CentroDeTrabalho()->Codigo()));
+        } catch (const std::exception&) {
         }
         Principal().FecharAguarde();
 
