@@ -287,7 +287,10 @@ TEST_F(Cadastro, StartStoresTheCycleAndRemembersTheSector)
     EXPECT_EQ(r.value("SEQUENCIAL_CICLOPCP").ToInt(), 41);
     EXPECT_EQ(r.value("DTEXECUCAO_CICLOPCP").ToDateTime().Value(), hoje);
     EXPECT_EQ(r.value("DTPREVISTA_CICLOPCP").ToDateTime().Value(), hoje + 2);
-    EXPECT_TRUE(r.value("HORARIO_INICIO_CICLOPCP").IsNull()) << "a waiting cycle";
+    // Stored waiting; the cycle screen, when "Iniciar ciclo" opens it from the home screen, starts it at once.
+    const bool telaDoCiclo =
+        principal->FormAberto() && principal->FormAberto()->NomeView() == QLatin1String("UFCicloProdutivo");
+    EXPECT_EQ(r.value("HORARIO_INICIO_CICLOPCP").IsNull(), !telaDoCiclo) << "waiting until the cycle screen opens";
     EXPECT_TRUE(r.value("HORARIO_TERMINO_CICLOPCP").IsNull());
     EXPECT_EQ(principal->DMPrincipal().GetPadraoSistema(TDMPrincipal::psSetorCiclo).ToInt(), 2);
 }
