@@ -86,8 +86,8 @@ class TFCicloProdutivo_Ajuste : public TFPai
     Q_PROPERTY(TLabelModel* LblMotivoCadastroAjuste MEMBER LblMotivoCadastroAjuste CONSTANT)
     Q_PROPERTY(TEditModel* EdtMotivoCadastroAjuste MEMBER EdtMotivoCadastroAjuste CONSTANT)
     Q_PROPERTY(TCaixaItemAjuste* ItemCadastroAjuste MEMBER ItemCadastroAjuste CONSTANT)
-    Q_PROPERTY(TDateEditModel* TmeInicioCadastroAjuste MEMBER TmeInicioCadastroAjuste CONSTANT)
-    Q_PROPERTY(TDateEditModel* TmeFimCadastroAjuste MEMBER TmeFimCadastroAjuste CONSTANT)
+    Q_PROPERTY(CicloTela::TEditorHora* TmeInicioCadastroAjuste MEMBER TmeInicioCadastroAjuste CONSTANT)
+    Q_PROPERTY(CicloTela::TEditorHora* TmeFimCadastroAjuste MEMBER TmeFimCadastroAjuste CONSTANT)
 
 public:
     enum TTipoCarregamento
@@ -174,8 +174,8 @@ public:
     TLabelModel* LblMotivoCadastroAjuste;
     TEditModel* EdtMotivoCadastroAjuste;
     TCaixaItemAjuste* ItemCadastroAjuste;
-    TDateEditModel* TmeInicioCadastroAjuste;
-    TDateEditModel* TmeFimCadastroAjuste;
+    CicloTela::TEditorHora* TmeInicioCadastroAjuste;
+    CicloTela::TEditorHora* TmeFimCadastroAjuste;
 
 private:
     void CarregarLista();

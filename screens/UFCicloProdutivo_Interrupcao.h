@@ -36,8 +36,8 @@ class TFCicloProdutivo_Interrupcao : public TFPai
     Q_PROPERTY(TEditModel* EdtMotivoCadastroInterrupcao MEMBER EdtMotivoCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbSimCadastroInterrupcao MEMBER RbSimCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbNaoCadastroInterrupcao MEMBER RbNaoCadastroInterrupcao CONSTANT)
-    Q_PROPERTY(TDateEditModel* TmeInicioCadastro MEMBER TmeInicioCadastro CONSTANT)
-    Q_PROPERTY(TDateEditModel* TmeFimCadastro MEMBER TmeFimCadastro CONSTANT)
+    Q_PROPERTY(CicloTela::TEditorHora* TmeInicioCadastro MEMBER TmeInicioCadastro CONSTANT)
+    Q_PROPERTY(CicloTela::TEditorHora* TmeFimCadastro MEMBER TmeFimCadastro CONSTANT)
 
 public:
     enum TTipoCarregamento
@@ -112,8 +112,8 @@ public:
     TEditModel* EdtMotivoCadastroInterrupcao;
     TCheckBoxModel* RbSimCadastroInterrupcao;
     TCheckBoxModel* RbNaoCadastroInterrupcao;
-    TDateEditModel* TmeInicioCadastro;
-    TDateEditModel* TmeFimCadastro;
+    CicloTela::TEditorHora* TmeInicioCadastro;
+    CicloTela::TEditorHora* TmeFimCadastro;
 
 private:
     void CarregarLista();
