@@ -163,11 +163,14 @@ private:
     void PreencherItemEMotivo(TItem* Item, TMotivoAjusteDeMaquina* Motivo);
     void PreencherFluxoEAjustePrevisto(TCentroDeTrabalho* SetorFluxNormal);
     [[nodiscard]] TDateTime TempoAjustesItemSetor(int32_t CodigoItem, int32_t CodigoSetor);
+    [[nodiscard]] TDateTime InicioDoCiclo() const;
     [[nodiscard]] bool VerificarConflito(TClientDataSet& Primeiro, TClientDataSet& Segundo, int64_t CodigoIgnorar,
                                          TDateTime HoraInicio, TDateTime HoraFim);
     [[nodiscard]] static QString FiltroItem(const TItemProduzido& Item, bool ComProcesso);
     [[nodiscard]] std::unique_ptr<TClientDataSet> CopiaFiltradaDosItens(const TItemProduzido& Item, bool ComProcesso);
     [[nodiscard]] TItemProduzido ItemAtual();
+    // The apportionment's refusal box for a negative time to share, then the silent abort.
+    [[noreturn]] void RecusarTempoNegativo();
     void SomarTempoInterrupcoes();
     void SomarTempoAjustesMaq();
 
