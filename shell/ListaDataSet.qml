@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A list box over a TDataSetListModel: one finger-sized item per row, the load-more item, check
+// marks when the list is markable, and the empty notice when the list has no item.
+Item {
+    id: lista
+    required property QtObject modelo
+    // The item at this index (its tag) was tapped.
+    signal itemClicado(int indice, int tag)
+    property int alturaItem: 64
+    objectName: modelo.objectName
+    visible: modelo.visible
+    enabled: modelo.enabled
+
+    ListView {
+        id: vista
+        objectName: lista.objectName + "_Itens"
+        anchors.fill: parent
+        clip: true
+        model: lista.modelo
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        delegate: ItemDelegate {
+            id: item
+            required property int index
+            required property string textoPrincipal
+            required property var detalhes
+            required property string destaque
+            required property int tag
+            required property bool carregarMais
+            required property bool marcado
+            required property string corFundo
+            objectName: carregarMais ? "ItemCarregarMais" : "Item_" + tag
+            width: ListView.view.width
+            height: carregarMais ? 56 : Math.max(lista.alturaItem, conteudo.implicitHeight + 16)
+            Accessible.name: textoPrincipal
+            Accessible.role: Accessible.ListItem
+            Accessible.checkable: lista.modelo.marcavel && !carregarMais
+            Accessible.checked: marcado
+            Accessible.onPressAction: clicked()
+            onClicked: lista.itemClicado(index, tag)
+            background: Rectangle {
+                color: item.down ? "#E3EAF4" : (item.corFundo !== "" ? item.corFundo : "white")
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: "#D6D6D6"
+                }
+            }
+            contentItem: Item {
+                Rectangle {
+                    id: marca
+                    visible: lista.modelo.marcavel && !item.carregarMais
+                    width: 32
+                    height: 32
+                    radius: 4
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    border.width: 2
+                    border.color: item.marcado ? "#2D8426" : "#757575"
+                    color: item.marcado ? "#2D8426" : "white"
+                    Text {
+                        anchors.centerIn: parent
+                        text: "\u2713"
+                        color: "white"
+                        font.pixelSize: 22
+                        visible: item.marcado
+                    }
+                }
+                Column {
+                    id: conteudo
+                    visible: !item.carregarMais
+                    anchors.left: marca.visible ? marca.right : parent.left
+                    anchors.leftMargin: marca.visible ? 12 : 4
+                    anchors.right: textoDestaque.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        width: parent.width
+                        text: item.textoPrincipal
+                        font.pixelSize: 19
+                        color: "#212121"
+                        elide: Text.ElideRight
+                    }
+                    Repeater {
+                        model: item.detalhes
+                        Text {
+                            required property string modelData
+                            width: conteudo.width
+                            text: modelData
+                            font.pixelSize: 15
+                            color: "#616161"
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+                Text {
+                    id: textoDestaque
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: item.destaque
+                    visible: text !== "" && !item.carregarMais
+                    width: visible ? implicitWidth : 0
+                    font.pixelSize: 20
+                    font.bold: true
+                    color: "#212121"
+                }
+                Text {
+                    anchors.centerIn: parent
+                    visible: item.carregarMais
+                    text: item.textoPrincipal
+                    font.pixelSize: 18
+                    color: "#427CC3"
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: lista.modelo
+        function onScrollRequestChanged() { vista.positionViewAtBeginning() }
+    }
+
+    Column {
+        objectName: "LayoutSemExibicao"
+        anchors.centerIn: parent
+        visible: lista.modelo.vazio
+        spacing: 12
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 56
+            height: 56
+            radius: 28
+            color: "#9E9E9E"
+            Text {
+                anchors.centerIn: parent
+                text: "i"
+                color: "white"
+                font.pixelSize: 32
+                font.bold: true
+            }
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: lista.modelo.textoVazio
+            Accessible.name: text
+            font.pixelSize: 20
+            color: "#616161"
+        }
+    }
+}
