@@ -1,4 +1,5 @@
 #include "Aplicacao.h"
+#include "UFCad_CicloProdutivo.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("Varizo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Varizo"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    TFCad_CicloProdutivo::RegistrarNaHome();
     return ExecutarAplicacao();
 }

@@ -77,6 +77,15 @@ TFCad_CicloProdutivo::TFabricaServidor& FabricaServidor()
 
 } // namespace
 
+void TFCad_CicloProdutivo::RegistrarNaHome()
+{
+    TFHome::RegistrarAcoes({[](TFHome& home) {
+                                // Home forgets the previous registration when it shows again, so this is a new one.
+                                home.Principal().MostrarForm<TFCad_CicloProdutivo>(home.FCad_CicloProdutivo, &home);
+                            },
+                            {}});
+}
+
 void TFCad_CicloProdutivo::SetFabricaServidor(TFabricaServidor fabrica)
 {
     FabricaServidor() = std::move(fabrica);

@@ -217,6 +217,9 @@ public:
     [[nodiscard]] TLinha* LinhaDe(TControlModel* Edit) const;
     [[nodiscard]] bool TemErro(TLinha* Linha) const;
 
+    // Makes the home screen's "Criar novo ciclo" open a fresh registration each time.
+    static void RegistrarNaHome();
+
     // The server the registration's data module talks to; the session's by default.
     using TFabricaServidor = std::function<std::shared_ptr<IServidorCiclo>()>;
     static void SetFabricaServidor(TFabricaServidor fabrica);
