@@ -306,7 +306,6 @@ namespace {
 
 TEST_F(Cadastro, EveryPressOfCriarNovoCicloIsAFreshScreen)
 {
-    Tela::RegistrarNaHome();
     home->sbtnCriarNovoClick();
     QPointer<Tela> primeira = qobject_cast<Tela*>(principal->FormAberto());
     ASSERT_NE(primeira, nullptr);
@@ -321,7 +320,6 @@ TEST_F(Cadastro, EveryPressOfCriarNovoCicloIsAFreshScreen)
     auto* segunda = qobject_cast<Tela*>(principal->FormAberto());
     ASSERT_NE(segunda, nullptr);
     EXPECT_EQ(segunda->CicloProdutivo()->Sequencial(), 0) << "a fresh cycle";
-    TFHome::RegistrarAcoes({});
 }
 
 } // namespace
