@@ -109,7 +109,9 @@ TRetrato Retratar(TDM& dm)
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const QString chave = prefixo + codigo->AsString() + QLatin1Char('.');
             for (TField* f : ds.FieldList())
-                if (f->FieldName().endsWith(sufixo) && f->DataType() != ftDataSet)
+                // The link to the cycle is the nesting itself: the server fills it in from there.
+                if (f->FieldName().endsWith(sufixo) && f->DataType() != ftDataSet &&
+                    f->FieldName() != QLatin1String("CICLOPRODUTIVO_APONT"))
                     r.insert(chave + f->FieldName(), f->AsString());
         }
     };
@@ -246,7 +248,7 @@ int main(int argc, char** argv)
         {
             TResultadoDoDispositivo r;
             Trabalhar(servidor.Host(), servidor.Port(), 0, Clock::now() + std::chrono::seconds(3), 0, ocioso, r);
-            cicloOcioso = r.Ciclos.isEmpty() ? 0 : r.Ciclos.firstKey();
+            cicloOcioso = r.Ciclos.isEmpty() ? 0 : r.Ciclos.constBegin().key();
             if (r.Erros)
                 throw Exception(QStringLiteral("idle run failed: ") + r.PrimeiroErro);
             auto d = std::make_shared<TDispositivo>(servidor.Host(), servidor.Port());
@@ -260,7 +262,7 @@ int main(int argc, char** argv)
         }
 
         TMedidas medidas;
-        std::vector<TResultadoDoDispositivo> resultados(size_t(dispositivos));
+        std::vector<TResultadoDoDispositivo> resultados(static_cast<size_t>(dispositivos));
         const auto inicio = Clock::now();
         const auto fim = inicio + std::chrono::seconds(segundos);
         std::vector<std::thread> threads;
@@ -275,7 +277,6 @@ int main(int argc, char** argv)
         int erros = 0;
         int acoes = 0;
         QString primeiroErro;
-        QHash<int64_t, int> chaves;
         int repetidas = 0;
         int ciclos = 0;
         for (const TResultadoDoDispositivo& r : resultados) {
@@ -301,7 +302,6 @@ int main(int argc, char** argv)
                         ++repetidas;
                     registros.insert(k);
                 }
-        (void)chaves;
 
         // Every cycle as the database has it, read by a fresh device, against what its device held.
         int diferentes = 0;
