@@ -718,6 +718,27 @@ Variant FetchCicloProdutivo(const CallContext& ctx, const Variant& empresa, int 
     });
 }
 
+int SelecionarCicloProdutivo(const CallContext& ctx, int empresa, int codigo)
+{
+    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
+        int linhas = 0;
+        auto ler = [&linhas](QSqlQuery q) {
+            const int colunas = q.record().count();
+            while (q.next()) {
+                ++linhas;
+                for (int i = 0; i < colunas; ++i)
+                    (void)q.value(i);
+            }
+        };
+        ler(Database::Exec(db, MasterSelect, {empresa, codigo}));
+        ler(Database::Exec(db, NonConformitySelect, {codigo}));
+        ler(Database::Exec(db, ItemSelect, {codigo}));
+        ler(Database::Exec(db, AdjustmentSelect, {codigo}));
+        ler(Database::Exec(db, InterruptionSelect, {codigo}));
+        return linhas;
+    });
+}
+
 ProviderResult ApplyCicloProdutivo(const CallContext& ctx, const Variant& delta)
 {
     ProviderResult result;
