@@ -70,6 +70,8 @@ void TFConsulta::ExecutarConsulta()
     EditPesquisarConsulta->SetText(QString());
     CDSConsulta.SetFiltered(false);
     CDSConsulta.Close();
+    // The last lookup's search names its own columns, which the next query may not have.
+    CDSConsulta.SetFilter(QString());
     CDSConsulta.SetIndexFieldNames(ConsultaSelecionada->CampoIndice());
     TConsulta::CarregarDataSet(CDSConsulta,
                                ConsultaSelecionada->MontarConsulta(ParametrosDaConsulta, Condicionais));
