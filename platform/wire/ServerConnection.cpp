@@ -152,6 +152,7 @@ QJsonObject TServerConnection::Exchange(const QByteArray& path, const QByteArray
     t.Client->SetTimeouts(timeout, std::min(timeout, kNoTimeoutSeconds));
 
     const std::string url = (t.Context + path).toStdString();
+    m_requestsSent.fetch_add(1, std::memory_order_relaxed);
     HttpReply res = t.Client->Send(url, m_token.toStdString(), body.isNull() ? nullptr : body.constData(),
                                    size_t(body.size()));
     if (res.Failed != HttpReply::Failure::None)

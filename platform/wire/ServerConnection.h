@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -67,6 +69,9 @@ public:
     // timeoutSeconds 0 means no time-out. Throws ESocketError, EConnClosedGracefully, EServerError.
     [[nodiscard]] QJsonValue Call(const QString& method, const QJsonArray& params, int timeoutSeconds);
 
+    // HTTP requests this object has sent so far (pings and metadata included): one is one round trip.
+    [[nodiscard]] int64_t RequestsSent() const { return m_requestsSent.load(std::memory_order_relaxed); }
+
     [[nodiscard]] bool HasSessionToken() const;
     void ClearSessionToken();
 
@@ -84,4 +89,5 @@ private:
     bool m_connected = false;
     QByteArray m_token;
     QHash<QString, TServerMethodInfo> m_methods; // key: upper-case method name
+    std::atomic<int64_t> m_requestsSent = 0;
 };

@@ -2,11 +2,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <deque>
 #include <stdexcept>
+#include <string>
 
 TcpProxy::TcpProxy(int targetPort) : m_targetPort(targetPort)
 {
@@ -67,11 +71,19 @@ void TcpProxy::AcceptLoop()
             ::close(client);
             continue;
         }
+        // Like the client and the server themselves: without it a request written in two pieces waits
+        // for the peer's delayed acknowledgement at each hop.
+        int noDelay = 1;
+        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+        ::setsockopt(upstream, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         ++m_accepted;
         std::lock_guard lock(m_mutex);
         m_sockets.push_back(client);
         m_sockets.push_back(upstream);
-        m_pumps.emplace_back([this, client, upstream] { Pump(client, upstream); });
+        if (m_delayed)
+            m_pumps.emplace_back([this, client, upstream] { PumpDelayed(client, upstream); });
+        else
+            m_pumps.emplace_back([this, client, upstream] { Pump(client, upstream); });
     }
 }
 
@@ -108,6 +120,11 @@ void TcpProxy::Pump(int client, int upstream)
             }
         }
     }
+    Release(client, upstream);
+}
+
+void TcpProxy::Release(int client, int upstream)
+{
     std::lock_guard lock(m_mutex);
     m_sockets.remove(client);
     m_sockets.remove(upstream);
@@ -115,4 +132,100 @@ void TcpProxy::Pump(int client, int upstream)
     ::shutdown(upstream, SHUT_RDWR);
     ::close(client);
     ::close(upstream);
+}
+
+void TcpProxy::PumpDelayed(int client, int upstream)
+{
+    using Clock = std::chrono::steady_clock;
+    // One queue per direction; a sender per direction passes each chunk on when its time comes, so
+    // chunks keep their order and a long answer streams instead of waiting once per chunk.
+    struct Direction
+    {
+        int To = -1;
+        std::deque<std::pair<Clock::time_point, std::string>> Chunks;
+        std::thread Sender;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool closing = false;
+    bool failed = false;
+    Direction dirs[2];
+    dirs[0].To = upstream;
+    dirs[1].To = client;
+    for (Direction& d : dirs) {
+        d.Sender = std::thread([&, pd = &d] {
+            std::unique_lock lock(mutex);
+            for (;;) {
+                if (pd->Chunks.empty()) {
+                    if (closing || failed)
+                        return;
+                    changed.wait(lock);
+                    continue;
+                }
+                const auto due = pd->Chunks.front().first;
+                if (Clock::now() < due) {
+                    changed.wait_until(lock, due);
+                    continue;
+                }
+                const std::string chunk = std::move(pd->Chunks.front().second);
+                pd->Chunks.pop_front();
+                lock.unlock();
+                size_t sent = 0;
+                bool ok = true;
+                while (sent < chunk.size()) {
+                    const ssize_t k = ::send(pd->To, chunk.data() + sent, chunk.size() - sent, MSG_NOSIGNAL);
+                    if (k <= 0) {
+                        ok = false;
+                        break;
+                    }
+                    sent += size_t(k);
+                }
+                lock.lock();
+                if (!ok) {
+                    failed = true;
+                    changed.notify_all();
+                    return;
+                }
+            }
+        });
+    }
+
+    char buffer[16384];
+    pollfd fds[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
+    bool open = true;
+    while (open && !m_stop) {
+        {
+            std::lock_guard lock(mutex);
+            if (failed)
+                break;
+        }
+        if (::poll(fds, 2, 100) <= 0)
+            continue;
+        for (int i = 0; i < 2 && open; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                open = false;
+                break;
+            }
+            if (i == 0 && m_dropNext.exchange(false)) {
+                ++m_dropped;
+                open = false;
+                break;
+            }
+            std::lock_guard lock(mutex);
+            dirs[i].Chunks.emplace_back(Clock::now() + std::chrono::microseconds(m_delayUs.load()),
+                                        std::string(buffer, size_t(n)));
+            changed.notify_all();
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        closing = true;
+        changed.notify_all();
+    }
+    for (Direction& d : dirs)
+        d.Sender.join();
+    Release(client, upstream);
 }

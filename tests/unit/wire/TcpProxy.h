@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,13 @@ public:
     TcpProxy& operator=(const TcpProxy&) = delete;
 
     [[nodiscard]] int Port() const { return m_port; }
+    // Every byte is held this long before it is passed on, in each direction (a slow network). Links
+    // accepted after the first call keep following the current value, so it can change between calls.
+    void SetDelay(std::chrono::microseconds eachWay)
+    {
+        m_delayUs = eachWay.count();
+        m_delayed = true;
+    }
     // The next request bytes a client sends are swallowed and both sides of that link are closed.
     void DropNextRequest() { m_dropNext = true; }
     // Closes every open link (as a server restart would).
@@ -25,6 +33,8 @@ public:
 private:
     void AcceptLoop();
     void Pump(int client, int upstream);
+    void PumpDelayed(int client, int upstream);
+    void Release(int client, int upstream);
 
     int m_targetPort;
     int m_listen = -1;
@@ -33,6 +43,8 @@ private:
     std::atomic<bool> m_dropNext = false;
     std::atomic<int> m_accepted = 0;
     std::atomic<int> m_dropped = 0;
+    std::atomic<long long> m_delayUs = 0;
+    std::atomic<bool> m_delayed = false;
     std::thread m_acceptThread;
     std::mutex m_mutex;
     std::list<std::thread> m_pumps;

@@ -1,0 +1,656 @@
+// The running cycle's screens driven headless against a real erp-appserver with the demo data;
+// every check of a change reads what the database holds afterwards.
+#include "ClassCaixasDeDialogos.h"
+#include "ClassSecaoAtual.h"
+#include "ERP.PCP.AjusteDeMaquina.h"
+#include "ERP.PCP.CicloDeProducao.h"
+#include "TestAppServer.h"
+#include "UDMMobileCadPCP_CicloProdutivo.h"
+#include "UDMPrincipal.h"
+#include "UFCicloProdutivo.h"
+#include "UFCicloProdutivo_Ajuste.h"
+#include "UFCicloProdutivo_Interrupcao.h"
+#include "UHome.h"
+#include "UPrincipal.h"
+#include "../../unit/storage/PastaDeTeste.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TDM = TDMMobileCadPCP_CicloProdutivo;
+
+TDateTime Hr(int h, int m, int s = 0)
+{
+    return EncodeTime(h, m, s, 0);
+}
+
+QString Hms(const Variant& v)
+{
+    return v.IsNullOrEmpty() ? QStringLiteral("null") : FormatDateTime(QStringLiteral("hh:nn:ss"), v.ToDateTime());
+}
+
+class TelasCiclo : public PastaDeTeste
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        servidor = new TestAppServer();
+        TestAppServerOptions opcoes;
+        opcoes.demo = true;
+        servidor->Start(opcoes);
+    }
+    static void TearDownTestSuite()
+    {
+        delete servidor;
+        servidor = nullptr;
+    }
+
+    void SetUp() override
+    {
+        PastaDeTeste::SetUp();
+        EscreverIni("[App]\r\nGUID=\r\n");
+        principal = std::make_unique<TFPrincipal>();
+        Entrar();
+        home = principal->MostrarForm<TFHome>(principal->Referencia<TFHome>(), nullptr);
+        dialogos.Limpar();
+    }
+    void TearDown() override
+    {
+        principal.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetSecaoAtual(nullptr);
+        PastaDeTeste::TearDown();
+    }
+
+    void Entrar()
+    {
+        auto secao = std::make_unique<TSecaoAtual>();
+        secao->Conexao()->SetServidor(servidor->Host());
+        secao->Conexao()->SetPorta(servidor->Port());
+        secao->Usuario()->SetNome(TestAppServer::User);
+        secao->Usuario()->SetSenha(TestAppServer::Password);
+        secao->Empresa()->SetCodigo(TestAppServer::Company);
+        SetSecaoAtual(std::move(secao));
+        const auto resultado = principal->DMConexao().ConectarServidorAplicacao();
+        ASSERT_EQ(resultado.Tipo, TDMConexao::TTipoResultadoConexao::rconSucesso) << resultado.Mensagem.toStdString();
+    }
+
+    // A waiting cycle of sector 1, order 1 and lot 1 for today, as registration stores it.
+    int32_t NovoCiclo(TDM& dm)
+    {
+        TCicloProdutivo ciclo;
+        ciclo.CentroDeTrabalho()->SetCodigo(1);
+        ciclo.OrdemDeProducao()->SetCodigo(1);
+        ciclo.Lote()->SetCodigo(1);
+        ciclo.FormulaDeRateio()->SetCodigo(1);
+        ciclo.SetDataDeExecucao(Hoje);
+        ciclo.SetDataPrevista(Hoje);
+        ciclo.SetQuantidadeDePessoas(2);
+        ciclo.SetSequencial(dm.BuscarProximoSequencial(1, Hoje));
+        return dm.Gravar(&ciclo);
+    }
+    int32_t NovoCiclo()
+    {
+        TDM dm;
+        return NovoCiclo(dm);
+    }
+    // A cycle of the day from 08:00 to 17:00 with an interruption from 10:00 to 10:30.
+    int32_t CicloFinalizado()
+    {
+        TDM dm;
+        const int32_t codigo = NovoCiclo(dm);
+        EXPECT_TRUE(dm.AbrirRegistro(codigo));
+        dm.IniciarCiclo(Hoje + Hr(8, 0));
+        dm.GravarInterrupcao(0, 2, QStringLiteral("ALMOCO"), true, Hr(10, 0), Hr(10, 30));
+        dm.FinalizarCiclo(Hoje + Hr(17, 0));
+        return codigo;
+    }
+
+    TFCicloProdutivo* Abrir(int32_t codigo)
+    {
+        auto* tela = TFCicloProdutivo::AbrirCiclo(*home, principal->DMPrincipal(), 1, codigo);
+        EXPECT_EQ(principal->ContadorAguarde(), 0);
+        return tela;
+    }
+    template <class T>
+    [[nodiscard]] T* Aberta() const
+    {
+        return qobject_cast<T*>(principal->FormAberto());
+    }
+    [[nodiscard]] TestRow Ciclo(int32_t codigo) const
+    {
+        const auto linhas = servidor->Rows("select * from PCP_CICLO_PRODUTIVO where CODIGO_CICLOPCP = " +
+                                           QString::number(codigo));
+        return linhas.isEmpty() ? TestRow() : linhas.first();
+    }
+    [[nodiscard]] QList<TestRow> Registros(int32_t codigo, int processo) const
+    {
+        // The reason of an interruption or adjustment lives in the record's detail row.
+        return servidor->Rows(QStringLiteral("select A.*, D.MOTIVO_FALHA_APTDET from PCP_APONTAMENTO A "
+                                             "left join PCP_APONTAMENTO_DET D on D.APONTAMENTO_APTDET = A.AUTOINC_APONT "
+                                             "and D.TIPO_APTDET is null where A.PROCESSO_APONT = %1 and "
+                                             "A.CICLOPRODUTIVO_APONT = %2 order by A.HORAINICIO_APONT")
+                                  .arg(processo)
+                                  .arg(codigo));
+    }
+
+    static inline TestAppServer* servidor = nullptr;
+    const TDateTime Hoje = Date();
+    TRespondedorRoteirizado dialogos;
+    std::unique_ptr<TFPrincipal> principal;
+    TFHome* home = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The cycle screen
+
+TEST_F(TelasCiclo, OpeningAWaitingCycleStartsItAtTheServersTime)
+{
+    const int32_t codigo = NovoCiclo();
+    ASSERT_TRUE(Ciclo(codigo).value("HORARIO_INICIO_CICLOPCP").IsNull());
+
+    TFCicloProdutivo* tela = Abrir(codigo);
+    ASSERT_EQ(Aberta<TFCicloProdutivo>(), tela);
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(principal->DMPrincipal().GetPadraoSistema(TDMPrincipal::psSetorCiclo).ToInt(), 1);
+    EXPECT_EQ(home->FCicloProdutivo.data(), tela);
+
+    const Variant inicio = Ciclo(codigo).value("HORARIO_INICIO_CICLOPCP");
+    ASSERT_FALSE(inicio.IsNull());
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    TTplBarraSuperiorInfoApont* barra = tela->BarraInfoIniciado;
+    EXPECT_EQ(barra->LblTitulo->Text(), QStringLiteral("Ciclo ativo"));
+    EXPECT_EQ(barra->RectBackground(), QColor(0xFF2D9E6Fu));
+    EXPECT_EQ(barra->LblInfoCabIniciado->Text(),
+              QStringLiteral("Ciclo iniciado às ") + FormatDateTime(QStringLiteral("hh:nn"), inicio.ToDateTime()));
+    EXPECT_EQ(barra->LblInfoCabTempoDecorrido->Text(), QStringLiteral("Tempo decorrido : CALCULANDO"));
+    EXPECT_TRUE(barra->ContagemDeTempoAtiva());
+    EXPECT_EQ(barra->LblInfoCodigoCiclo->Text(), QString::number(codigo));
+    EXPECT_EQ(barra->LblInfoCabOP->Text().left(4), QStringLiteral("1 - "));
+    EXPECT_EQ(barra->LblInfoFimCiclo->Text(), QStringLiteral("- -  :  - -"));
+    // Every running page's bar counts; the finished page's bar does not.
+    for (auto* b : {tela->BarraInfoInterrupcao, tela->BarraInfoAjuste})
+        EXPECT_TRUE(b->ContagemDeTempoAtiva());
+    EXPECT_FALSE(tela->BarraInfoEdicao->ContagemDeTempoAtiva());
+    EXPECT_EQ(tela->BarraInfoInterrupcao->LblTitulo->Text(), QStringLiteral("Ciclo interrompido"));
+    EXPECT_EQ(tela->BarraInfoAjuste->RectBackground(), QColor(0xFFDC9640u));
+    EXPECT_NE(tela->DMCadastro->CDSItensPrevistos(), nullptr);
+}
+
+TEST_F(TelasCiclo, OpeningShowsThePageOfTheState)
+{
+    TDM dm;
+    const int32_t ajusteEInterrupcao = NovoCiclo(dm);
+    ASSERT_TRUE(dm.AbrirRegistro(ajusteEInterrupcao));
+    dm.IniciarCiclo(0);
+    dm.IniciarInterrupcao(6, QStringLiteral("FALTA DE MATERIAL"), false);
+    TMotivoAjusteDeMaquina motivo;
+    dm.IniciarAjusteDeMaquina(nullptr, &motivo, nullptr);
+
+    TFCicloProdutivo* tela = Abrir(ajusteEInterrupcao);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiAjusteDeMaquina);
+    principal->FecharForm(tela, true);
+
+    tela = Abrir(CicloFinalizado());
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiEdicao);
+    TTplBarraSuperiorInfoApont* barra = tela->BarraInfoEdicao;
+    EXPECT_EQ(barra->LblTitulo->Text(), QStringLiteral("Edição de ciclo"));
+    EXPECT_TRUE(barra->LblInfoCabIniciado->Text().isEmpty());
+    EXPECT_FALSE(barra->LblInfoCabTempoDecorrido->Visible());
+    EXPECT_FALSE(barra->ContagemDeTempoAtiva());
+    EXPECT_EQ(barra->LblInfoInicioCiclo->Text(), QStringLiteral("08:00"));
+    EXPECT_EQ(barra->LblInfoFimCiclo->Text(), QStringLiteral("17:00"));
+    EXPECT_EQ(barra->LblInfoTotalCiclo->Text(), QStringLiteral("09:00"));
+
+    tela->BarraNavEdicaosbtnVoltarClick();
+    EXPECT_EQ(Aberta<TFHome>(), home);
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
+TEST_F(TelasCiclo, AMissingCycleClosesTheScreenWithItsError)
+{
+    EXPECT_THROW(TFCicloProdutivo::AbrirCiclo(*home, principal->DMPrincipal(), 1, 98765432), EDozEvuridException);
+    EXPECT_EQ(Aberta<TFHome>(), home);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+TEST_F(TelasCiclo, FinishingTheRunningCycleAsksFirstAndClosesTheScreen)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* tela = Abrir(codigo);
+
+    dialogos.Responder(mrNo);
+    tela->BtnFinalizarCiclo_IniciadoClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deseja finalizar o ciclo?"));
+    EXPECT_TRUE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), tela);
+
+    tela->BtnFinalizarCiclo_IniciadoClick();
+    EXPECT_FALSE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+    EXPECT_EQ(Aberta<TFHome>(), home);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
+TEST_F(TelasCiclo, AFailedFinishOnTheInterruptedPageLeavesTheCycleRunning)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* tela = Abrir(codigo);
+    tela->DMCadastro->IniciarInterrupcao(1, QStringLiteral("FALTA DE ENERGIA"), false);
+    tela->FormActivate();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiInterrupcao);
+
+    servidor->Stop();
+    tela->BtnFinalizarCiclo_InterrupcaoClick();
+    servidor->Restart();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_TRUE(dialogos.Erros().first().startsWith(
+        QStringLiteral("Erro na tentativa de finalizar a interrupção\r\rMensagem Original: ")))
+        << dialogos.Erros().first().toStdString();
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), tela);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiInterrupcao);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+    EXPECT_TRUE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+    const auto interrupcoes = Registros(codigo, TDM::pcsInterrupcao);
+    ASSERT_EQ(interrupcoes.size(), 1);
+    EXPECT_TRUE(interrupcoes.first().value("HORAFIM_APONT").IsNull());
+
+    // Once the server answers again the same button finishes both.
+    dialogos.Limpar();
+    tela->BtnFinalizarCiclo_InterrupcaoClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_FALSE(Registros(codigo, TDM::pcsInterrupcao).first().value("HORAFIM_APONT").IsNull());
+    EXPECT_FALSE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+    EXPECT_EQ(Aberta<TFHome>(), home);
+}
+
+TEST_F(TelasCiclo, FinishingTheCycleFromTheAdjustmentPageEndsTheInterruptionUnderIt)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* tela = Abrir(codigo);
+    tela->DMCadastro->IniciarInterrupcao(6, QStringLiteral("FALTA DE MATERIAL"), false);
+    TMotivoAjusteDeMaquina motivo;
+    tela->DMCadastro->IniciarAjusteDeMaquina(nullptr, &motivo, nullptr);
+    tela->FormActivate();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiAjusteDeMaquina);
+
+    tela->BtnFinalizarCiclo_AjusteClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_FALSE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+    for (int processo : {int(TDM::pcsInterrupcao), int(TDM::pcsAjusteDeMaquina)})
+        EXPECT_FALSE(Registros(codigo, processo).first().value("HORAFIM_APONT").IsNull()) << processo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interruptions
+
+TEST_F(TelasCiclo, AnInterruptionStartedOnItsScreenShowsTheInterruptedPageUntilFinished)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->BtnInterrupcao_IniciadoClick();
+    auto* tela = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiListaInterrupcoes);
+    EXPECT_TRUE(tela->LbxInterrupcoes->Vazio());
+    EXPECT_EQ(tela->LbxInterrupcoes->Count(), 0);
+
+    tela->ImgBtnAddItemClick();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiIniciarInterrupcao);
+    EXPECT_EQ(tela->EdtMotivoIniciarInterrupcao->Text(), QStringLiteral("[0] INDEFINIDO"));
+    EXPECT_TRUE(tela->RbSimIniciarInterrupcao->IsChecked());
+
+    // Without a reason nothing reaches the server.
+    tela->BarraNavIniciarInterrupcaosbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deve ser informado o motivo da interrupção"));
+    EXPECT_TRUE(Registros(codigo, TDM::pcsInterrupcao).isEmpty());
+
+    // A code that is not a number is refused and the field keeps the focus.
+    tela->EventoGenericoEditEnter(tela->EdtMotivoIniciarInterrupcao);
+    EXPECT_TRUE(tela->EdtMotivoIniciarInterrupcao->Text().isEmpty());
+    EXPECT_EQ(tela->EdtMotivoIniciarInterrupcao->Prompt(), QStringLiteral("[0] INDEFINIDO"));
+    tela->EdtMotivoIniciarInterrupcao->SetText(QStringLiteral("12a"));
+    int focos = 0;
+    QObject::connect(tela->EdtMotivoIniciarInterrupcao, &TControlModel::focusRequested, [&] { ++focos; });
+    EXPECT_FALSE(tela->EventoGenericoEditExit(tela->EdtMotivoIniciarInterrupcao));
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O campo deve possuir apenas números"));
+    EXPECT_EQ(tela->EdtMotivoIniciarInterrupcao->Text(), QStringLiteral("[0] INDEFINIDO"));
+    EXPECT_EQ(focos, 1);
+    // Back in the field, leaving it empty puts the old value back.
+    tela->EventoGenericoEditEnter(tela->EdtMotivoIniciarInterrupcao);
+    EXPECT_TRUE(tela->EventoGenericoEditExit(tela->EdtMotivoIniciarInterrupcao));
+    EXPECT_EQ(tela->EdtMotivoIniciarInterrupcao->Text(), QStringLiteral("[0] INDEFINIDO"));
+
+    tela->EdtMotivoIniciarInterrupcao->SetText(QStringLiteral("[2] ALMOCO"));
+    tela->RbPrevistaClick(tela->RbNaoIniciarInterrupcao);
+    tela->BarraNavIniciarInterrupcaosbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiInterrupcao);
+    EXPECT_TRUE(ciclo->BarraInfoInterrupcao->ContagemDeTempoAtiva());
+    auto interrupcoes = Registros(codigo, TDM::pcsInterrupcao);
+    ASSERT_EQ(interrupcoes.size(), 1);
+    EXPECT_EQ(interrupcoes[0].value("MOTIVO_FALHA_APTDET").ToInt(), 2);
+    EXPECT_EQ(interrupcoes[0].value("PREVISTA_APONT").ToString(), QStringLiteral("N"));
+    EXPECT_TRUE(interrupcoes[0].value("HORAFIM_APONT").IsNull());
+
+    dialogos.Responder(mrNo);
+    ciclo->BtnFinalizarInterrupcao_InterrupcaoClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deseja finalizar a interrupção?"));
+    EXPECT_TRUE(Registros(codigo, TDM::pcsInterrupcao)[0].value("HORAFIM_APONT").IsNull());
+    ciclo->BtnFinalizarInterrupcao_InterrupcaoClick();
+    EXPECT_FALSE(Registros(codigo, TDM::pcsInterrupcao)[0].value("HORAFIM_APONT").IsNull());
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+TEST_F(TelasCiclo, AddingDuringAnOpenInterruptionFinishesItOnlyWhenTheOperatorAgrees)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->DMCadastro->IniciarInterrupcao(1, QStringLiteral("FALTA DE ENERGIA"), false);
+    ciclo->FormActivate();
+    ciclo->BtnInterrupcao_InterrupcaoClick();
+    auto* tela = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(tela, nullptr);
+    ASSERT_EQ(tela->LbxInterrupcoes->Count(), 1);
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(0).Elemento("prevista"),
+              QStringLiteral("Interrupção não prevista"));
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(0).Elemento("fim"), QStringLiteral("-- : -- : --"));
+
+    dialogos.Responder(mrNo);
+    tela->ImgBtnAddItemClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Para iniciar uma nova interrupção, a interrupção atual "
+                                                        "será finalizada. Deseja continuar?"));
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiListaInterrupcoes);
+    EXPECT_TRUE(Registros(codigo, TDM::pcsInterrupcao)[0].value("HORAFIM_APONT").IsNull());
+
+    tela->ImgBtnAddItemClick();
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiIniciarInterrupcao);
+    EXPECT_FALSE(Registros(codigo, TDM::pcsInterrupcao)[0].value("HORAFIM_APONT").IsNull());
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+
+    // Cancelling the start page leaves a running cycle.
+    tela->BarraNavIniciarInterrupcaosbtnVoltarClick();
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+}
+
+TEST_F(TelasCiclo, InterruptionsEnteredAfterTheCycleAreCheckedBeforeSaving)
+{
+    const int32_t codigo = CicloFinalizado();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->BtnInterrupcao_IniciadoClick();
+    auto* tela = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(tela, nullptr);
+
+    tela->ImgBtnAddItemClick();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiCadastroInterrupcao);
+    EXPECT_EQ(tela->TmeInicioCadastro->Date(), 0.0);
+    EXPECT_EQ(tela->TmeFimCadastro->Date(), 0.0);
+
+    struct Caso
+    {
+        const char* motivo;
+        TDateTime inicio, fim;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"[0] INDEFINIDO", Hr(11, 0), Hr(11, 10), "Deve ser informado o motivo da interrupção"},
+        {"[3] CAFE", Hr(7, 50), Hr(8, 10), "O tempo da interrupção está fora do limites de tempo do ciclo"},
+        {"[3] CAFE", Hr(16, 50), Hr(17, 10), "O tempo da interrupção está fora do limites de tempo do ciclo"},
+        {"[3] CAFE", Hr(10, 20), Hr(10, 40),
+         "O periodo compreendido entre o início e fim dessa interrupção, está em conflito com o periodo de outra "
+         "interrupção ou ajuste de máquina"},
+    };
+    for (const Caso& c : casos) {
+        tela->EdtMotivoCadastroInterrupcao->SetText(QString::fromUtf8(c.motivo));
+        tela->TmeInicioCadastro->SetDate(c.inicio);
+        tela->TmeFimCadastro->SetDate(c.fim);
+        tela->BarraNavCadastrosbtnAvancarClick();
+        EXPECT_EQ(dialogos.UltimaMensagem(), QString::fromUtf8(c.aviso));
+        EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiCadastroInterrupcao);
+    }
+    EXPECT_EQ(Registros(codigo, TDM::pcsInterrupcao).size(), 1);
+
+    tela->EdtMotivoCadastroInterrupcao->SetText(QStringLiteral("[3] CAFE"));
+    tela->TmeInicioCadastro->SetDate(Hr(15, 0));
+    tela->TmeFimCadastro->SetDate(Hr(15, 15));
+    tela->BarraNavCadastrosbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deseja gravar interrupção?"));
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
+    const auto interrupcoes = Registros(codigo, TDM::pcsInterrupcao);
+    ASSERT_EQ(interrupcoes.size(), 2);
+    EXPECT_EQ(Hms(interrupcoes[1].value("HORAINICIO_APONT")), QStringLiteral("15:00:00"));
+    EXPECT_EQ(Hms(interrupcoes[1].value("TEMPOTOTAL_APONT")), QStringLiteral("00:15:00"));
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiEdicao);
+
+    // The newest first.
+    ciclo->BtnInterrupcao_IniciadoClick();
+    tela = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(tela, nullptr);
+    ASSERT_EQ(tela->LbxInterrupcoes->Count(), 2);
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(0).Elemento("inicio"), QStringLiteral("15:00:00"));
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(1).Elemento("total"), QStringLiteral("00:30:00"));
+    EXPECT_EQ(tela->LbxInterrupcoes->Item(1).Elemento("prevista.Color"), QStringLiteral("#44bb65"));
+}
+
+TEST_F(TelasCiclo, AnEditedOpenInterruptionKeepsNoEndAndADeletedOneLeavesTheList)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->DMCadastro->IniciarInterrupcao(5, QStringLiteral("MANUTENCAO CORRETIVA"), false);
+    ciclo->FormActivate();
+    ciclo->BtnInterrupcao_InterrupcaoClick();
+    auto* tela = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(tela, nullptr);
+    ASSERT_EQ(tela->LbxInterrupcoes->Count(), 1);
+
+    tela->LbxInterrupcoesItemClick(0);
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiInformacoesInterrupcao);
+    const int64_t interrupcao = tela->LbxInterrupcoes->Item(0).Tag;
+    EXPECT_EQ(tela->LblTituloInformacoes->Text(), QStringLiteral("Interrupção ") + QString::number(interrupcao));
+    EXPECT_EQ(tela->LblCardTipo->Text(), QStringLiteral("Interrupção do tipo parada"));
+    EXPECT_EQ(tela->LblCardPrevista->Text(), QStringLiteral("NÃO"));
+    EXPECT_EQ(tela->CardCiclo->LblCicloTitulo->Text(), QStringLiteral("Ciclo produtivo ") + QString::number(codigo));
+    EXPECT_EQ(tela->CardCiclo->Altura(), 195);
+    tela->LblBtnMaisDetalhesCicloClick();
+    EXPECT_EQ(tela->CardCiclo->Altura(), 385);
+    EXPECT_EQ(tela->CardCiclo->LblBtnMaisDetalhesCiclo->Text(), QStringLiteral("ESCONDER DETALHES"));
+
+    tela->ImgBtnEditarClick();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiCadastroInterrupcao);
+    EXPECT_FALSE(tela->TmeFimCadastro->Enabled());
+    EXPECT_EQ(tela->EdtMotivoCadastroInterrupcao->Text(), QStringLiteral("[5] MANUTENCAO CORRETIVA"));
+    EXPECT_TRUE(tela->RbNaoCadastroInterrupcao->IsChecked());
+    // Moved back to the cycle's start, the first moment it may have.
+    const TDateTime inicio =
+        TimeOf(ciclo->DMCadastro->CDSCadastro.FieldByName("HORARIO_INICIO_CICLOPCP")->AsDateTime());
+    tela->TmeInicioCadastro->SetDate(inicio);
+    tela->RbPrevistaClick(tela->RbSimCadastroInterrupcao);
+    tela->BarraNavCadastrosbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deseja gravar interrupção?"));
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    auto registros = Registros(codigo, TDM::pcsInterrupcao);
+    ASSERT_EQ(registros.size(), 1);
+    EXPECT_TRUE(registros[0].value("HORAFIM_APONT").IsNull());
+    EXPECT_EQ(registros[0].value("PREVISTA_APONT").ToString(), QStringLiteral("S"));
+    EXPECT_EQ(Hms(registros[0].value("HORAINICIO_APONT")), FormatDateTime(QStringLiteral("hh:nn:ss"), inicio));
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiInterrupcao);
+
+    ciclo->BtnInterrupcao_InterrupcaoClick();
+    tela = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(tela, nullptr);
+    tela->LbxInterrupcoesItemClick(0);
+    dialogos.Responder(mrNo);
+    tela->ImgBtnApagarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Tem certeza que deseja apagar a interrupção?"));
+    EXPECT_EQ(Registros(codigo, TDM::pcsInterrupcao).size(), 1);
+    tela->ImgBtnApagarClick();
+    EXPECT_TRUE(Registros(codigo, TDM::pcsInterrupcao).isEmpty());
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiListaInterrupcoes);
+    EXPECT_TRUE(tela->LbxInterrupcoes->Vazio());
+    tela->BarraNavListaInterrupcoessbtnVoltarClick();
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Machine adjustments
+
+TEST_F(TelasCiclo, AnAdjustmentStartsWithoutReasonOrItemAndListsAsUndefined)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->DMCadastro->IniciarInterrupcao(3, QStringLiteral("CAFE"), true);
+    ciclo->FormActivate();
+    ciclo->BtnAjuste_InterrupcaoClick();
+    auto* tela = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_TRUE(tela->LbxListaAjuste->Vazio());
+
+    dialogos.Responder(mrNo);
+    tela->ImgBtnAddItemListaAjusteClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Para iniciar um novo ajuste de máquina, a interrupção atual "
+                                                        "será finalizada. Deseja continuar?"));
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Ajuste::TbiListaAjuste);
+    EXPECT_TRUE(Registros(codigo, TDM::pcsInterrupcao)[0].value("HORAFIM_APONT").IsNull());
+
+    tela->ImgBtnAddItemListaAjusteClick();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Ajuste::TbiIniciarAjuste);
+    EXPECT_FALSE(Registros(codigo, TDM::pcsInterrupcao)[0].value("HORAFIM_APONT").IsNull());
+    EXPECT_EQ(tela->ItemIniciarAjuste->LblVariacao->Text(), QStringLiteral("[0] INDEFINIDA"));
+    EXPECT_FALSE(tela->ItemIniciarAjuste->LblSetorNormal->Visible());
+    EXPECT_EQ(tela->ItemIniciarAjuste->Altura(), 290);
+
+    tela->BarraNavIniciarAjustesbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiAjusteDeMaquina);
+    const auto ajustes = Registros(codigo, TDM::pcsAjusteDeMaquina);
+    ASSERT_EQ(ajustes.size(), 1);
+    EXPECT_EQ(ajustes[0].value("ITEM_APONT").ToInt(), 0);
+    EXPECT_TRUE(ajustes[0].value("HORAFIM_APONT").IsNull());
+
+    ciclo->BtnAjuste_AjusteClick();
+    tela = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(tela, nullptr);
+    ASSERT_EQ(tela->LbxListaAjuste->Count(), 1);
+    const auto& linha = tela->LbxListaAjuste->Item(0);
+    EXPECT_EQ(linha.Elemento("descricao_item"), QStringLiteral("ITEM INDEFINIDO"));
+    EXPECT_EQ(linha.Elemento("codigo_item"), QStringLiteral("[0]"));
+    EXPECT_EQ(linha.Elemento("fluxo"), QStringLiteral("Fluxo normal"));
+    tela->ButtonListBoxItemClick(0);
+    EXPECT_TRUE(tela->ItemExpandido(0));
+    tela->ButtonListBoxItemClick(0);
+    EXPECT_FALSE(tela->ItemExpandido(0));
+
+    tela->BarraNavListaAjustessbtnVoltarClick();
+    ciclo->BtnFinalizarAjuste_AjusteClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deseja finalizar o ajuste de máquina?"));
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_FALSE(Registros(codigo, TDM::pcsAjusteDeMaquina)[0].value("HORAFIM_APONT").IsNull());
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+TEST_F(TelasCiclo, AnEditedOpenAdjustmentKeepsNoEnd)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    TMotivoAjusteDeMaquina motivo;
+    ciclo->DMCadastro->IniciarAjusteDeMaquina(nullptr, &motivo, nullptr);
+    ciclo->FormActivate();
+    ciclo->BtnAjuste_AjusteClick();
+    auto* tela = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(tela, nullptr);
+    ASSERT_EQ(tela->LbxListaAjuste->Count(), 1);
+
+    // Editing the open adjustment keeps it open.
+    tela->LbxListaAjusteItemClick(0);
+    EXPECT_EQ(tela->LblCardFluxoNormal->Text(), QStringLiteral("SIM"));
+    EXPECT_FALSE(tela->LblCardSetorNormal->Visible());
+    tela->ImgBtnEditarClick();
+    EXPECT_FALSE(tela->TmeFimCadastroAjuste->Enabled());
+    tela->EdtMotivoCadastroAjuste->SetText(QStringLiteral("[9] TROCA DE FERRAMENTA"));
+    tela->BarraNavCadastroAjustesbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deseja gravar ajuste de máquina?"));
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    const auto editado = Registros(codigo, TDM::pcsAjusteDeMaquina);
+    ASSERT_EQ(editado.size(), 1);
+    EXPECT_EQ(editado[0].value("MOTIVO_FALHA_APTDET").ToInt(), 9);
+    EXPECT_TRUE(editado[0].value("HORAFIM_APONT").IsNull());
+
+    EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiAjusteDeMaquina);
+}
+
+TEST_F(TelasCiclo, AdjustmentsEnteredAfterTheCycleAreCheckedAndShowTheirItem)
+{
+    const int32_t codigo = CicloFinalizado();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->BtnAjusteDeMaquina_IniciadoClick();
+    auto* tela = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(tela, nullptr);
+    tela->ImgBtnAddItemListaAjusteClick();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Ajuste::TbiCadastroAjuste);
+
+    tela->TmeInicioCadastroAjuste->SetDate(Hr(10, 15));
+    tela->TmeFimCadastroAjuste->SetDate(Hr(10, 45));
+    tela->BarraNavCadastroAjustesbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(),
+              QStringLiteral("O periodo compreendido entre o início e fim desse ajuste de máquina, está em conflito com "
+                             "o periodo de outro ajuste de máquina ou interrupção"));
+    tela->TmeInicioCadastroAjuste->SetDate(Hr(16, 45));
+    tela->TmeFimCadastroAjuste->SetDate(Hr(17, 15));
+    tela->BarraNavCadastroAjustesbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O tempo do ajuste de máquina está fora do limites de tempo do ciclo"));
+    EXPECT_TRUE(Registros(codigo, TDM::pcsAjusteDeMaquina).isEmpty());
+
+    TItemDoAjuste item;
+    item.Codigo = 1;
+    item.Descricao = QStringLiteral("ITEM UM");
+    item.CodigoVariacao = 1;
+    item.DescricaoVariacao = QStringLiteral("P");
+    item.CodigoCor = 2;
+    item.DescricaoCor = QStringLiteral("AZUL");
+    item.CodigoSetorNormal = 2;
+    item.DescricaoSetorNormal = QStringLiteral("OUTRO SETOR");
+    TFCicloProdutivo_Ajuste::RegistrarSeletorItem(
+        [&](TFCicloProdutivo_Ajuste&, const TItemDoAjuste& atual, std::function<void(const TItemDoAjuste&)> resultado) {
+            EXPECT_EQ(atual.Codigo, 0);
+            resultado(item);
+        });
+    tela->InputItemCadastroAjusteEditClick();
+    TFCicloProdutivo_Ajuste::RegistrarSeletorItem(nullptr);
+    EXPECT_EQ(tela->ItemCadastroAjuste->InputItem->Value(), QStringLiteral("[1] ITEM UM"));
+    EXPECT_EQ(tela->ItemCadastroAjuste->LblCor->Text(), QStringLiteral("[2] AZUL"));
+    EXPECT_TRUE(tela->ItemCadastroAjuste->LblSetorNormal->Visible());
+    EXPECT_EQ(tela->ItemCadastroAjuste->Altura(), 350);
+
+    tela->TmeInicioCadastroAjuste->SetDate(Hr(11, 0));
+    tela->TmeFimCadastroAjuste->SetDate(Hr(11, 20));
+    tela->BarraNavCadastroAjustesbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    const auto ajustes = Registros(codigo, TDM::pcsAjusteDeMaquina);
+    ASSERT_EQ(ajustes.size(), 1);
+    EXPECT_EQ(ajustes[0].value("ITEM_APONT").ToInt(), 1);
+    EXPECT_EQ(ajustes[0].value("COR_APONT").ToInt(), 2);
+    EXPECT_EQ(ajustes[0].value("FLUXO_APONT").ToInt(), 1);
+    EXPECT_EQ(ajustes[0].value("SETOR_NORMAL_APONT").ToInt(), 2);
+    EXPECT_EQ(Hms(ajustes[0].value("TEMPOTOTAL_APONT")), QStringLiteral("00:20:00"));
+
+    ciclo->BtnAjusteDeMaquina_IniciadoClick();
+    tela = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(tela, nullptr);
+    tela->LbxListaAjusteItemClick(0);
+    EXPECT_EQ(tela->LblCardItem->Text(), QStringLiteral("[1] ITEM UM"));
+    EXPECT_EQ(tela->LblCardCor->Text(), QStringLiteral("[2] AZUL"));
+    EXPECT_EQ(tela->LblCardFluxoNormal->Text(), QStringLiteral("NÃO"));
+    EXPECT_TRUE(tela->LblCardSetorNormal->Visible());
+}
+
+} // namespace
