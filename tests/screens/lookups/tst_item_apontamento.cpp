@@ -75,6 +75,9 @@ TEST_F(Seletor, SeveralItemsModeLoadsInThreeRoundTripsAndCountsMarks)
         EXPECT_EQ(item.Elemento("quantidade"), falta.ToString());
     }
 
+    // 100 planned and 40 logged show 60.
+    EXPECT_EQ((Currency::FromInt64(100) - Currency::FromInt64(40)).ToString(), "60");
+
     seletor->LbxItensPrevistosItemClick(0);
     EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "1");
     EXPECT_EQ(seletor->LblTextoItensMarcados->Text(), "item marcado");
