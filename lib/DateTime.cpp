@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 constexpr qint64 kJulianOfZero = 2415019; // QDate(1899, 12, 30).toJulianDay()
@@ -303,4 +304,101 @@ TDateTime StrToDateTime(const QString& text, const TFormatSettings& fs)
     if (!TryStrToDateTime(text, r, fs))
         throw EConvertError(QString("'%1' is not a valid date and time").arg(text));
     return r;
+}
+
+// ---------------------------------------------------------------- ISO 8601 text
+
+namespace {
+
+// Days from 1970-01-01 for a proleptic Gregorian date (H. Hinnant's algorithm).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + int64_t(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = int64_t(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp + (mp < 10 ? 3 : -9);
+    y += m <= 2;
+}
+
+const int64_t kEpochShift = DaysFromCivil(1899, 12, 30); // TDateTime day 0, in days from 1970
+
+bool Digits(QStringView s, qsizetype at, int n, int& out)
+{
+    out = 0;
+    if (at + n > s.size())
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = s[at + i];
+        if (!c.isDigit() || c.unicode() > '9')
+            return false;
+        out = out * 10 + (c.unicode() - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+bool TryDateTimeToISO8601(TDateTime value, QString& out)
+{
+    const double days = value.Value();
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
+        return false;
+    const int64_t ms = std::llround(days * double(kMsPerDay));
+    int64_t day = ms / kMsPerDay;
+    int64_t rem = ms % kMsPerDay;
+    if (rem < 0) {
+        rem += kMsPerDay;
+        --day;
+    }
+    int64_t y;
+    unsigned m, d;
+    CivilFromDays(day + kEpochShift, y, m, d);
+    if (y < 1 || y > 9999)
+        return false;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%03d", int(y), m, d, int(rem / 3600000),
+                  int(rem / 60000 % 60), int(rem / 1000 % 60), int(rem % 1000));
+    out = QString::fromLatin1(buf);
+    return true;
+}
+
+bool TryISO8601ToDateTime(QStringView s, TDateTime& out)
+{
+    int y, mo, d, h = 0, mi = 0, se = 0, ms = 0;
+    if (s.size() != 10 && s.size() != 19 && s.size() != 23)
+        return false;
+    if (!Digits(s, 0, 4, y) || s[4] != u'-' || !Digits(s, 5, 2, mo) || s[7] != u'-' || !Digits(s, 8, 2, d))
+        return false;
+    if (s.size() >= 19) {
+        if ((s[10] != u'T' && s[10] != u' ') || !Digits(s, 11, 2, h) || s[13] != u':' || !Digits(s, 14, 2, mi) ||
+            s[16] != u':' || !Digits(s, 17, 2, se))
+            return false;
+        if (s.size() == 23 && (s[19] != u'.' || !Digits(s, 20, 3, ms)))
+            return false;
+    }
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 || mi > 59 || se > 59)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (mo == 2 && d == 29 && !leap)
+        return false;
+    const int64_t day = DaysFromCivil(y, unsigned(mo), unsigned(d)) - kEpochShift;
+    const int64_t total = day * kMsPerDay + ((int64_t(h) * 60 + mi) * 60 + se) * 1000 + ms;
+    out = double(total) / double(kMsPerDay);
+    return true;
 }

@@ -79,3 +79,11 @@ void DecodeDateTime(TDateTime value, TDecodedDate& date, TDecodedTime& time);
                                     const TFormatSettings& fs = TFormatSettings::Current());
 [[nodiscard]] bool TryStrToTime(const QString& text, TDateTime& out,
                                 const TFormatSettings& fs = TFormatSettings::Current());
+
+// "yyyy-mm-ddThh:nn:ss.zzz" with the day count read continuously (a value before day 0 is a time
+// after the earlier midnight), as data packets carry dates. False for years outside 1..9999 or a
+// value that is not finite.
+[[nodiscard]] bool TryDateTimeToISO8601(TDateTime value, QString& out);
+// Reads "yyyy-mm-dd", "yyyy-mm-ddThh:nn:ss" or "yyyy-mm-ddThh:nn:ss.zzz" (a space may stand for the
+// "T"); false for anything else or an impossible date or time.
+[[nodiscard]] bool TryISO8601ToDateTime(QStringView text, TDateTime& out);

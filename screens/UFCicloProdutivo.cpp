@@ -195,12 +195,6 @@ TFCicloProdutivo::TAbrirProducao& AbrirProducaoRegistrado()
     return abrir;
 }
 
-TFCicloProdutivo::TFabricaModulo& FabricaModulo()
-{
-    static TFCicloProdutivo::TFabricaModulo fabrica;
-    return fabrica;
-}
-
 const QString CarregandoFormulario = QStringLiteral("Carregando formulário");
 const QString Aguarde = QStringLiteral("Aguarde");
 
@@ -222,11 +216,6 @@ const TAparenciaPagina Paginas[] = {
 void TFCicloProdutivo::RegistrarTelaProducao(TAbrirProducao Abrir)
 {
     AbrirProducaoRegistrado() = std::move(Abrir);
-}
-
-void TFCicloProdutivo::SetFabricaModulo(TFabricaModulo Fabrica)
-{
-    FabricaModulo() = std::move(Fabrica);
 }
 
 TFCicloProdutivo::TFCicloProdutivo(TFPaiPrincipal& Principal) : TFPai(Principal)
@@ -262,7 +251,8 @@ TFCicloProdutivo* TFCicloProdutivo::AbrirCiclo(TFHome& Home, TDMPrincipal& DMPri
 void TFCicloProdutivo::FormCreate()
 {
     TFPai::FormCreate();
-    DMCadastro = FabricaModulo() ? FabricaModulo()() : std::make_unique<TDM>();
+    // The module reaches the signed-in session's server.
+    DMCadastro = std::make_unique<TDM>();
 }
 
 void TFCicloProdutivo::FormActivate()

@@ -168,10 +168,6 @@ public:
     using TAbrirProducao = std::function<void(TFCicloProdutivo&)>;
     static void RegistrarTelaProducao(TAbrirProducao Abrir);
 
-    // Creates the cycle data module; the default reaches the signed-in session's server.
-    using TFabricaModulo = std::function<std::unique_ptr<TDMMobileCadPCP_CicloProdutivo>()>;
-    static void SetFabricaModulo(TFabricaModulo Fabrica);
-
     explicit TFCicloProdutivo(TFPaiPrincipal& Principal);
     ~TFCicloProdutivo() override;
 

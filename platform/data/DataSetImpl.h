@@ -110,5 +110,10 @@ struct TClientDataSet::TImpl
     void AfterTreeChange();    // after CancelUpdates/Merge: views, cursors, details
 };
 
+// Parses IndexFieldNames ("A;B DESC") into sort keys; fails naming an unknown or unusable field.
+[[nodiscard]] std::vector<TSortKey> ParseIndex(const TClientDataSet::TImpl& d, const QString& text);
+// Writes the overlaid structure into an extracted store and its nested stores.
+void ApplyDefs(TRecordStore& s, const std::vector<TFieldDef>& defs);
+
 Variant ConvertForField(const TField& f, const Variant& value);
 [[nodiscard]] QString FormatFloatPattern(const QString& pattern, double value, const Currency* exact);

@@ -497,4 +497,22 @@ std::shared_ptr<TRecordStore> ExtractDelta(const TRecordStore& src, const std::v
     return dst;
 }
 
+std::shared_ptr<const std::vector<uint32_t>> RowsOf(const TRecordStore* store, uint32_t group, bool changeLog)
+{
+    auto rows = std::make_shared<std::vector<uint32_t>>();
+    if (!store)
+        return rows;
+    if (const auto* g = store->Group(group)) {
+        rows->reserve(g->size());
+        for (uint32_t s : *g) {
+            if (!store->IsLive(s))
+                continue;
+            if (!changeLog && store->Status(s) == usDeleted)
+                continue;
+            rows->push_back(s);
+        }
+    }
+    return rows;
+}
+
 } // namespace varizo_data_detail

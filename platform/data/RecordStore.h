@@ -117,6 +117,8 @@ std::vector<TFieldDef> FullDefs(const TRecordStore& store);
 // A compact copy of the rows of one group (with their nested rows) as a top store.
 // withLog false: deleted rows left out, no originals, every row usUnmodified.
 std::shared_ptr<TRecordStore> ExtractGroup(const TRecordStore& src, uint32_t group, bool withLog);
+// The live rows of a group in their stored order; deleted ones only when changeLog is set.
+std::shared_ptr<const std::vector<uint32_t>> RowsOf(const TRecordStore* store, uint32_t group, bool changeLog);
 // A delta: changed rows (and unchanged ones holding changed nested rows) of the given rowSlots.
 std::shared_ptr<TRecordStore> ExtractDelta(const TRecordStore& src, const std::vector<uint32_t>& rowSlots);
 
