@@ -85,10 +85,10 @@ void TConsulta::Abrir(TClassConsulta_Pai& Consulta, const TArrayParametros& Para
     if (origem && origem == referencia.data())
         origem = origem->FormOrigem();
     const TFabricaFormConsulta fabrica =
-        Estado().Fabrica ? Estado().Fabrica : [](TFPaiPrincipal& p) -> TFConsulta* { return new TFConsulta(p); };
+        Estado().Fabrica ? Estado().Fabrica : [](TServicos& s) -> TFConsulta* { return new TFConsulta(s); };
     TFPaiPrincipal::TReferenciaForm ref{[&referencia]() -> TFPai* { return referencia.data(); },
-                                        [&referencia, fabrica](TFPaiPrincipal& p) -> TFPai* {
-                                            TFConsulta* f = fabrica(p);
+                                        [&referencia, fabrica](TServicos& s) -> TFPai* {
+                                            TFConsulta* f = fabrica(s);
                                             referencia = f;
                                             return f;
                                         }};

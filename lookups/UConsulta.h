@@ -10,6 +10,7 @@
 class TClientDataSet;
 class TFConsulta;
 class TFPaiPrincipal;
+class TServicos;
 
 // The caller's callback: the rows of the query, positioned on the chosen row (Abrir) or on the
 // first one (Executar, possibly empty). The dataset belongs to the lookup service: copy what you keep.
@@ -21,7 +22,7 @@ using TMetodoResultado = std::function<void(TClientDataSet& DataSet)>;
 class TConsulta
 {
 public:
-    using TFabricaFormConsulta = std::function<TFConsulta*(TFPaiPrincipal&)>;
+    using TFabricaFormConsulta = std::function<TFConsulta*(TServicos&)>;
 
     static void SetFormPrincipal(TFPaiPrincipal* FormPrincipal);
     [[nodiscard]] static TFPaiPrincipal* FormPrincipal();
@@ -30,7 +31,7 @@ public:
     template <class T>
     static void SetTipoFormConsulta()
     {
-        SetTipoFormConsulta([](TFPaiPrincipal& p) -> TFConsulta* { return new T(p); });
+        SetTipoFormConsulta([](TServicos& s) -> TFConsulta* { return new T(s); });
     }
 
     static void Abrir(TClassConsulta_Pai& Consulta, const TArrayParametros& Parametros,

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-TFCons_GenericaApontamento::TFCons_GenericaApontamento(TFPaiPrincipal& Principal)
-    : TFConsulta(Principal), Toolbar_Apont(new TControlModel(QStringLiteral("Toolbar_Apont"), this)),
+TFCons_GenericaApontamento::TFCons_GenericaApontamento(TServicos& Servicos)
+    : TFConsulta(Servicos), Toolbar_Apont(new TControlModel(QStringLiteral("Toolbar_Apont"), this)),
       LblTitulo_Apont(new TLabelModel(QStringLiteral("LblTitulo_Apont"), this)),
       LblSubTitulo_Apont(new TLabelModel(QStringLiteral("LblSubTitulo_Apont"), this)),
       EditPesquisar_Apont(new TEditModel(QStringLiteral("EditPesquisar_Apont"), this)),

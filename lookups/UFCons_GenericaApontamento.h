@@ -7,6 +7,8 @@
 class TFCons_GenericaApontamento : public TFConsulta
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TControlModel* Toolbar_Apont MEMBER Toolbar_Apont CONSTANT)
     Q_PROPERTY(TLabelModel* LblTitulo_Apont MEMBER LblTitulo_Apont CONSTANT)
     Q_PROPERTY(TLabelModel* LblSubTitulo_Apont MEMBER LblSubTitulo_Apont CONSTANT)
@@ -14,7 +16,7 @@ class TFCons_GenericaApontamento : public TFConsulta
     Q_PROPERTY(TControlModel* BarraNav_Consulta MEMBER BarraNav_Consulta CONSTANT)
 
 public:
-    explicit TFCons_GenericaApontamento(TFPaiPrincipal& Principal);
+    explicit TFCons_GenericaApontamento(TServicos& Servicos);
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UFCons_GenericaApontamento"); }
     void HardwareBackButtonTap() override;

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Varizo
+import Varizo.Lookups
 
 // The lookup screen the system shows: title bar, search box, the rows and the back button.
 ScreenLayout {
     id: tela
+    required property TFCons_GenericaApontamento screen
     objectName: "TFCons_GenericaApontamento"
 
     Rectangle {

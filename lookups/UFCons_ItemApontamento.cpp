@@ -49,8 +49,8 @@ void TItemApontamento::Assign(TItemApontamento* AObj) const
         *AObj = *this;
 }
 
-TFCons_ItemApontamento::TFCons_ItemApontamento(TFPaiPrincipal& Principal)
-    : TFPai(Principal), Toolbar(new TControlModel(QStringLiteral("Toolbar"), this)),
+TFCons_ItemApontamento::TFCons_ItemApontamento(TServicos& Servicos)
+    : TFPai(Servicos), Toolbar(new TControlModel(QStringLiteral("Toolbar"), this)),
       LblTitulo(new TLabelModel(QStringLiteral("LblTitulo"), this)),
       LblInformacao(new TLabelModel(QStringLiteral("LblInformacao"), this)),
       ImgBtnOpcoes(new TButtonModel(QStringLiteral("ImgBtnOpcoes"), this)),

@@ -12,7 +12,10 @@
 #include <DataSetListModel.h>
 #include <ListModels.h>
 #include <PopupInputs.h>
+#include <Servicos.h>
 #include <UPai.h>
+
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -54,6 +57,8 @@ using TResultadoEvent = std::function<void(const QList<TItemApontamento*>& Itens
 class TFCons_ItemApontamento : public TFPai
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TControlModel* Toolbar MEMBER Toolbar CONSTANT)
     Q_PROPERTY(TLabelModel* LblTitulo MEMBER LblTitulo CONSTANT)
     Q_PROPERTY(TLabelModel* LblInformacao MEMBER LblInformacao CONSTANT)
@@ -88,7 +93,7 @@ public:
     static constexpr QRgb CorItemMarcado = 0xFFDDDDDD;
     static constexpr QRgb CorItemDesmarcado = 0xFFFFFFFF;
 
-    explicit TFCons_ItemApontamento(TFPaiPrincipal& Principal);
+    explicit TFCons_ItemApontamento(TServicos& Servicos);
     ~TFCons_ItemApontamento() override;
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UFCons_ItemApontamento"); }

@@ -2,10 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Varizo
+import Varizo.Lookups
 
 // The item picker: planned items, items of other sectors, and the free composition.
 ScreenLayout {
     id: tela
+    required property TFCons_ItemApontamento screen
     objectName: "TFCons_ItemApontamento"
     readonly property bool varios: tela.screen.BarraNav_PrevistoSelecao.visible
 

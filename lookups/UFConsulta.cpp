@@ -6,8 +6,8 @@
 #include <QColor>
 #include <QCoreApplication>
 
-TFConsulta::TFConsulta(TFPaiPrincipal& Principal)
-    : TFPai(Principal), LbxConsulta(new TDataSetListModel(QStringLiteral("LbxConsulta"), this)),
+TFConsulta::TFConsulta(TServicos& Servicos)
+    : TFPai(Servicos), LbxConsulta(new TDataSetListModel(QStringLiteral("LbxConsulta"), this)),
       RectCarregandoLista(new TControlModel(QStringLiteral("RectCarregandoLista"), this)),
       Toolbar(new TControlModel(QStringLiteral("Toolbar"), this)),
       LblTitulo(new TLabelModel(QStringLiteral("LblTitulo"), this)),

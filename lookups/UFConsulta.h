@@ -5,13 +5,18 @@
 #include <ClientDataSet.h>
 #include <ControlModels.h>
 #include <DataSetListModel.h>
+#include <Servicos.h>
 #include <UPai.h>
+
+#include <QtQml/qqmlregistration.h>
 
 // The generic lookup screen: the rows of a lookup definition's query, thirty at a time, with a
 // search over the loaded rows. One instance serves every lookup (TConsulta.Abrir).
 class TFConsulta : public TFPai
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TDataSetListModel* LbxConsulta MEMBER LbxConsulta CONSTANT)
     Q_PROPERTY(TControlModel* RectCarregandoLista MEMBER RectCarregandoLista CONSTANT)
     Q_PROPERTY(TControlModel* Toolbar MEMBER Toolbar CONSTANT)
@@ -25,7 +30,7 @@ public:
     static constexpr int TagCarregarMais = TDataSetListModel::TagCarregarMais;
     static constexpr int vkReturn = 13;
 
-    explicit TFConsulta(TFPaiPrincipal& Principal);
+    explicit TFConsulta(TServicos& Servicos);
     ~TFConsulta() override;
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UFConsulta"); }

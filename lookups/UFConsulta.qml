@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Varizo
+import Varizo.Lookups
 
 // The plain lookup screen: a top bar that gives way to a search bar, the subtitle and the rows.
 ScreenLayout {
     id: tela
+    required property TFConsulta screen
     objectName: "TFConsulta"
 
     Rectangle {

@@ -14,7 +14,7 @@ class TFChamador : public TFPai
 {
     Q_OBJECT
 public:
-    using TFPai::TFPai;
+    explicit TFChamador(TServicos& s) : TFPai(s) {}
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("TelaChamadora"); }
 };
 
