@@ -15,10 +15,10 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
+#include "ModulosQml.h"
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(VarizoPlugin)
+
 
 namespace {
 
