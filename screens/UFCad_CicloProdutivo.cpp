@@ -13,10 +13,7 @@
 #include <UDMMobileCadPCP_CicloProdutivo.h>
 #include <UDMPrincipal.h>
 
-#if __has_include("UFCicloProdutivo.h")
 #include "UFCicloProdutivo.h"
-#define VARIZO_TEM_TELA_CICLO 1
-#endif
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -808,17 +805,11 @@ void TFCad_CicloProdutivo::BarraNavegacaoCadParte1sbtnAvancarClick()
         auto* home = qobject_cast<TFHome*>(FormOrigem());
         if (!home)
             home = Principal().Instancia<TFHome>();
-#ifdef VARIZO_TEM_TELA_CICLO
-        if (home) {
-            auto* tela = Principal().MostrarForm<TFCicloProdutivo>(home->FCicloProdutivo, home);
-            if (tela)
-                tela->Carregar(c->Codigo());
-        }
-#else
-        TCaixasDeDialogo::Informacao(QStringLiteral("Ciclo produtivo %1 gravado.").arg(c->Codigo()));
-        if (home)
-            Principal().MostrarForm<TFHome>(Principal().Referencia<TFHome>(), nullptr);
-#endif
+        if (!home)
+            throw EDozEvuridException(QStringLiteral("A tela inicial não está aberta"));
+        TFCicloProdutivo* tela = Principal().MostrarForm<TFCicloProdutivo>(home->FCicloProdutivo, home);
+        if (tela)
+            tela->Carregar(c->Codigo());
     });
 }
 

@@ -29,6 +29,34 @@ QString Num(int64_t v)
     return QString::number(v);
 }
 
+const QString TabelaRegistros = QStringLiteral("PCP_APONTAMENTO");
+
+int Escalar(TLoteDeChamadas& lote, const QString& sql)
+{
+    return lote.Adicionar(QStringLiteral("TSMConexao.ExecuteScalar"), {sql, true});
+}
+
+QString SQLTipoDaInterrupcao(int64_t CodMotivo)
+{
+    return QStringLiteral("select MOTIVO.TIPOINTERRUPCAO_MOTIVO from MOTIVO where MOTIVO.CODIGO_MOTIVO = ") +
+           Num(CodMotivo);
+}
+
+// The planned adjustment time of an item in a sector; empty when there is nothing to ask (no item).
+QString SQLTempoAjustesItemSetor(int32_t CodigoItem, int32_t CodigoSetor)
+{
+    if (CodigoItem == 0)
+        return {};
+    return QStringList{
+        QStringLiteral("select ITEM_SETOR.TEMPOAJUSTES_ITEM_SETOR"),
+        QStringLiteral("from ITEM_SETOR"),
+        QStringLiteral("where"),
+        QStringLiteral("  ITEM_SETOR.ITEM_ITEM_SETOR = ") + Num(CodigoItem),
+        QStringLiteral("  and ITEM_SETOR.SETOR_ITEM_SETOR = ") + Num(CodigoSetor),
+    }
+        .join(CR);
+}
+
 TDateTime TruncarMinuto(TDateTime valor)
 {
     TDecodedDate d;
@@ -146,8 +174,11 @@ void TDMMobileCadPCP_CicloProdutivo::AdicionarCamposCalculados()
 void TDMMobileCadPCP_CicloProdutivo::AbrirCadastro(int32_t codigo)
 {
     CDSCadastro.Close();
-    CDSCadastro.Params().Clear();
-    CDSCadastro.FetchParams();
+    // The provider's parameters never change: asked once, with the module.
+    if (CDSCadastro.Params().Count() != 2) {
+        CDSCadastro.Params().Clear();
+        CDSCadastro.FetchParams();
+    }
     CDSCadastro.Params()[0].SetAsInteger(FServidor->EmpresaAtual());
     CDSCadastro.Params()[1].SetAsInteger(codigo);
     CDSCadastro.Open();
@@ -325,7 +356,7 @@ TDMMobileCadPCP_CicloProdutivo::TEstadoDeCiclo TDMMobileCadPCP_CicloProdutivo::E
 TDateTime TDMMobileCadPCP_CicloProdutivo::HoraDoServidorSeZero(TDateTime Hora)
 {
     if (Hora == 0)
-        return FServidor->ExecuteScalar(QStringLiteral("select current_timestamp from rdb$database")).ToDateTime();
+        return FServidor->HoraDoServidor();
     return Hora;
 }
 
@@ -377,18 +408,21 @@ TDateTime TDMMobileCadPCP_CicloProdutivo::FinalizarCiclo(TDateTime Hora)
 // ---------------------------------------------------------------------------------------------
 // Records of interruptions and adjustments
 
-void TDMMobileCadPCP_CicloProdutivo::CabecalhoNovoRegistro(TClientDataSet& DataSet)
+int TDMMobileCadPCP_CicloProdutivo::PedirDadosNovoRegistro(TLoteDeChamadas& lote)
+{
+    FServidor->ReservarCodigos(lote, TabelaRegistros, 1);
+    // The lot comes from the order, not from the cycle's lot field.
+    return Escalar(lote, QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = ") +
+                             Num(CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()));
+}
+
+void TDMMobileCadPCP_CicloProdutivo::CabecalhoNovoRegistro(TClientDataSet& DataSet, const Variant& LoteDaOrdem)
 {
     const int32_t ordem = CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger();
-    DataSet.FieldByName(QStringLiteral("AUTOINC_APONT"))
-        ->SetAsLargeInt(FServidor->ProximoCodigo(QStringLiteral("PCP_APONTAMENTO")));
+    DataSet.FieldByName(QStringLiteral("AUTOINC_APONT"))->SetAsLargeInt(FServidor->ProximoCodigo(TabelaRegistros));
     DataSet.FieldByName(QStringLiteral("EMPRESA_APONT"))->SetAsInteger(FServidor->EmpresaAtual());
     DataSet.FieldByName(QStringLiteral("ORDEMPRODUCAO_APONT"))->SetAsInteger(ordem);
-    // The lot comes from the order, not from the cycle's lot field.
-    DataSet.FieldByName(QStringLiteral("LOTE_APONT"))
-        ->SetAsVariant(
-            FServidor->ExecuteScalar(QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = ") +
-                                     Num(ordem)));
+    DataSet.FieldByName(QStringLiteral("LOTE_APONT"))->SetAsVariant(LoteDaOrdem);
     DataSet.FieldByName(QStringLiteral("SETOR_APONT"))
         ->SetAsInteger(CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger());
 }
@@ -441,16 +475,21 @@ void TDMMobileCadPCP_CicloProdutivo::IniciarInterrupcao(int64_t CodMotivo, const
     if (CodMotivo == 0)
         throw Exception(QStringLiteral("O motivo da interrupção deve ser informado"));
     FServidor->VerificarConexao();
-    const TDateTime D = FServidor->DataHoraServidor();
+    // What the record needs from the server, in one round trip; its answer also sets the clock.
+    TLoteDeChamadas lote;
+    const int iLote = PedirDadosNovoRegistro(lote);
+    const int iTipo = Escalar(lote, SQLTipoDaInterrupcao(CodMotivo));
+    const TRespostaDeLote resposta = FServidor->ExecutarLote(lote);
+    const TDateTime D = FServidor->HoraDoServidor();
     auto campo = [this](const char* nome) { return CDSInterrupcoes.FieldByName(QString::fromLatin1(nome)); };
     try {
         CDSInterrupcoes.Append();
-        CabecalhoNovoRegistro(CDSInterrupcoes);
+        CabecalhoNovoRegistro(CDSInterrupcoes, resposta.Valor(iLote));
         campo("DATA_APONT")->SetAsDateTime(D);
         campo("MOTIVO_FALHA_APTDET")->SetAsLargeInt(CodMotivo);
         campo("DESCRICAO_MOTIVO")->SetAsString(DescricaoMotivo);
         campo("PREVISTA_APONT")->SetAsString(TUtilSQL::BooleanParaString(Prevista));
-        campo("TIPOINTERRUPCAO_MOTIVO")->SetAsVariant(TipoDaInterrupcao(CodMotivo));
+        campo("TIPOINTERRUPCAO_MOTIVO")->SetAsVariant(resposta.Valor(iTipo));
         campo("OBSERVACAO_APONT")->SetAsString(QString());
         campo("HORAINICIO_APONT")->SetAsDateTime(TimeOf(D));
         campo("PROCESSO_APONT")->SetAsInteger(pcsInterrupcao);
@@ -463,20 +502,13 @@ void TDMMobileCadPCP_CicloProdutivo::IniciarInterrupcao(int64_t CodMotivo, const
     }
 }
 
-Variant TDMMobileCadPCP_CicloProdutivo::TipoDaInterrupcao(int64_t CodMotivo)
-{
-    return FServidor->ExecuteScalar(
-        QStringLiteral("select MOTIVO.TIPOINTERRUPCAO_MOTIVO from MOTIVO where MOTIVO.CODIGO_MOTIVO = ") +
-        Num(CodMotivo));
-}
-
 void TDMMobileCadPCP_CicloProdutivo::FinalizarInterrupcao()
 {
     FServidor->VerificarConexao();
     if (!SelecionaInterrupcaoNaoFinalizada())
         throw Exception(
             QStringLiteral("Não é possível finalizar uma interrupção, pois não foi encontrada uma iniciada"));
-    const TDateTime D = FServidor->DataHoraServidor();
+    const TDateTime D = FServidor->HoraDoServidor();
     try {
         FinalizarRegistroAberto(CDSInterrupcoes, D);
         AplicarSemErros(CDSInterrupcoes);
@@ -506,11 +538,15 @@ void TDMMobileCadPCP_CicloProdutivo::GravarInterrupcao(int64_t CodigoInterrupcao
         if (CodigoInterrupcao != 0) {
             CDSInterrupcoes.Edit();
         } else {
+            TLoteDeChamadas lote;
+            const int iLote = PedirDadosNovoRegistro(lote);
+            const int iTipo = Escalar(lote, SQLTipoDaInterrupcao(CodigoMotivo));
+            const TRespostaDeLote resposta = FServidor->ExecutarLote(lote);
             CDSInterrupcoes.Append();
-            CabecalhoNovoRegistro(CDSInterrupcoes);
+            CabecalhoNovoRegistro(CDSInterrupcoes, resposta.Valor(iLote));
             campo("DATA_APONT")->SetAsDateTime(
                 CDSCadastro.FieldByName(QStringLiteral("DTEXECUCAO_CICLOPCP"))->AsDateTime());
-            campo("TIPOINTERRUPCAO_MOTIVO")->SetAsVariant(TipoDaInterrupcao(CodigoMotivo));
+            campo("TIPOINTERRUPCAO_MOTIVO")->SetAsVariant(resposta.Valor(iTipo));
             campo("OBSERVACAO_APONT")->SetAsString(QString());
             campo("PROCESSO_APONT")->SetAsInteger(pcsInterrupcao);
             campo("VALOR_APTDET")->SetAsInteger(0);
@@ -562,16 +598,13 @@ bool TDMMobileCadPCP_CicloProdutivo::SelecionarAjusteNaoFinalizado()
     return false;
 }
 
-TDateTime TDMMobileCadPCP_CicloProdutivo::TempoAjustesItemSetor(int32_t CodigoItem, int32_t CodigoSetor)
+int TDMMobileCadPCP_CicloProdutivo::PedirAjustePrevisto(TLoteDeChamadas& lote, int32_t CodigoItem, int32_t Setor,
+                                                        TCentroDeTrabalho* SetorFluxNormal)
 {
-    const QStringList sql{
-        QStringLiteral("select ITEM_SETOR.TEMPOAJUSTES_ITEM_SETOR"),
-        QStringLiteral("from ITEM_SETOR"),
-        QStringLiteral("where"),
-        QStringLiteral("  ITEM_SETOR.ITEM_ITEM_SETOR = ") + Num(CodigoItem),
-        QStringLiteral("  and ITEM_SETOR.SETOR_ITEM_SETOR = ") + Num(CodigoSetor),
-    };
-    return FServidor->ExecuteScalar(sql.join(CR)).ToDateTime();
+    const int32_t N = SetorFluxNormal ? SetorFluxNormal->Codigo() : 0;
+    if (N != 0 && N != Setor)
+        return Escalar(lote, SQLTempoAjustesItemSetor(CodigoItem, N));
+    return CodigoItem != 0 ? Escalar(lote, SQLTempoAjustesItemSetor(CodigoItem, Setor)) : -1;
 }
 
 void TDMMobileCadPCP_CicloProdutivo::PreencherItemEMotivo(TItem* Item, TMotivoAjusteDeMaquina* Motivo)
@@ -591,37 +624,42 @@ void TDMMobileCadPCP_CicloProdutivo::PreencherItemEMotivo(TItem* Item, TMotivoAj
     campo("DESCRICAO_ACABAMENTO")->SetAsString(item->Acabamento()->Descricao());
 }
 
-void TDMMobileCadPCP_CicloProdutivo::PreencherFluxoEAjustePrevisto(TCentroDeTrabalho* SetorFluxNormal)
+void TDMMobileCadPCP_CicloProdutivo::PreencherFluxoEAjustePrevisto(TCentroDeTrabalho* SetorFluxNormal,
+                                                                   TDateTime Previsto)
 {
     auto campo = [this](const char* nome) { return CDSAjustesMaq.FieldByName(QString::fromLatin1(nome)); };
     const int32_t N = SetorFluxNormal ? SetorFluxNormal->Codigo() : 0;
     const int32_t setor = campo("SETOR_APONT")->AsInteger();
-    const int32_t item = campo("ITEM_APONT")->AsInteger();
-    TDateTime previsto = 0;
     if (N != 0 && N != setor) {
         campo("FLUXO_APONT")->SetAsInteger(1);
         campo("SETOR_NORMAL_APONT")->SetAsInteger(N);
         campo("DESCRICAO_SETOR_NORMAL")->SetAsString(SetorFluxNormal->Descricao());
-        previsto = TempoAjustesItemSetor(item, N);
     } else {
         campo("FLUXO_APONT")->SetAsInteger(0);
         campo("SETOR_NORMAL_APONT")->SetAsInteger(0);
         campo("DESCRICAO_SETOR_NORMAL")->SetAsString(QStringLiteral("INDEFINIDO"));
-        previsto = item != 0 ? TempoAjustesItemSetor(item, setor) : TDateTime(0);
     }
-    // Set last on purpose: this value wins over the refresh the field hooks just ran.
-    campo("TEMPOAJUSTES_ITEM_SETOR")->SetAsDateTime(previsto);
+    // Set last on purpose: this value is what the record keeps (the field hooks' own refresh is
+    // held back while the record is filled, see TPrevisaoDoAjusteAdiada).
+    campo("TEMPOAJUSTES_ITEM_SETOR")->SetAsDateTime(Previsto);
 }
 
 void TDMMobileCadPCP_CicloProdutivo::IniciarAjusteDeMaquina(TItem* Item, TMotivoAjusteDeMaquina* Motivo,
                                                             TCentroDeTrabalho* SetorFluxNormal)
 {
     FServidor->VerificarConexao();
-    const TDateTime D = FServidor->DataHoraServidor();
+    TLoteDeChamadas lote;
+    const int iLote = PedirDadosNovoRegistro(lote);
+    const int iPrevisto =
+        PedirAjustePrevisto(lote, Item ? Item->Codigo() : 0,
+                            CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger(), SetorFluxNormal);
+    const TRespostaDeLote resposta = FServidor->ExecutarLote(lote);
+    const TDateTime D = FServidor->HoraDoServidor();
     auto campo = [this](const char* nome) { return CDSAjustesMaq.FieldByName(QString::fromLatin1(nome)); };
     try {
+        TPrevisaoDoAjusteAdiada adiada(*this);
         CDSAjustesMaq.Append();
-        CabecalhoNovoRegistro(CDSAjustesMaq);
+        CabecalhoNovoRegistro(CDSAjustesMaq, resposta.Valor(iLote));
         campo("DATA_APONT")->SetAsDateTime(D);
         campo("GRADE_APONT")->SetAsInteger(0);
         PreencherItemEMotivo(Item, Motivo);
@@ -629,7 +667,8 @@ void TDMMobileCadPCP_CicloProdutivo::IniciarAjusteDeMaquina(TItem* Item, TMotivo
         campo("PROCESSO_APONT")->SetAsInteger(pcsAjusteDeMaquina);
         campo("VALOR_APTDET")->SetAsInteger(0);
         campo("OBSERVACAO_APONT")->SetAsString(QString());
-        PreencherFluxoEAjustePrevisto(SetorFluxNormal);
+        PreencherFluxoEAjustePrevisto(SetorFluxNormal,
+                                      iPrevisto >= 0 ? resposta.Valor(iPrevisto).ToDateTime() : TDateTime(0));
         CDSAjustesMaq.Post();
         AplicarSemErros(CDSAjustesMaq);
     } catch (...) {
@@ -645,7 +684,7 @@ void TDMMobileCadPCP_CicloProdutivo::FinalizarAjusteDeMaquina()
         throw Exception(
             QStringLiteral("Não é possível finalizar um ajuste de máquina, pois não foi encontrado um iniciado"));
     FServidor->VerificarConexao();
-    const TDateTime D = FServidor->DataHoraServidor();
+    const TDateTime D = FServidor->HoraDoServidor();
     try {
         FinalizarRegistroAberto(CDSAjustesMaq, D);
         AplicarSemErros(CDSAjustesMaq);
@@ -663,11 +702,21 @@ void TDMMobileCadPCP_CicloProdutivo::GravarAjusteDeMaquina(TAjusteDeMaquina* Aju
             "Não foi possível gravar o ajuste de máquina, pois o objeto recebido por parametro é NIL"));
     auto campo = [this](const char* nome) { return CDSAjustesMaq.FieldByName(QString::fromLatin1(nome)); };
     try {
-        if (AjusteDeMaquina->Codigo() != 0) {
+        const bool novo = AjusteDeMaquina->Codigo() == 0;
+        TLoteDeChamadas lote;
+        const int iLote = novo ? PedirDadosNovoRegistro(lote) : -1;
+        const int32_t setor = novo ? CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger()
+                                   : campo("SETOR_APONT")->AsInteger();
+        const int iPrevisto = PedirAjustePrevisto(
+            lote, AjusteDeMaquina->Item() ? AjusteDeMaquina->Item()->Codigo() : 0, setor,
+            AjusteDeMaquina->SetorDeFluxoNormal());
+        const TRespostaDeLote resposta = FServidor->ExecutarLote(lote);
+        TPrevisaoDoAjusteAdiada adiada(*this);
+        if (!novo) {
             CDSAjustesMaq.Edit();
         } else {
             CDSAjustesMaq.Append();
-            CabecalhoNovoRegistro(CDSAjustesMaq);
+            CabecalhoNovoRegistro(CDSAjustesMaq, resposta.Valor(iLote));
             campo("DATA_APONT")->SetAsDateTime(
                 CDSCadastro.FieldByName(QStringLiteral("DTEXECUCAO_CICLOPCP"))->AsDateTime());
             campo("GRADE_APONT")->SetAsInteger(0);
@@ -681,7 +730,9 @@ void TDMMobileCadPCP_CicloProdutivo::GravarAjusteDeMaquina(TAjusteDeMaquina* Aju
         campo("PROCESSO_APONT")->SetAsInteger(pcsAjusteDeMaquina);
         campo("VALOR_APTDET")->SetAsInteger(0);
         campo("OBSERVACAO_APONT")->SetAsString(QString());
-        PreencherFluxoEAjustePrevisto(AjusteDeMaquina->SetorDeFluxoNormal());
+        PreencherFluxoEAjustePrevisto(AjusteDeMaquina->SetorDeFluxoNormal(), iPrevisto >= 0
+                                                                                  ? resposta.Valor(iPrevisto).ToDateTime()
+                                                                                  : TDateTime(0));
         CDSAjustesMaq.Post();
     } catch (...) {
         DesfazerAlteracoes();
@@ -823,14 +874,7 @@ Currency TDMMobileCadPCP_CicloProdutivo::QuantidadePrevistaRestante(const TItemP
 
 void TDMMobileCadPCP_CicloProdutivo::ValidateSetor(TField& /*Sender*/)
 {
-    {
-        TControlesDesabilitados sem(CDSItensProduzidos);
-        for (CDSItensProduzidos.First(); !CDSItensProduzidos.Eof(); CDSItensProduzidos.Next())
-            AtualizarProducaoPorHoraPrevista();
-    }
-    TControlesDesabilitados sem(CDSAjustesMaq);
-    for (CDSAjustesMaq.First(); !CDSAjustesMaq.Eof(); CDSAjustesMaq.Next())
-        AtualizarTempoAjustePrevisto();
+    AtualizarPrevisoesDoSetor();
 }
 
 void TDMMobileCadPCP_CicloProdutivo::ValidateItem(TField& Sender)

@@ -6,7 +6,9 @@
 #include <Currency.h>
 #include <DateTime.h>
 
+#include <QHash>
 #include <QObject>
+#include <QPair>
 
 #include <memory>
 
@@ -157,17 +159,50 @@ private:
     // Back to the server's state: open edits cancelled, unsent changes of the whole cycle dropped.
     void DesfazerAlteracoes();
     [[nodiscard]] TDateTime HoraDoServidorSeZero(TDateTime Hora);
-    void CabecalhoNovoRegistro(TClientDataSet& DataSet);
-    [[nodiscard]] Variant TipoDaInterrupcao(int64_t CodMotivo);
+    // Adds to the batch what a new interruption or adjustment needs (its key, the order's lot);
+    // returns the lot's position in the answer, for CabecalhoNovoRegistro.
+    [[nodiscard]] int PedirDadosNovoRegistro(TLoteDeChamadas& lote);
+    void CabecalhoNovoRegistro(TClientDataSet& DataSet, const Variant& LoteDaOrdem);
     void FinalizarRegistroAberto(TClientDataSet& DataSet, TDateTime D);
     void PreencherItemEMotivo(TItem* Item, TMotivoAjusteDeMaquina* Motivo);
-    void PreencherFluxoEAjustePrevisto(TCentroDeTrabalho* SetorFluxNormal);
-    [[nodiscard]] TDateTime TempoAjustesItemSetor(int32_t CodigoItem, int32_t CodigoSetor);
+    // Adds the question of an adjustment's planned time to the batch; -1 when there is none to ask (0).
+    [[nodiscard]] int PedirAjustePrevisto(TLoteDeChamadas& lote, int32_t CodigoItem, int32_t Setor,
+                                          TCentroDeTrabalho* SetorFluxNormal);
+    void PreencherFluxoEAjustePrevisto(TCentroDeTrabalho* SetorFluxNormal, TDateTime Previsto);
+
+    // While an adjustment's record is filled, its item and sector hooks leave the planned time alone:
+    // the value asked with the record's batch is set last and is the one kept.
+    class TPrevisaoDoAjusteAdiada
+    {
+    public:
+        explicit TPrevisaoDoAjusteAdiada(TDMMobileCadPCP_CicloProdutivo& dm) : m_dm(dm), m_antes(dm.FPrevisaoDoAjusteAdiada)
+        {
+            m_dm.FPrevisaoDoAjusteAdiada = true;
+        }
+        ~TPrevisaoDoAjusteAdiada() { m_dm.FPrevisaoDoAjusteAdiada = m_antes; }
+        TPrevisaoDoAjusteAdiada(const TPrevisaoDoAjusteAdiada&) = delete;
+        TPrevisaoDoAjusteAdiada& operator=(const TPrevisaoDoAjusteAdiada&) = delete;
+
+    private:
+        TDMMobileCadPCP_CicloProdutivo& m_dm;
+        bool m_antes;
+    };
     [[nodiscard]] bool VerificarConflito(TClientDataSet& Primeiro, TClientDataSet& Segundo, int64_t CodigoIgnorar,
                                          TDateTime HoraInicio, TDateTime HoraFim);
     [[nodiscard]] static QString FiltroItem(const TItemProduzido& Item, bool ComProcesso);
     [[nodiscard]] std::unique_ptr<TClientDataSet> CopiaFiltradaDosItens(const TItemProduzido& Item, bool ComProcesso);
     [[nodiscard]] TItemProduzido ItemAtual();
+    // Forecasts asked for many records at once, by (item, normal-flow sector or 0 for the item's own).
+    struct TPrevisoes
+    {
+        QHash<QPair<int32_t, int32_t>, QPair<Currency, TDateTime>> Producao; // pieces per hour, time per piece
+        QHash<QPair<int32_t, int32_t>, TDateTime> Ajuste;                    // planned adjustment time
+    };
+    // Every item's and adjustment's forecast in the cycle's sector, in one round trip.
+    void AtualizarPrevisoesDoSetor();
+    // One record's refresh; with previsoes it reads them instead of asking the server.
+    void AtualizarProducaoPorHoraPrevista(const TPrevisoes* previsoes);
+    void AtualizarTempoAjustePrevisto(const TPrevisoes* previsoes);
     void SomarTempoInterrupcoes();
     void SomarTempoAjustesMaq();
 
@@ -176,4 +211,5 @@ private:
     std::unique_ptr<TClientDataSet> FCDSItensPrevistos;
     bool FValidarDetalheDuplicado = true;
     bool FImportandoProducaoPrevista = false;
+    bool FPrevisaoDoAjusteAdiada = false;
 };

@@ -7,7 +7,10 @@
 #include <ClassFuncoesData.h>
 #include <ClassFuncoesNumero.h>
 
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,7 +77,143 @@ const QString SQLAjusteAlternativo =
                    "  and ITEM_SETOR.SETOR_ITEM_SETOR = %2\n"
                    "  and ITEM_SETOR_ALTERNATIVO.SETOR_ITEM_SETOR_ALT = %3");
 
+// The forecasts of many items in one sector: the items' own (normal flow, "Normal" 0) and, for items
+// logged as made here in place of their normal-flow sector, as that sector's alternative.
+const QString SQLPrevisoesNormais = QStringLiteral("select\n"
+                                                   "  ITEM_SETOR.ITEM_ITEM_SETOR as Item,\n"
+                                                   "  0 as Normal,\n"
+                                                   "  ITEM_SETOR.%1 as Qtde,\n"
+                                                   "  ITEM_SETOR.%2 as Tempo\n"
+                                                   "from ITEM_SETOR\n"
+                                                   "where\n"
+                                                   "  ITEM_SETOR.SETOR_ITEM_SETOR = %3\n"
+                                                   "  and ITEM_SETOR.ITEM_ITEM_SETOR in (%4)");
+
+const QString SQLPrevisoesAlternativas =
+    QStringLiteral("select\n"
+                   "  ITEM_SETOR.ITEM_ITEM_SETOR as Item,\n"
+                   "  ITEM_SETOR.SETOR_ITEM_SETOR as Normal,\n"
+                   "  ITEM_SETOR_ALTERNATIVO.%1_ALT as Qtde,\n"
+                   "  ITEM_SETOR_ALTERNATIVO.%2_ALT as Tempo\n"
+                   "from ITEM_SETOR\n"
+                   "  inner join ITEM_SETOR_ALTERNATIVO on (ITEM_SETOR_ALTERNATIVO.PRINCIPAL_ITEM_SETOR_ALT = "
+                   "ITEM_SETOR.AUTOINC_ITEM_SETOR)\n"
+                   "where\n"
+                   "  ITEM_SETOR_ALTERNATIVO.SETOR_ITEM_SETOR_ALT = %3\n"
+                   "  and ITEM_SETOR.ITEM_ITEM_SETOR in (%4)\n"
+                   "  and ITEM_SETOR.SETOR_ITEM_SETOR in (%5)");
+
+// Codes per "in" list, well below the database's limit of a list.
+constexpr int CodigosPorLista = 500;
+
+QString Lista(const QList<int32_t>& codigos)
+{
+    QStringList textos;
+    textos.reserve(codigos.size());
+    for (int32_t c : codigos)
+        textos << QString::number(c);
+    return textos.join(QStringLiteral(", "));
+}
+
+// The readers that answer the forecasts of the given (item, normal-flow sector or 0) pairs in sector S.
+QStringList SQLsDePrevisoes(const QSet<QPair<int32_t, int32_t>>& chaves, int32_t S, const QString& colunaQtde,
+                            const QString& colunaTempo)
+{
+    QSet<int32_t> normais;
+    QSet<int32_t> itensAlternativos;
+    QSet<int32_t> setoresNormais;
+    for (const auto& [item, normal] : chaves) {
+        if (normal == 0) {
+            normais.insert(item);
+        } else {
+            itensAlternativos.insert(item);
+            setoresNormais.insert(normal);
+        }
+    }
+    auto ordenada = [](const QSet<int32_t>& conjunto) {
+        QList<int32_t> l(conjunto.begin(), conjunto.end());
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    QStringList partes;
+    const QList<int32_t> itens = ordenada(normais);
+    for (qsizetype i = 0; i < itens.size(); i += CodigosPorLista)
+        partes << SQLPrevisoesNormais.arg(colunaQtde, colunaTempo, QString::number(S), Lista(itens.mid(i, CodigosPorLista)));
+    const QList<int32_t> alternativos = ordenada(itensAlternativos);
+    const QString setores = Lista(ordenada(setoresNormais));
+    for (qsizetype i = 0; i < alternativos.size(); i += CodigosPorLista)
+        partes << SQLPrevisoesAlternativas.arg(colunaQtde, colunaTempo, QString::number(S),
+                                               Lista(alternativos.mid(i, CodigosPorLista)), setores);
+    // One reader for all of them when they fit: a union keeps them one query.
+    if (partes.size() > 1 && partes.size() <= 4)
+        return {partes.join(QStringLiteral("\nunion all\n"))};
+    return partes;
+}
+
 } // namespace
+
+void TDMMobileCadPCP_CicloProdutivo::AtualizarPrevisoesDoSetor()
+{
+    // Every forecast the new sector changes, asked in one batch; then the same walks as one record's
+    // refresh, reading the answers instead of asking per record.
+    const int32_t S = CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger();
+    auto chaveDe = [S](TClientDataSet& ds) {
+        const int32_t item = ds.FieldByName(QStringLiteral("ITEM_APONT"))->AsInteger();
+        const int32_t normal = ds.FieldByName(QStringLiteral("SETOR_NORMAL_APONT"))->AsInteger();
+        return qMakePair(item, normal != 0 && normal != S ? normal : 0);
+    };
+    auto chaves = [&](TClientDataSet& ds) {
+        QSet<QPair<int32_t, int32_t>> c;
+        if (S == 0 || SemRegistros(ds))
+            return c;
+        TControlesDesabilitados sem(ds);
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName(QStringLiteral("ITEM_APONT"))->AsInteger() != 0)
+                c.insert(chaveDe(ds));
+        return c;
+    };
+
+    TLoteDeChamadas lote;
+    QList<int> leitoresProducao;
+    QList<int> leitoresAjuste;
+    for (const QString& sql : SQLsDePrevisoes(chaves(CDSItensProduzidos), S, QStringLiteral("QTDEPRODHORA_ITEM_SETOR"),
+                                              QStringLiteral("TEMPO_ITEM_SETOR")))
+        leitoresProducao << lote.Adicionar(QStringLiteral("TSMConexao.ExecuteReader"), {sql, -1, true});
+    for (const QString& sql : SQLsDePrevisoes(chaves(CDSAjustesMaq), S, QStringLiteral("TEMPOAJUSTES_ITEM_SETOR"),
+                                              QStringLiteral("TEMPOAJUSTES_ITEM_SETOR")))
+        leitoresAjuste << lote.Adicionar(QStringLiteral("TSMConexao.ExecuteReader"), {sql, -1, true});
+    const TRespostaDeLote resposta = FServidor->ExecutarLote(lote);
+
+    TPrevisoes previsoes;
+    for (int i : leitoresProducao) {
+        const TDataPacket linhas = TDataPacket::FromVariant(resposta.Valor(i));
+        for (int r = 0; r < linhas.RowCount(); ++r) {
+            const auto chave = qMakePair(linhas.Value(r, QStringLiteral("Item")).ToInt(),
+                                         linhas.Value(r, QStringLiteral("Normal")).ToInt());
+            if (!previsoes.Producao.contains(chave))
+                previsoes.Producao.insert(chave, {linhas.Value(r, QStringLiteral("Qtde")).ToCurrency(),
+                                                  linhas.Value(r, QStringLiteral("Tempo")).ToDateTime()});
+        }
+    }
+    for (int i : leitoresAjuste) {
+        const TDataPacket linhas = TDataPacket::FromVariant(resposta.Valor(i));
+        for (int r = 0; r < linhas.RowCount(); ++r) {
+            const auto chave = qMakePair(linhas.Value(r, QStringLiteral("Item")).ToInt(),
+                                         linhas.Value(r, QStringLiteral("Normal")).ToInt());
+            if (!previsoes.Ajuste.contains(chave))
+                previsoes.Ajuste.insert(chave, linhas.Value(r, QStringLiteral("Tempo")).ToDateTime());
+        }
+    }
+
+    {
+        TControlesDesabilitados sem(CDSItensProduzidos);
+        for (CDSItensProduzidos.First(); !CDSItensProduzidos.Eof(); CDSItensProduzidos.Next())
+            AtualizarProducaoPorHoraPrevista(&previsoes);
+    }
+    TControlesDesabilitados sem(CDSAjustesMaq);
+    for (CDSAjustesMaq.First(); !CDSAjustesMaq.Eof(); CDSAjustesMaq.Next())
+        AtualizarTempoAjustePrevisto(&previsoes);
+}
 
 void TDMMobileCadPCP_CicloProdutivo::SomarTempoInterrupcoes()
 {
@@ -216,6 +355,16 @@ void TDMMobileCadPCP_CicloProdutivo::RatearTempoECalcularCronoanalise()
 
 void TDMMobileCadPCP_CicloProdutivo::AtualizarProducaoPorHoraPrevista()
 {
+    AtualizarProducaoPorHoraPrevista(nullptr);
+}
+
+void TDMMobileCadPCP_CicloProdutivo::AtualizarTempoAjustePrevisto()
+{
+    AtualizarTempoAjustePrevisto(nullptr);
+}
+
+void TDMMobileCadPCP_CicloProdutivo::AtualizarProducaoPorHoraPrevista(const TPrevisoes* previsoes)
+{
     TClientDataSet& I = CDSItensProduzidos;
     if (SemRegistros(I))
         return;
@@ -230,14 +379,23 @@ void TDMMobileCadPCP_CicloProdutivo::AtualizarProducaoPorHoraPrevista()
         return;
     }
     const int32_t normal = I.FieldByName(QStringLiteral("SETOR_NORMAL_APONT"))->AsInteger();
-    const QString sql = normal != 0 && normal != S ? SQLPrevisaoAlternativa.arg(item).arg(normal).arg(S)
-                                                   : SQLPrevisaoNormal.arg(item).arg(S);
-    const TDataPacket linhas = TDataPacket::FromVariant(FServidor->ExecuteReader(sql));
+    const bool alternativo = normal != 0 && normal != S;
     Currency qtde;
     TDateTime tempo = 0;
-    if (linhas.RowCount() > 0) {
-        qtde = linhas.Value(0, QStringLiteral("Qtde")).ToCurrency();
-        tempo = linhas.Value(0, QStringLiteral("Tempo")).ToDateTime();
+    if (previsoes) {
+        const auto achada = previsoes->Producao.constFind(qMakePair(item, alternativo ? normal : 0));
+        if (achada != previsoes->Producao.constEnd()) {
+            qtde = achada->first;
+            tempo = achada->second;
+        }
+    } else {
+        const QString sql =
+            alternativo ? SQLPrevisaoAlternativa.arg(item).arg(normal).arg(S) : SQLPrevisaoNormal.arg(item).arg(S);
+        const TDataPacket linhas = TDataPacket::FromVariant(FServidor->ExecuteReader(sql));
+        if (linhas.RowCount() > 0) {
+            qtde = linhas.Value(0, QStringLiteral("Qtde")).ToCurrency();
+            tempo = linhas.Value(0, QStringLiteral("Tempo")).ToDateTime();
+        }
     }
     if (qtde != qtdeHora->AsCurrency() || tempo != tempoPeca->AsDateTime()) {
         EditarSeNecessario(I);
@@ -246,10 +404,10 @@ void TDMMobileCadPCP_CicloProdutivo::AtualizarProducaoPorHoraPrevista()
     }
 }
 
-void TDMMobileCadPCP_CicloProdutivo::AtualizarTempoAjustePrevisto()
+void TDMMobileCadPCP_CicloProdutivo::AtualizarTempoAjustePrevisto(const TPrevisoes* previsoes)
 {
     TClientDataSet& A = CDSAjustesMaq;
-    if (SemRegistros(A))
+    if (FPrevisaoDoAjusteAdiada || SemRegistros(A))
         return;
     const int32_t S = CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger();
     const TDateTime padrao = CDSCadastro.FieldByName(QStringLiteral("TEMPOPADRAOAJUSTE_SETOR"))->AsDateTime();
@@ -261,9 +419,15 @@ void TDMMobileCadPCP_CicloProdutivo::AtualizarTempoAjustePrevisto()
         return;
     }
     const int32_t normal = A.FieldByName(QStringLiteral("SETOR_NORMAL_APONT"))->AsInteger();
-    const QString sql = normal != 0 && normal != S ? SQLAjusteAlternativo.arg(item).arg(normal).arg(S)
-                                                   : SQLAjusteNormal.arg(item).arg(S);
-    TDateTime valor = FServidor->ExecuteScalar(sql).ToDateTime();
+    const bool alternativo = normal != 0 && normal != S;
+    TDateTime valor = 0;
+    if (previsoes) {
+        valor = previsoes->Ajuste.value(qMakePair(item, alternativo ? normal : 0), TDateTime(0));
+    } else {
+        const QString sql =
+            alternativo ? SQLAjusteAlternativo.arg(item).arg(normal).arg(S) : SQLAjusteNormal.arg(item).arg(S);
+        valor = FServidor->ExecuteScalar(sql).ToDateTime();
+    }
     if (valor == 0)
         valor = padrao;
     if (valor != previsto->AsDateTime()) {

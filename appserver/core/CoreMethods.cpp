@@ -1,3 +1,4 @@
+#include "BatchMethod.h"
 #include "Database.h"
 #include "DatabaseClock.h"
 #include "Packets.h"
@@ -310,4 +311,5 @@ void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions)
                ParamType::Variant, [&r](const CallContext&, const TVariantArray& a) {
                    return FindMethods(r, a[1].ToString(), a[2].ToString());
                });
+    RegisterBatchMethod(r);
 }

@@ -1,5 +1,7 @@
 #include "Cadastro.h"
 
+#include "UFCicloProdutivo.h"
+
 #include <QSignalSpy>
 
 #include <cmath>
@@ -287,10 +289,12 @@ TEST_F(Cadastro, StartStoresTheCycleAndRemembersTheSector)
     EXPECT_EQ(r.value("SEQUENCIAL_CICLOPCP").ToInt(), 41);
     EXPECT_EQ(r.value("DTEXECUCAO_CICLOPCP").ToDateTime().Value(), hoje);
     EXPECT_EQ(r.value("DTPREVISTA_CICLOPCP").ToDateTime().Value(), hoje + 2);
-    // Stored waiting; the cycle screen, when "Iniciar ciclo" opens it from the home screen, starts it at once.
-    const bool telaDoCiclo =
-        principal->FormAberto() && principal->FormAberto()->NomeView() == QLatin1String("UFCicloProdutivo");
-    EXPECT_EQ(r.value("HORARIO_INICIO_CICLOPCP").IsNull(), !telaDoCiclo) << "waiting until the cycle screen opens";
+    // Stored waiting, then opened on the cycle screen through the home screen, which starts it.
+    auto* ciclo = qobject_cast<TFCicloProdutivo*>(principal->FormAberto());
+    ASSERT_NE(ciclo, nullptr);
+    EXPECT_EQ(ciclo->FormOrigem(), home);
+    EXPECT_EQ(home->FCicloProdutivo.data(), ciclo);
+    EXPECT_FALSE(r.value("HORARIO_INICIO_CICLOPCP").IsNull());
     EXPECT_TRUE(r.value("HORARIO_TERMINO_CICLOPCP").IsNull());
     EXPECT_EQ(principal->DMPrincipal().GetPadraoSistema(TDMPrincipal::psSetorCiclo).ToInt(), 2);
 }

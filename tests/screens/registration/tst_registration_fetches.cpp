@@ -4,6 +4,8 @@
 #include "UConsulta.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -240,6 +242,36 @@ TEST_F(Buscas, TheLastSectorIsTheNextDefault)
     unico->BtnEditSetorClick();
     EXPECT_EQ(Painel(*unico), QStringLiteral("O sistema está configurado para permitir apenas o setor de código 5"));
     Apontamento().SetUtilizaSetorUnico(false);
+}
+
+TEST_F(Buscas, StationOfAnInactiveSectorIsRefused)
+{
+    // The demo data has no such station: sector 5 (of station 5) is made inactive on the stopped server.
+    servidor->Stop();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("alterar"));
+        db.setDatabaseName(servidor->DatabasePath());
+        db.setUserName(QStringLiteral("SYSDBA"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("update SETOR set STATUS_SETOR = 2 where CODIGO_SETOR = 5")));
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("alterar"));
+    servidor->Restart();
+
+    Configurar(true, TConfiguracoes::tapApontarPeloSetorDoPosto, true, true);
+    Tela* t = Abrir();
+    ASSERT_NE(t, nullptr);
+    Digitar(*t, t->EdtPostoDetrabalho, QStringLiteral("1"));
+    ASSERT_TRUE(Painel(*t).isEmpty()) << Painel(*t).toStdString();
+    const QString antes = t->EdtPostoDetrabalho->Text();
+    Digitar(*t, t->EdtPostoDetrabalho, QStringLiteral("5"));
+    EXPECT_EQ(Painel(*t), QStringLiteral("Não é possível selecionar o posto de trabalho de código 5, pois seu setor "
+                                         "(código 5) está inativo"));
+    EXPECT_EQ(t->EdtPostoDetrabalho->Text(), antes) << "the field shows its previous station";
+    EXPECT_EQ(t->CicloProdutivo()->PostoDeTrabalho()->Codigo(), 1);
 }
 
 } // namespace

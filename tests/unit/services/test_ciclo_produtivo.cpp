@@ -462,23 +462,48 @@ TEST_F(CicloEmMemoria, TrocaDeSetorAtualizaAsPrevisoes)
 {
     S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
     Abrir();
-    S->Leitor = [](const QString& sql) {
-        const bool alternativo = sql.contains("ITEM_SETOR_ALTERNATIVO");
+    // Forecasts by (item, normal-flow sector or 0): item 1 in its own flow, item 2 and the adjustment's
+    // item 3 as the alternative of sector 5, item 9 none. Each reader answers the pairs it names.
+    struct Previsao
+    {
+        int item, normal;
+        int qtde;
+        TDateTime tempo;
+    };
+    auto previsoes = std::make_shared<QList<Previsao>>(QList<Previsao>{
+        {1, 0, 100, Hr(0, 0, 36)}, {2, 5, 50, Hr(0, 1, 12)}, {3, 5, 0, Hr(0, 7)}});
+    S->Leitor = [previsoes](const QString& sql) {
         TClientDataSet linhas;
+        const bool umItem = !sql.contains(" in (");
+        if (!umItem) {
+            linhas.FieldDefs().Add("ITEM", ftInteger);
+            linhas.FieldDefs().Add("NORMAL", ftInteger);
+        }
         linhas.FieldDefs().Add("QTDE", ftBCD);
         linhas.FieldDefs().Add("TEMPO", ftTime);
         linhas.CreateDataSet();
-        if (!sql.contains("ITEM_SETOR.ITEM_ITEM_SETOR = 9")) {
+        const bool ajuste = sql.contains("TEMPOAJUSTES");
+        for (const Previsao& p : *previsoes) {
+            if ((p.item == 3) != ajuste)
+                continue;
+            const bool pedido = umItem ? sql.contains(QStringLiteral("ITEM_ITEM_SETOR = %1").arg(p.item))
+                                       : sql.contains(QString::number(p.item)) &&
+                                             (p.normal == 0 ? sql.contains("0 as Normal")
+                                                            : sql.contains("SETOR_ITEM_SETOR_ALT"));
+            if (!pedido)
+                continue;
             linhas.Append();
-            linhas.FieldByName("QTDE")->SetAsCurrency(Currency(alternativo ? 50 : 100));
-            linhas.FieldByName("TEMPO")->SetAsDateTime(alternativo ? Hr(0, 1, 12) : Hr(0, 0, 36));
+            if (!umItem) {
+                linhas.FieldByName("ITEM")->SetAsInteger(p.item);
+                linhas.FieldByName("NORMAL")->SetAsInteger(p.normal);
+            }
+            linhas.FieldByName("QTDE")->SetAsCurrency(Currency(p.qtde));
+            linhas.FieldByName("TEMPO")->SetAsDateTime(p.tempo);
             linhas.Post();
         }
         return linhas.DataAsVariant(false);
     };
-    S->Escalar = [](const QString& sql) {
-        return Variant(sql.contains("TEMPOAJUSTES_ITEM_SETOR_ALT") ? Hr(0, 7) : TDateTime(0));
-    };
+    S->Escalar = [](const QString&) { return Variant(TDateTime(0)); };
     InserirItem(TDM::pcsProducao, 1, 10);
     InserirItem(TDM::pcsProducao, 2, 10);
     InserirItem(TDM::pcsProducao, 9, 10);
@@ -498,11 +523,14 @@ TEST_F(CicloEmMemoria, TrocaDeSetorAtualizaAsPrevisoes)
     EXPECT_EQ(dm->CDSAjustesMaq.FieldByName("FLUXO_APONT")->AsInteger(), 1);
     EXPECT_EQ(Hms(dm->CDSAjustesMaq.FieldByName("TEMPOAJUSTES_ITEM_SETOR")->Value()), "00:00:00");
 
+    // One query for all the items and one for the adjustments, whatever their number.
     S->Chamadas = 0;
+    S->Metodos.clear();
     dm->CDSCadastro.Edit();
     dm->CDSCadastro.FieldByName("SETOR_CICLOPCP")->SetAsInteger(11);
     dm->CDSCadastro.Post();
-    EXPECT_EQ(S->Chamadas, 4) << S->Metodos.join(",").toStdString();
+    EXPECT_EQ(S->Metodos, QStringList({"TSMConexao.ExecuteReader", "TSMConexao.ExecuteReader"}))
+        << S->Metodos.join(",").toStdString();
 
     struct Caso
     {
@@ -516,7 +544,8 @@ TEST_F(CicloEmMemoria, TrocaDeSetorAtualizaAsPrevisoes)
     }
     EXPECT_EQ(Hms(dm->CDSAjustesMaq.FieldByName("TEMPOAJUSTES_ITEM_SETOR")->Value()), "00:07:00");
 
-    S->Escalar = [](const QString&) { return Variant(TDateTime(0)); };
+    // Without a forecast the adjustment falls back on the sector's standard time.
+    previsoes->clear();
     dm->CDSCadastro.Edit();
     dm->CDSCadastro.FieldByName("SETOR_CICLOPCP")->SetAsInteger(12);
     dm->CDSCadastro.Post();

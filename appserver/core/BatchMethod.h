@@ -1,0 +1,7 @@
+#pragma once
+
+class MethodRegistry;
+
+// TSMConexao.ExecutarLote: several methods of the registry in one request (docs/protocol.md, "Batch
+// call"). Looks the methods up when called, so it may be registered before or after them.
+void RegisterBatchMethod(MethodRegistry& registry);
