@@ -2,9 +2,6 @@
 
 #include <QGuiApplication>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(VarizoPlugin)
 
 int main(int argc, char** argv)
 {

@@ -33,3 +33,39 @@ if(NOT TARGET varizo_httplib)
   target_compile_definitions(varizo_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
   target_link_libraries(varizo_httplib INTERFACE cpp-httplib OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 endif()
+
+# varizo_add_qml_library(<name> URI <uri> SOURCES ... QML_FILES ... [DEPS ...])
+# A static library of one folder that is also the QML module <uri>: its presenters (QML_ELEMENT)
+# and its views. The module lands in ${QT_QML_OUTPUT_DIRECTORY}/<uri path>, where qmllint finds it;
+# the program imports every such module's plugin through the generated ModulosQml.h.
+function(varizo_add_qml_library name)
+  cmake_parse_arguments(A "" "URI" "SOURCES;QML_FILES;DEPS" ${ARGN})
+  qt_add_library(${name} STATIC)
+  string(REPLACE "." "_" plugin_class "${A_URI}")
+  qt_add_qml_module(${name}
+    URI ${A_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    CLASS_NAME ${plugin_class}Plugin
+    SOURCES ${A_SOURCES}
+    QML_FILES ${A_QML_FILES}
+    NO_LINT)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  varizo_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY VARIZO_QML_MODULES ${name})
+  set_property(GLOBAL APPEND PROPERTY VARIZO_QML_PLUGIN_CLASSES ${plugin_class}Plugin)
+endfunction()
+
+# varizo_add_screen_folder(<name> URI <uri> [DEPS ...])
+# A screen folder: every .h/.cpp/.qml in it, one module, linked to the shell base and to the non-UI
+# layers named in DEPS (never another screen folder). A folder with no source yet builds nothing.
+function(varizo_add_screen_folder name)
+  cmake_parse_arguments(A "" "URI" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB views RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
+  if(NOT sources)
+    return()
+  endif()
+  varizo_add_qml_library(${name} URI ${A_URI} SOURCES ${sources} QML_FILES ${views} DEPS varizo_shell_base ${A_DEPS})
+endfunction()

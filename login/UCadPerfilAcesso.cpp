@@ -3,7 +3,7 @@
 #include "ClassCaixasDeDialogos.h"
 #include "UDMPerfilAcesso.h"
 #include "UListaPerfis.h"
-#include "UPrincipal.h"
+#include "UPaiPrincipal.h"
 
 #include <QRegularExpression>
 
@@ -28,8 +28,8 @@ bool SoDigitos(const QString& texto)
 
 } // namespace
 
-TFCadPerfilAcesso::TFCadPerfilAcesso(TFPaiPrincipal& Principal)
-    : TFPaiToolBar(Principal),
+TFCadPerfilAcesso::TFCadPerfilAcesso(TServicos& Servicos)
+    : TFPaiToolBar(Servicos),
       TabControl(new TTabControlModel(QStringLiteral("TabControl"),
                                       {QStringLiteral("Conexão"), QStringLiteral("Sistema")}, this)),
       edtDescricao(new TEditModel(QStringLiteral("edtDescricao"), this)),
@@ -77,7 +77,7 @@ TFCadPerfilAcesso::TFCadPerfilAcesso(TFPaiPrincipal& Principal)
 
 TDMPerfilAcesso& TFCadPerfilAcesso::DM() const
 {
-    return static_cast<TFPrincipal&>(Principal()).DMPerfilAcesso();
+    return Servicos().DMPerfilAcesso();
 }
 
 void TFCadPerfilAcesso::FormCreate()

@@ -10,6 +10,8 @@ class TDMPerfilAcesso;
 class TFCadPerfilAcesso : public TFPaiToolBar
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TTabControlModel* TabControl MEMBER TabControl CONSTANT)
     Q_PROPERTY(TEditModel* edtDescricao MEMBER edtDescricao CONSTANT)
     Q_PROPERTY(TEditModel* edtServidor MEMBER edtServidor CONSTANT)
@@ -36,7 +38,7 @@ public:
         TabSistema_Apontamento = 1,
     };
 
-    explicit TFCadPerfilAcesso(TFPaiPrincipal& Principal);
+    explicit TFCadPerfilAcesso(TServicos& Servicos);
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UCadPerfilAcesso"); }
     void FormCreate() override;

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Varizo
+import Varizo.Login
 
 ScreenLayout {
     id: tela
+    required property TFCadPerfilAcesso screen
     objectName: "TFCadPerfilAcesso"
     alturaBarra: 56
     barraSuperior: Rectangle {

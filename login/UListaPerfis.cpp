@@ -3,10 +3,10 @@
 #include "ClassCaixasDeDialogos.h"
 #include "UCadPerfilAcesso.h"
 #include "UDMPerfilAcesso.h"
-#include "UPrincipal.h"
+#include "UPaiPrincipal.h"
 
-TFListaPerfis::TFListaPerfis(TFPaiPrincipal& Principal)
-    : TFPaiToolBar(Principal),
+TFListaPerfis::TFListaPerfis(TServicos& Servicos)
+    : TFPaiToolBar(Servicos),
       LbxPerfis(new TListBoxModel(QStringLiteral("LbxPerfis"), this)),
       LayListBoxPerfisVazio(new TControlModel(QStringLiteral("LayListBoxPerfisVazio"), this)),
       LblTituloToolbar(new TLabelModel(QStringLiteral("LblTituloToolbar"), this)),
@@ -21,7 +21,7 @@ TFListaPerfis::TFListaPerfis(TFPaiPrincipal& Principal)
 
 TDMPerfilAcesso& TFListaPerfis::DM() const
 {
-    return static_cast<TFPrincipal&>(Principal()).DMPerfilAcesso();
+    return Servicos().DMPerfilAcesso();
 }
 
 void TFListaPerfis::FormCreate()

@@ -10,6 +10,8 @@ class TDMPerfilAcesso;
 class TFListaPerfis : public TFPaiToolBar
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TListBoxModel* LbxPerfis MEMBER LbxPerfis CONSTANT)
     Q_PROPERTY(TControlModel* LayListBoxPerfisVazio MEMBER LayListBoxPerfisVazio CONSTANT)
     Q_PROPERTY(TLabelModel* LblTituloToolbar MEMBER LblTituloToolbar CONSTANT)
@@ -17,7 +19,7 @@ class TFListaPerfis : public TFPaiToolBar
     Q_PROPERTY(TButtonModel* BtnFlutuante MEMBER BtnFlutuante CONSTANT)
 
 public:
-    explicit TFListaPerfis(TFPaiPrincipal& Principal);
+    explicit TFListaPerfis(TServicos& Servicos);
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UListaPerfis"); }
     void FormCreate() override;

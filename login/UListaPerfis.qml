@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Varizo
+import Varizo.Login
 
 ScreenLayout {
     id: tela
+    required property TFListaPerfis screen
     objectName: "TFListaPerfis"
     alturaBarra: 56
     barraSuperior: Rectangle {

@@ -8,9 +8,8 @@
 #include "ClassUtil_UX.h"
 #include "UCadPerfilAcesso.h"
 #include "UDMConexao.h"
-#include "UHome.h"
 #include "UListaPerfis.h"
-#include "UPrincipal.h"
+#include "UPaiPrincipal.h"
 
 #include <algorithm>
 
@@ -20,8 +19,8 @@ const QString App = QStringLiteral("App");
 
 } // namespace
 
-TFLogin::TFLogin(TFPaiPrincipal& Principal)
-    : TFPai(Principal),
+TFLogin::TFLogin(TServicos& Servicos)
+    : TFPai(Servicos),
       CbxPerfisConexoes(new TComboBoxModel(QStringLiteral("CbxPerfisConexoes"), this)),
       LayPerfisConexoes(new TControlModel(QStringLiteral("LayPerfisConexoes"), this)),
       EdtUsuario(new TEditModel(QStringLiteral("EdtUsuario"), this)),
@@ -70,7 +69,7 @@ void TFLogin::FormClose()
 
 void TFLogin::BuscarPerfis()
 {
-    static_cast<TFPrincipal&>(Principal()).DMPerfilAcesso().Buscar(FColecaoPerfis, QString());
+    Servicos().DMPerfilAcesso().Buscar(FColecaoPerfis, QString());
     std::stable_sort(FColecaoPerfis.begin(), FColecaoPerfis.end(), [](const auto& a, const auto& b) {
         return QString::compare(a->Descricao().toUpper(), b->Descricao().toUpper(), Qt::CaseSensitive) < 0;
     });
@@ -206,8 +205,7 @@ void TFLogin::Conectar(const TPerfilConexao& P, const TCredenciais& credenciais)
     } fechar{Principal()};
 
     using T = TDMConexao::TTipoResultadoConexao;
-    const TDMConexao::TResultadoConexao r =
-        static_cast<TFPrincipal&>(Principal()).DMConexao().ConectarServidorAplicacao(credenciais);
+    const TDMConexao::TResultadoConexao r = Servicos().DMConexao().ConectarServidorAplicacao(credenciais);
     switch (r.Tipo) {
     case T::rconFaltaCredencias:
     case T::rconErro:
@@ -228,7 +226,7 @@ void TFLogin::Conectar(const TPerfilConexao& P, const TCredenciais& credenciais)
     const QString empresa = secao->Empresa()->NomeEmpresa().isEmpty() ? secao->Empresa()->NomeFantasia()
                                                                        : secao->Empresa()->NomeEmpresa();
     Principal().ConfigurarSessaoNavigationDrawer(nome, empresa);
-    Principal().MostrarForm<TFHome>(Principal().Referencia<TFHome>(), nullptr);
+    Servicos().Destinos().MostrarHome();
 }
 
 void TFLogin::LblGerenciarConexoesClick()

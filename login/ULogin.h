@@ -11,6 +11,8 @@
 class TFLogin : public TFPai
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TComboBoxModel* CbxPerfisConexoes MEMBER CbxPerfisConexoes CONSTANT)
     Q_PROPERTY(TControlModel* LayPerfisConexoes MEMBER LayPerfisConexoes CONSTANT)
     Q_PROPERTY(TEditModel* EdtUsuario MEMBER EdtUsuario CONSTANT)
@@ -26,7 +28,7 @@ class TFLogin : public TFPai
 public:
     static constexpr const char* TelefoneSuporte = "0800 000 4040";
 
-    explicit TFLogin(TFPaiPrincipal& Principal);
+    explicit TFLogin(TServicos& Servicos);
     ~TFLogin() override;
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("ULogin"); }

@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Varizo
+import Varizo.Login
 
 ScreenLayout {
     id: tela
+    required property TFLogin screen
     objectName: "TFLogin"
     corFundo: "#303274"
 

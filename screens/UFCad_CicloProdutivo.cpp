@@ -2,7 +2,6 @@
 
 #include "UHome.h"
 #include "UPaiPrincipal.h"
-#include "UPrincipal.h"
 
 #include <ClassCaixasDeDialogos.h>
 #include <ClassSecaoAtual.h>
@@ -95,8 +94,8 @@ TLinhaDoCadastro::TLinhaDoCadastro(const QString& nome, int posicaoProjetada, QO
     Mensagem->SetVisible(false);
 }
 
-TFCad_CicloProdutivo::TFCad_CicloProdutivo(TFPaiPrincipal& Principal)
-    : TFPaiToolBar(Principal),
+TFCad_CicloProdutivo::TFCad_CicloProdutivo(TServicos& Servicos)
+    : TFPaiToolBar(Servicos),
       DteDataDeExecucao(new TDateEditModel(QStringLiteral("DteDataDeExecucao"), this)),
       DteDataPrevista(new TDateEditModel(QStringLiteral("DteDataPrevista"), this)),
       EdtTurno(new TEditModel(QStringLiteral("EdtTurno"), this)),
@@ -312,8 +311,8 @@ void TFCad_CicloProdutivo::CarregarRegistro()
         int codigo = 0;
         if (Config().UtilizaSetorUnico()) {
             codigo = Config().CodigoSetorUnico();
-        } else if (auto* principal = qobject_cast<TFPrincipal*>(&Principal())) {
-            codigo = principal->DMPrincipal().GetPadraoSistema(TDMPrincipal::psSetorCiclo).ToInt();
+        } else {
+            codigo = Servicos().DMPrincipal().GetPadraoSistema(TDMPrincipal::psSetorCiclo).ToInt();
         }
         BuscarCentroDeTrabalho(codigo);
     } else if (Config().UtilizaPostoUnico()) {
@@ -793,12 +792,10 @@ void TFCad_CicloProdutivo::BarraNavegacaoCadParte1sbtnAvancarClick()
         }
         // The cycle is stored: a failure to remember the sector on this device must not report it as
         // unsaved, or the operator would register it twice.
-        if (auto* principal = qobject_cast<TFPrincipal*>(&Principal())) {
-            try {
-                principal->DMPrincipal().SetPadraoSistema(TDMPrincipal::psSetorCiclo,
-                                                           Variant(c->CentroDeTrabalho()->Codigo()));
-            } catch (const std::exception&) {
-            }
+        try {
+            Servicos().DMPrincipal().SetPadraoSistema(TDMPrincipal::psSetorCiclo,
+                                                      Variant(c->CentroDeTrabalho()->Codigo()));
+        } catch (const std::exception&) {
         }
         Principal().FecharAguarde();
 

@@ -38,6 +38,8 @@ public:
 class TFCad_CicloProdutivo : public TFPaiToolBar
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TDateEditModel* DteDataDeExecucao MEMBER DteDataDeExecucao CONSTANT)
     Q_PROPERTY(TDateEditModel* DteDataPrevista MEMBER DteDataPrevista CONSTANT)
     Q_PROPERTY(TEditModel* EdtTurno MEMBER EdtTurno CONSTANT)
@@ -101,7 +103,7 @@ public:
     };
     [[nodiscard]] static TCodigoDeBarras LerCodigoDeBarras(const QString& texto);
 
-    explicit TFCad_CicloProdutivo(TFPaiPrincipal& Principal);
+    explicit TFCad_CicloProdutivo(TServicos& Servicos);
     ~TFCad_CicloProdutivo() override;
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UFCad_CicloProdutivo"); }

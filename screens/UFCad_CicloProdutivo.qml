@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Varizo
+import Varizo.Screens
 
 // "Novo Ciclo Produtivo": the rows stand where the presenter puts them (tag = top).
 ScreenLayout {
     id: tela
+    required property TFCad_CicloProdutivo screen
     objectName: "TFCad_CicloProdutivo"
     alturaBarra: 56
 

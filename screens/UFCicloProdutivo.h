@@ -98,6 +98,28 @@ private:
     int FAltura = AlturaRecolhida;
 };
 
+// A time editor (hours, minutes and seconds) of the edit pages; the view edits the text "hh:nn:ss".
+class TEditorHora : public TControlModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString hora READ Hora WRITE SetHora NOTIFY horaChanged)
+
+public:
+    explicit TEditorHora(const QString& name, QObject* parent);
+    // The time of day (a day fraction).
+    [[nodiscard]] TDateTime Date() const { return FValor; }
+    void SetDate(TDateTime Valor);
+    [[nodiscard]] QString Hora() const;
+    // A text that is not a time keeps the value as it was.
+    void SetHora(const QString& Texto);
+
+signals:
+    void horaChanged();
+
+private:
+    TDateTime FValor = 0;
+};
+
 // Typing a reason code into a reason field: entering moves the text into the prompt, leaving
 // looks the typed code up (digits only) or puts the text back.
 class TEntradaMotivo
@@ -149,6 +171,8 @@ private:
 class TFCicloProdutivo : public TFPai
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TTabControlModel* TabControl MEMBER TabControl CONSTANT)
     Q_PROPERTY(TTplBarraSuperiorInfoApont* BarraInfoIniciado MEMBER BarraInfoIniciado CONSTANT)
     Q_PROPERTY(TTplBarraSuperiorInfoApont* BarraInfoInterrupcao MEMBER BarraInfoInterrupcao CONSTANT)
@@ -168,7 +192,7 @@ public:
     using TAbrirProducao = std::function<void(TFCicloProdutivo&)>;
     static void RegistrarTelaProducao(TAbrirProducao Abrir);
 
-    explicit TFCicloProdutivo(TFPaiPrincipal& Principal);
+    explicit TFCicloProdutivo(TServicos& Servicos);
     ~TFCicloProdutivo() override;
 
     // What registration's "Iniciar ciclo" and the cycle list's "Abrir" do: the cycle's sector becomes

@@ -78,7 +78,7 @@ void TFCicloProdutivo_Ajuste::RegistrarSeletorItem(TSeletorItem Seletor)
     SeletorItem() = std::move(Seletor);
 }
 
-TFCicloProdutivo_Ajuste::TFCicloProdutivo_Ajuste(TFPaiPrincipal& Principal) : TFPai(Principal)
+TFCicloProdutivo_Ajuste::TFCicloProdutivo_Ajuste(TServicos& Servicos) : TFPai(Servicos)
 {
     TabControl = new TTabControlModel(QStringLiteral("TabControl"),
                                       {QStringLiteral("TbiListaAjuste"), QStringLiteral("TbiInformacoesAjuste"),
@@ -129,12 +129,13 @@ TFCicloProdutivo_Ajuste::TFCicloProdutivo_Ajuste(TFPaiPrincipal& Principal) : TF
     EdtMotivoCadastroAjuste = new TEditModel(QStringLiteral("EdtMotivoCadastroAjuste"), this);
     for (TEditModel* e : {EdtMotivoIniciarAjuste, EdtMotivoCadastroAjuste}) {
         e->SetNumeric(true);
+        connect(e, &TEditModel::exited, this, [this, e] { EventoGenericoEditExit(e); });
         e->SetText(Indefinido);
     }
     ItemIniciarAjuste = new TCaixaItemAjuste(QStringLiteral("IniciarAjuste"), this);
     ItemCadastroAjuste = new TCaixaItemAjuste(QStringLiteral("CadastroAjuste"), this);
-    TmeInicioCadastroAjuste = new TDateEditModel(QStringLiteral("TmeInicioCadastroAjuste"), this);
-    TmeFimCadastroAjuste = new TDateEditModel(QStringLiteral("TmeFimCadastroAjuste"), this);
+    TmeInicioCadastroAjuste = new CicloTela::TEditorHora(QStringLiteral("TmeInicioCadastroAjuste"), this);
+    TmeFimCadastroAjuste = new CicloTela::TEditorHora(QStringLiteral("TmeFimCadastroAjuste"), this);
     TmeInicioCadastroAjuste->SetDate(0);
     TmeFimCadastroAjuste->SetDate(0);
 

@@ -63,6 +63,8 @@ signals:
 class TFCicloProdutivo_Ajuste : public TFPai
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TTabControlModel* TabControl MEMBER TabControl CONSTANT)
     Q_PROPERTY(TDataSetListModel* LbxListaAjuste MEMBER LbxListaAjuste CONSTANT)
     Q_PROPERTY(TLabelModel* LblTituloInformacoes MEMBER LblTituloInformacoes CONSTANT)
@@ -84,8 +86,8 @@ class TFCicloProdutivo_Ajuste : public TFPai
     Q_PROPERTY(TLabelModel* LblMotivoCadastroAjuste MEMBER LblMotivoCadastroAjuste CONSTANT)
     Q_PROPERTY(TEditModel* EdtMotivoCadastroAjuste MEMBER EdtMotivoCadastroAjuste CONSTANT)
     Q_PROPERTY(TCaixaItemAjuste* ItemCadastroAjuste MEMBER ItemCadastroAjuste CONSTANT)
-    Q_PROPERTY(TDateEditModel* TmeInicioCadastroAjuste MEMBER TmeInicioCadastroAjuste CONSTANT)
-    Q_PROPERTY(TDateEditModel* TmeFimCadastroAjuste MEMBER TmeFimCadastroAjuste CONSTANT)
+    Q_PROPERTY(CicloTela::TEditorHora* TmeInicioCadastroAjuste MEMBER TmeInicioCadastroAjuste CONSTANT)
+    Q_PROPERTY(CicloTela::TEditorHora* TmeFimCadastroAjuste MEMBER TmeFimCadastroAjuste CONSTANT)
 
 public:
     enum TTipoCarregamento
@@ -116,7 +118,7 @@ public:
                                             std::function<void(const TItemDoAjuste&)> Resultado)>;
     static void RegistrarSeletorItem(TSeletorItem Seletor);
 
-    explicit TFCicloProdutivo_Ajuste(TFPaiPrincipal& Principal);
+    explicit TFCicloProdutivo_Ajuste(TServicos& Servicos);
     ~TFCicloProdutivo_Ajuste() override;
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UFCicloProdutivo_Ajuste"); }
@@ -172,8 +174,8 @@ public:
     TLabelModel* LblMotivoCadastroAjuste;
     TEditModel* EdtMotivoCadastroAjuste;
     TCaixaItemAjuste* ItemCadastroAjuste;
-    TDateEditModel* TmeInicioCadastroAjuste;
-    TDateEditModel* TmeFimCadastroAjuste;
+    CicloTela::TEditorHora* TmeInicioCadastroAjuste;
+    CicloTela::TEditorHora* TmeFimCadastroAjuste;
 
 private:
     void CarregarLista();

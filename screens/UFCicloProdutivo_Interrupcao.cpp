@@ -31,7 +31,7 @@ QString TipoDaInterrupcao(int Tipo)
 
 } // namespace
 
-TFCicloProdutivo_Interrupcao::TFCicloProdutivo_Interrupcao(TFPaiPrincipal& Principal) : TFPai(Principal)
+TFCicloProdutivo_Interrupcao::TFCicloProdutivo_Interrupcao(TServicos& Servicos) : TFPai(Servicos)
 {
     TabControl = new TTabControlModel(QStringLiteral("TabControl"),
                                       {QStringLiteral("TbiListaInterrupcoes"), QStringLiteral("TbiInformacoesInterrupcao"),
@@ -68,14 +68,15 @@ TFCicloProdutivo_Interrupcao::TFCicloProdutivo_Interrupcao(TFPaiPrincipal& Princ
     EdtMotivoCadastroInterrupcao = new TEditModel(QStringLiteral("EdtMotivoCadastroInterrupcao"), this);
     for (TEditModel* e : {EdtMotivoIniciarInterrupcao, EdtMotivoCadastroInterrupcao}) {
         e->SetNumeric(true);
+        connect(e, &TEditModel::exited, this, [this, e] { EventoGenericoEditExit(e); });
         e->SetText(MotivoIndefinido);
     }
     RbSimIniciarInterrupcao = new TCheckBoxModel(QStringLiteral("RbSimIniciarInterrupcao"), this);
     RbNaoIniciarInterrupcao = new TCheckBoxModel(QStringLiteral("RbNaoIniciarInterrupcao"), this);
     RbSimCadastroInterrupcao = new TCheckBoxModel(QStringLiteral("RbSimCadastroInterrupcao"), this);
     RbNaoCadastroInterrupcao = new TCheckBoxModel(QStringLiteral("RbNaoCadastroInterrupcao"), this);
-    TmeInicioCadastro = new TDateEditModel(QStringLiteral("TmeInicioCadastro"), this);
-    TmeFimCadastro = new TDateEditModel(QStringLiteral("TmeFimCadastro"), this);
+    TmeInicioCadastro = new CicloTela::TEditorHora(QStringLiteral("TmeInicioCadastro"), this);
+    TmeFimCadastro = new CicloTela::TEditorHora(QStringLiteral("TmeFimCadastro"), this);
     TmeInicioCadastro->SetDate(0);
     TmeFimCadastro->SetDate(0);
     SetPrevista(true, true);

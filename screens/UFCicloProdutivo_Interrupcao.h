@@ -15,6 +15,8 @@ class TDMMobileCadPCP_CicloProdutivo;
 class TFCicloProdutivo_Interrupcao : public TFPai
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(TTabControlModel* TabControl MEMBER TabControl CONSTANT)
     Q_PROPERTY(TDataSetListModel* LbxInterrupcoes MEMBER LbxInterrupcoes CONSTANT)
     Q_PROPERTY(TLabelModel* LblTituloInformacoes MEMBER LblTituloInformacoes CONSTANT)
@@ -34,8 +36,8 @@ class TFCicloProdutivo_Interrupcao : public TFPai
     Q_PROPERTY(TEditModel* EdtMotivoCadastroInterrupcao MEMBER EdtMotivoCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbSimCadastroInterrupcao MEMBER RbSimCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbNaoCadastroInterrupcao MEMBER RbNaoCadastroInterrupcao CONSTANT)
-    Q_PROPERTY(TDateEditModel* TmeInicioCadastro MEMBER TmeInicioCadastro CONSTANT)
-    Q_PROPERTY(TDateEditModel* TmeFimCadastro MEMBER TmeFimCadastro CONSTANT)
+    Q_PROPERTY(CicloTela::TEditorHora* TmeInicioCadastro MEMBER TmeInicioCadastro CONSTANT)
+    Q_PROPERTY(CicloTela::TEditorHora* TmeFimCadastro MEMBER TmeFimCadastro CONSTANT)
 
 public:
     enum TTipoCarregamento
@@ -58,7 +60,7 @@ public:
         TbiCadastroInterrupcao,
     };
 
-    explicit TFCicloProdutivo_Interrupcao(TFPaiPrincipal& Principal);
+    explicit TFCicloProdutivo_Interrupcao(TServicos& Servicos);
     ~TFCicloProdutivo_Interrupcao() override;
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UFCicloProdutivo_Interrupcao"); }
@@ -110,8 +112,8 @@ public:
     TEditModel* EdtMotivoCadastroInterrupcao;
     TCheckBoxModel* RbSimCadastroInterrupcao;
     TCheckBoxModel* RbNaoCadastroInterrupcao;
-    TDateEditModel* TmeInicioCadastro;
-    TDateEditModel* TmeFimCadastro;
+    CicloTela::TEditorHora* TmeInicioCadastro;
+    CicloTela::TEditorHora* TmeFimCadastro;
 
 private:
     void CarregarLista();

@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 
 // BtnMenu: opens the drawer; shown while the drawer is enabled and closed.
 TouchButton {

@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // A check box bound to a TCheckBoxModel; toggledByUser follows the model's update.

@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // Message boxes of the dialog service: one box at a time, above everything, large buttons.

@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // An edit bound to a TEditModel: typing writes the model, leaving the field calls its exit.

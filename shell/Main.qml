@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // TFPrincipal: the one window. Screens' views are placed in LayoutContainer by the shell.

@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // MultiView: the drawer with the signed-in user and company, and the menu.

@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // Value box of a TRIVadizaCustomInput: the value and a tappable edit area ("ButtonEditar").

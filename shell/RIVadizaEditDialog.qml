@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // Pop-up window with one edit field ("EditValor") bound to a TRIVadizaEditDialog.

@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 
 // Value box whose edit area opens its own edit window.
 RIVadizaCustomInput {

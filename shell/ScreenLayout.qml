@@ -1,17 +1,20 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // LayoutPrincipal of a screen with its VertScrollBoxPrincipal; children go into the scroll box.
+// The host sets `form` (the presenter as the base screen) and `screen`, which each view declares
+// with its presenter's own type (`required property TFLogin screen`).
 Item {
     id: layoutPrincipal
-    required property QtObject screen
+    required property TFPai form
     default property alias conteudo: coluna.data
     property alias barraSuperior: barra.data
     property int alturaBarra: 0
     property color corFundo: "#F2F2F2"
     objectName: "LayoutPrincipal"
     anchors.fill: parent
-    visible: screen.LayoutPrincipalVisivel
+    visible: form.LayoutPrincipalVisivel
 
     Rectangle {
         anchors.fill: parent
@@ -32,8 +35,8 @@ Item {
         anchors.topMargin: layoutPrincipal.alturaBarra
         clip: true
         contentWidth: width
-        contentHeight: Math.max(coluna.childrenRect.height, height, layoutPrincipal.screen.AlturaMinimaConteudo)
-        contentY: layoutPrincipal.screen.PosicaoViewport
+        contentHeight: Math.max(coluna.childrenRect.height, height, layoutPrincipal.form.AlturaMinimaConteudo)
+        contentY: layoutPrincipal.form.PosicaoViewport
         boundsBehavior: Flickable.StopAtBounds
         Item {
             id: coluna

@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // The one touch button of the program: large target, readable text, pressable by screen readers.

@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 
-TFPai::TFPai(TFPaiPrincipal& Principal) : QObject(nullptr), FPrincipal(Principal) {}
+TFPai::TFPai(TServicos& Servicos) : QObject(nullptr), FServicos(Servicos) {}
 
 TFPai::~TFPai() = default;
 

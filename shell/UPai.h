@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ControlModels.h"
+#include "Servicos.h"
 #include "Variant.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class TFPaiPrincipal;
-class TEditModel;
 
 enum class TOrientacaoDaTela
 {
@@ -19,6 +21,8 @@ enum class TOrientacaoDaTela
 class TFPai : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     // Visibility of the screen's main layout inside the main form's container.
     Q_PROPERTY(bool LayoutPrincipalVisivel READ LayoutPrincipalVisivel NOTIFY LayoutPrincipalVisivelChanged)
     // Vertical position of VertScrollBoxPrincipal (moved by the keyboard shift).
@@ -26,7 +30,7 @@ class TFPai : public QObject
     Q_PROPERTY(qreal AlturaMinimaConteudo READ AlturaMinimaConteudo NOTIFY PosicaoViewportChanged)
 
 public:
-    explicit TFPai(TFPaiPrincipal& Principal);
+    explicit TFPai(TServicos& Servicos);
     ~TFPai() override;
 
     // The QML file (without ".qml") rendering this screen.
@@ -34,7 +38,10 @@ public:
 
     [[nodiscard]] TFPai* FormOrigem() const { return fFormOrigem; }
     void SetFormOrigem(TFPai* origem) { fFormOrigem = origem; }
-    [[nodiscard]] TFPaiPrincipal& Principal() const { return FPrincipal; }
+    // What the screen may use: navigation, data modules, lookups, dialogs.
+    [[nodiscard]] TServicos& Servicos() const { return FServicos; }
+    // Navigation, the wait box and the drawer (short for Servicos().Navegacao()).
+    [[nodiscard]] TFPaiPrincipal& Principal() const { return FServicos.Navegacao(); }
 
     virtual void ProcessarParametros(const TVariantArray& Parametros);
     Q_INVOKABLE virtual void HardwareBackButtonTap();
@@ -66,7 +73,7 @@ protected:
     static bool Evento(const std::function<void()>& corpo);
 
 private:
-    TFPaiPrincipal& FPrincipal;
+    TServicos& FServicos;
     QPointer<TFPai> fFormOrigem;
     bool FLayoutPrincipalVisivel = false;
     qreal FPosicaoViewport = 0;

@@ -75,7 +75,7 @@ TFPai* TFPaiPrincipal::MostrarFormGenerico(const TReferenciaForm& Reference, TFP
     TFPai* form = Reference.Atual();
     // A screen closed for destruction waits for deletion outside the container; it is never shown again.
     if (!form || !FLayoutContainer.contains(form)) {
-        form = Reference.Criar(*this);
+        form = Reference.Criar(FServicos);
         FLayoutContainer.append(form);
         if (FHospedeiro)
             FHospedeiro->CriarView(form);

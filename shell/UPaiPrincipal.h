@@ -28,6 +28,8 @@ public:
 class TFPaiPrincipal : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main form is created by the program")
     Q_PROPERTY(QString Caption READ Caption NOTIFY CaptionChanged)
     Q_PROPERTY(TFPai* FormAberto READ FormAberto NOTIFY FormAbertoChanged)
     // Wait overlay: RectAguarde, LblTituloaguarde, LblTextoAguarde, AniIndicatorAguarde.
@@ -54,6 +56,9 @@ public:
     ~TFPaiPrincipal() override;
 
     void SetHospedeiroViews(IHospedeiroViews* hospedeiro) { FHospedeiro = hospedeiro; }
+
+    // The services object every screen of this main form receives; the composition root fills it.
+    [[nodiscard]] TServicos& Servicos() { return FServicos; }
 
     // Shows a screen, creating it into Reference when Reference is null. Reference may also be a
     // QPointer to a base class (MostrarForm<TFX>(FReferenciaGenerica, ...)).
@@ -103,7 +108,7 @@ public:
     struct TReferenciaForm
     {
         std::function<TFPai*()> Atual;
-        std::function<TFPai*(TFPaiPrincipal&)> Criar;
+        std::function<TFPai*(TServicos&)> Criar;
     };
     TFPai* MostrarFormGenerico(const TReferenciaForm& Reference, TFPai* FormOrigem,
                                const TVariantArray* Parametros, bool DestruirOutrosForms);
@@ -187,8 +192,8 @@ private:
     static TReferenciaForm Fabrica(QPointer<R>& Reference)
     {
         return {[&Reference]() -> TFPai* { return Reference.data(); },
-                [&Reference](TFPaiPrincipal& p) -> TFPai* {
-                    auto* f = new T(p);
+                [&Reference](TServicos& s) -> TFPai* {
+                    auto* f = new T(s);
                     Reference = f;
                     return f;
                 }};
@@ -198,6 +203,7 @@ private:
     void SetFormAberto(TFPai* f);
     void VerificarFoco();
 
+    TServicos FServicos{*this};
     QString FCaption;
     std::unordered_map<std::type_index, QPointer<TFPai>> FReferencias;
     QList<QPointer<TFPai>> FLayoutContainer;

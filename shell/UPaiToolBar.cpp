@@ -1,6 +1,6 @@
 #include "UPaiToolBar.h"
 
-TFPaiToolBar::TFPaiToolBar(TFPaiPrincipal& Principal) : TFPai(Principal) {}
+TFPaiToolBar::TFPaiToolBar(TServicos& Servicos) : TFPai(Servicos) {}
 
 void TFPaiToolBar::FormCreate()
 {

@@ -8,6 +8,8 @@
 class TFPaiToolBar : public TFPai
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     Q_PROPERTY(QColor ToolBarCor READ ToolBarCor NOTIFY ToolBarChanged)
     Q_PROPERTY(QString lblTitulo READ lblTitulo NOTIFY ToolBarChanged)
     Q_PROPERTY(int lblTituloMargemEsquerda READ lblTituloMargemEsquerda NOTIFY ToolBarChanged)
@@ -17,7 +19,7 @@ public:
     // The colour of this program's entry in the maker's table of applications.
     static constexpr QRgb CorAplicativo = 0xFF2D8426;
 
-    explicit TFPaiToolBar(TFPaiPrincipal& Principal);
+    explicit TFPaiToolBar(TServicos& Servicos);
 
     void FormCreate() override;
 

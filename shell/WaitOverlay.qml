@@ -1,4 +1,5 @@
 import QtQuick
+import Varizo
 import QtQuick.Controls.Basic
 
 // RectAguarde: covers the window and takes every tap while an operation runs.

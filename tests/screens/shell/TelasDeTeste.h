@@ -10,7 +10,7 @@ class TFTelaTeste : public TFPaiToolBar
 {
     Q_OBJECT
 public:
-    explicit TFTelaTeste(TFPaiPrincipal& p) : TFPaiToolBar(p) {}
+    explicit TFTelaTeste(TServicos& s) : TFPaiToolBar(s) {}
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("TelaTeste"); }
     void FormCreate() override
     {

@@ -251,15 +251,13 @@ TEST(Home, ButtonsWithoutTheirScreensSayTheyComeLater)
     QPointer<TFHome> ref;
     TFHome* home = p.MostrarForm(ref, nullptr);
     EXPECT_EQ(home->TabControl1(), TFHome::tabCiclos);
-    home->sbtnCriarNovoClick();
     home->sbtnAbrirExistenteClick();
-    ASSERT_EQ(dialogos.Caixas().size(), 2);
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
     EXPECT_EQ(dialogos.Caixas().at(0).Tipo, TMsgDlgType::mtInformation);
     EXPECT_TRUE(dialogos.Caixas().at(0).Mensagem.contains(QStringLiteral("próxima versão")));
 
-    // With the registration screen installed, Home opens it with itself as origin and forgets it on return.
-    TFHome::RegistrarAcoes({[](TFHome& h) { h.Principal().MostrarForm<TFTelaTeste>(h.FCad_CicloProdutivo, &h); }, {}});
-    home->sbtnCriarNovoClick();
+    // A screen Home opened into one of its references is forgotten (and freed) on the way back.
+    p.MostrarForm<TFTelaTeste>(home->FCad_CicloProdutivo, home);
     QPointer<TFPai> cadastro = home->FCad_CicloProdutivo;
     ASSERT_TRUE(cadastro);
     EXPECT_EQ(cadastro->FormOrigem(), home);
@@ -271,7 +269,26 @@ TEST(Home, ButtonsWithoutTheirScreensSayTheyComeLater)
     home->sbtnVoltarMenuPrincipalClick();
     EXPECT_EQ(home->TabControl1(), TFHome::tabPrincipal);
     EXPECT_TRUE(home->TabControl1Animado());
-    TFHome::RegistrarAcoes({});
+}
+
+TEST(Services, EveryScreenGetsTheMainFormsServicesAndAMissingOneIsNamed)
+{
+    TRespondedorRoteirizado dialogos;
+    TFPaiPrincipal p;
+    QPointer<TFTelaTeste> ref;
+    QPointer<TFOutraTela> outra;
+    TFTelaTeste* t = p.MostrarForm(ref, nullptr);
+    TFOutraTela* o = p.MostrarForm(outra, t);
+    EXPECT_EQ(&t->Servicos(), &p.Servicos());
+    EXPECT_EQ(&o->Servicos(), &p.Servicos());
+    EXPECT_EQ(&t->Principal(), &p);
+    EXPECT_EQ(&t->Servicos().Dialogos(), &dialogos);
+    try {
+        (void)t->Servicos().Consultas();
+        FAIL() << "no lookup service was configured";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Consultas"))) << e.Message().toStdString();
+    }
 }
 
 TEST(EditExit, NumericAndEmailEditsRefuseBadTextWithTheirHint)

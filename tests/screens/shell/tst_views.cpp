@@ -29,7 +29,6 @@
 
 #include <optional>
 
-Q_IMPORT_QML_PLUGIN(VarizoPlugin)
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include "ClassControladorVersao.h"
 #include "ClassSecaoAtual.h"
 #include "ClassSenhaLembrada.h"
+#include "Consultas.h"
 #include "LocalDatabase.h"
+#include "ModulosQml.h"
 #include "UDMPerfilAcesso.h"
 #include "UDMPrincipal.h"
 #include "UHome.h"
@@ -14,21 +16,6 @@
 #include "ULogin.h"
 
 #include <QGuiApplication>
-
-namespace {
-
-TFPrincipal::TRegistroConsultas& RegistroConsultas()
-{
-    static TFPrincipal::TRegistroConsultas registro;
-    return registro;
-}
-
-} // namespace
-
-void TFPrincipal::SetRegistroConsultas(TRegistroConsultas registro)
-{
-    RegistroConsultas() = std::move(registro);
-}
 
 TFPrincipal::TFPrincipal(QObject* parent) : TFPaiPrincipal(parent)
 {
@@ -43,8 +30,16 @@ TFPrincipal::TFPrincipal(QObject* parent) : TFPaiPrincipal(parent)
     TSenhaLembrada::MigrarSenhaDoArquivoIni();
     TConfiguracoes::Carregar();
 
-    if (RegistroConsultas())
-        RegistroConsultas()(*this);
+    // The lookup service, in its place in the start-up order.
+    FConsultas = CriarServicoConsultas(Servicos());
+
+    TServicos& s = Servicos();
+    s.FDestinos = this;
+    s.FDMConexao = FDMConexao.get();
+    s.FConLocal = FConLocal.get();
+    s.FDMPerfilAcesso = FDMPerfilAcesso.get();
+    s.FDMPrincipal = FDMPrincipal.get();
+    s.FConsultas = FConsultas.get();
 
     auto config = std::make_unique<TConfigApp>();
     config->SetHabilitaApontPorPeca(false);
@@ -66,7 +61,23 @@ TFPrincipal::~TFPrincipal()
 
 void TFPrincipal::FormShow()
 {
-    TGuardaEventos::Executar([this] { MostrarForm<TFLogin>(Referencia<TFLogin>(), nullptr); });
+    TGuardaEventos::Executar([this] { MostrarLogin(nullptr); });
+}
+
+void TFPrincipal::MostrarLogin(TFPai* Origem)
+{
+    MostrarForm<TFLogin>(Referencia<TFLogin>(), Origem);
+}
+
+void TFPrincipal::MostrarHome()
+{
+    MostrarForm<TFHome>(Referencia<TFHome>(), nullptr);
+}
+
+void TFPrincipal::MostrarPerfis(TFPai* Origem)
+{
+    TFListaPerfis* lista = MostrarForm<TFListaPerfis>(Referencia<TFListaPerfis>(), Origem);
+    lista->Carregar();
 }
 
 void TFPrincipal::ItemMenuHomeClick()
@@ -79,13 +90,10 @@ void TFPrincipal::ItemMenuHomeClick()
 
 void TFPrincipal::itemMenuPerfisAcessoClick()
 {
-    TGuardaEventos::Executar([this] {
-        TFListaPerfis* lista = MostrarForm<TFListaPerfis>(Referencia<TFListaPerfis>(), Instancia<TFHome>());
-        lista->Carregar();
-    });
+    TGuardaEventos::Executar([this] { MostrarPerfis(Instancia<TFHome>()); });
 }
 
 void TFPrincipal::lbiSairClick()
 {
-    TGuardaEventos::Executar([this] { MostrarForm<TFLogin>(Referencia<TFLogin>(), Instancia<TFHome>()); });
+    TGuardaEventos::Executar([this] { MostrarLogin(Instancia<TFHome>()); });
 }

@@ -1,24 +1,10 @@
 #include "UHome.h"
 
 #include "ClassCaixasDeDialogos.h"
+#include "UFCad_CicloProdutivo.h"
 #include "UPaiPrincipal.h"
 
-namespace {
-
-TFHome::TAcoes& Acoes()
-{
-    static TFHome::TAcoes acoes;
-    return acoes;
-}
-
-} // namespace
-
-void TFHome::RegistrarAcoes(TAcoes acoes)
-{
-    Acoes() = std::move(acoes);
-}
-
-TFHome::TFHome(TFPaiPrincipal& Principal) : TFPai(Principal) {}
+TFHome::TFHome(TServicos& Servicos) : TFPai(Servicos) {}
 
 void TFHome::FormCreate()
 {
@@ -44,22 +30,14 @@ void TFHome::FuncaoIndisponivel()
 
 void TFHome::sbtnCriarNovoClick()
 {
-    Evento([this] {
-        if (Acoes().CriarNovoCiclo)
-            Acoes().CriarNovoCiclo(*this);
-        else
-            FuncaoIndisponivel();
-    });
+    Evento([this] { Principal().MostrarForm<TFCad_CicloProdutivo>(FCad_CicloProdutivo, this); });
 }
 
 void TFHome::sbtnAbrirExistenteClick()
 {
-    Evento([this] {
-        if (Acoes().AcessarCiclo)
-            Acoes().AcessarCiclo(*this);
-        else
-            FuncaoIndisponivel();
-    });
+    // Opens the cycle filters once they are in this folder:
+    // Principal().MostrarForm<TFFiltrosCicloProdutivo>(FormFiltrosCicloProdutivo, this)
+    Evento([] { FuncaoIndisponivel(); });
 }
 
 void TFHome::SpeedButton2Click()

@@ -3,24 +3,20 @@
 #include "UDMConexao.h"
 #include "UPaiPrincipal.h"
 
-#include <functional>
 #include <memory>
 
 class LocalDatabase;
 class TDMPerfilAcesso;
 class TDMPrincipal;
 
-// The main form: owns the data modules for the whole run, runs the start-up sequence and
-// gives the drawer items their destinations.
-class TFPrincipal : public TFPaiPrincipal, public IAguarde
+// The main form and composition root: owns the data modules and the services for the whole run,
+// runs the start-up sequence, hands every screen the services object and gives the drawer items
+// and the cross-folder destinations their screens.
+class TFPrincipal : public TFPaiPrincipal, public IAguarde, public IDestinos
 {
     Q_OBJECT
 
 public:
-    // Lookup screens, built later, register the main form and their screen class through this.
-    using TRegistroConsultas = std::function<void(TFPrincipal&)>;
-    static void SetRegistroConsultas(TRegistroConsultas registro);
-
     // Start-up; a failure propagates and the program ends with its message.
     explicit TFPrincipal(QObject* parent = nullptr);
     ~TFPrincipal() override;
@@ -37,6 +33,10 @@ public:
     void AbrirAguarde() override { TFPaiPrincipal::AbrirAguarde(); }
     void FecharAguarde() override { TFPaiPrincipal::FecharAguarde(); }
 
+    void MostrarLogin(TFPai* Origem) override;
+    void MostrarHome() override;
+    void MostrarPerfis(TFPai* Origem) override;
+
     void ItemMenuHomeClick() override;
     void itemMenuPerfisAcessoClick() override;
     void lbiSairClick() override;
@@ -46,4 +46,5 @@ private:
     std::unique_ptr<LocalDatabase> FConLocal;
     std::unique_ptr<TDMPerfilAcesso> FDMPerfilAcesso;
     std::unique_ptr<TDMPrincipal> FDMPrincipal;
+    std::unique_ptr<IServicoConsultas> FConsultas;
 };

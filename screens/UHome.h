@@ -2,12 +2,12 @@
 
 #include "UPai.h"
 
-#include <functional>
-
 // Home screen after sign-in: leads to cycle registration and to the cycle filters.
 class TFHome : public TFPai
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are created by the main form")
     // TabControl1: 0 = tabPrincipal, 1 = tabCiclos.
     Q_PROPERTY(int TabControl1 READ TabControl1 NOTIFY TabControl1Changed)
     Q_PROPERTY(bool TabControl1Animado READ TabControl1Animado NOTIFY TabControl1Changed)
@@ -19,15 +19,7 @@ public:
         tabCiclos = 1,
     };
 
-    // The registration and filter screens, built in other modules, install what their buttons do.
-    struct TAcoes
-    {
-        std::function<void(TFHome&)> CriarNovoCiclo;
-        std::function<void(TFHome&)> AcessarCiclo;
-    };
-    static void RegistrarAcoes(TAcoes acoes);
-
-    explicit TFHome(TFPaiPrincipal& Principal);
+    explicit TFHome(TServicos& Servicos);
 
     [[nodiscard]] QString NomeView() const override { return QStringLiteral("UHome"); }
     void FormCreate() override;

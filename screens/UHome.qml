@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Varizo
+import Varizo.Screens
 
 ScreenLayout {
     id: tela
+    required property TFHome screen
     objectName: "TFHome"
 
     StackLayout {

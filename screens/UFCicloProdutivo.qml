@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Varizo
+import Varizo.Screens
+
+// The running cycle: one page per state, each with its header bar and its large buttons.
+ScreenLayout {
+    id: tela
+    required property TFCicloProdutivo screen
+    objectName: "TFCicloProdutivo"
+
+    component BotaoCiclo: TouchButton {
+        property string subTitulo
+        property string estilo: "ButtonStyle_IconColorAzul"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 100
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        font.pixelSize: 24
+        corFundo: estilo === "ButtonStyle_IconColorVerde" ? "#2D9E6F"
+                : estilo === "ButtonStyle_IconColorVermelho" ? "#CE4B46"
+                : estilo === "ButtonStyle_IconDetailColorAzul" ? "#356BAE" : "#427CC3"
+        Text {
+            visible: parent.subTitulo !== ""
+            text: parent.subTitulo
+            color: "white"
+            font.pixelSize: 18
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 8
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+    }
+
+    component Pagina: ColumnLayout {
+        property QtObject barra
+        default property alias botoes: lista.data
+        property alias rodape: rodape.data
+        width: tela.width
+        height: tela.height
+        spacing: 0
+        UTplBarraSuperiorInfoApont {
+            modelo: parent.barra
+            alturaConteudo: tela.height
+            Layout.fillWidth: true
+            Layout.preferredHeight: height
+            z: 1
+        }
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: lista.implicitHeight + 24
+            clip: true
+            ColumnLayout {
+                id: lista
+                width: parent.width
+                y: 12
+                spacing: 12
+            }
+        }
+        Item {
+            id: rodape
+            Layout.fillWidth: true
+            Layout.preferredHeight: childrenRect.height
+        }
+    }
+
+    StackLayout {
+        objectName: "TabControl"
+        width: tela.width
+        height: tela.height
+        currentIndex: tela.screen.TabControl.tabIndex
+
+        Pagina {
+            objectName: "TbiIniciado"
+            barra: tela.screen.BarraInfoIniciado
+            BotaoCiclo { objectName: "BtnProducao_Iniciado"; text: "Produção"; onClicked: tela.screen.BtnProducao_IniciadoClick() }
+            BotaoCiclo { objectName: "BtnAjusteDeMaquina_Iniciado"; text: "Ajuste de máquina"; onClicked: tela.screen.BtnAjusteDeMaquina_IniciadoClick() }
+            BotaoCiclo { objectName: "BtnInterrupcao_Iniciado"; text: "Interrupção"; onClicked: tela.screen.BtnInterrupcao_IniciadoClick() }
+            rodape: BotaoCiclo {
+                objectName: "BtnFinalizarCiclo_Iniciado"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
+                width: parent.width - 24; height: 100; x: 12; y: -12
+                onClicked: tela.screen.BtnFinalizarCiclo_IniciadoClick()
+            }
+        }
+        Pagina {
+            objectName: "TbiInterrupcao"
+            barra: tela.screen.BarraInfoInterrupcao
+            BotaoCiclo { objectName: "BtnFinalizarInterrupcao_Interrupcao"; text: "Finalizar interrupção"; estilo: "ButtonStyle_IconColorVerde"; onClicked: tela.screen.BtnFinalizarInterrupcao_InterrupcaoClick() }
+            BotaoCiclo { objectName: "BtnProducao_Interrupcao"; text: "Produção"; onClicked: tela.screen.BtnProducao_InterrupcaoClick() }
+            BotaoCiclo { objectName: "BtnAjuste_Interrupcao"; text: "Ajuste de máquina"; subTitulo: "Finaliza a interrupção atual"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnAjuste_InterrupcaoClick() }
+            BotaoCiclo { objectName: "BtnInterrupcao_Interrupcao"; text: "Interrupção"; subTitulo: "Finaliza a interrupção atual"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnInterrupcao_InterrupcaoClick() }
+            rodape: BotaoCiclo {
+                objectName: "BtnFinalizarCiclo_Interrupcao"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
+                width: parent.width - 24; height: 100; x: 12; y: -12
+                onClicked: tela.screen.BtnFinalizarCiclo_InterrupcaoClick()
+            }
+        }
+        Pagina {
+            objectName: "TbiAjusteDeMaquina"
+            barra: tela.screen.BarraInfoAjuste
+            BotaoCiclo { objectName: "BtnFinalizarAjuste_Ajuste"; text: "Finalizar ajuste"; estilo: "ButtonStyle_IconColorVerde"; onClicked: tela.screen.BtnFinalizarAjuste_AjusteClick() }
+            BotaoCiclo { objectName: "BtnProducao_Ajuste"; text: "Produção"; onClicked: tela.screen.BtnProducao_AjusteClick() }
+            BotaoCiclo { objectName: "BtnAjuste_Ajuste"; text: "Ajuste de máquina"; subTitulo: "Finaliza o ajuste de máquina atual"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnAjuste_AjusteClick() }
+            BotaoCiclo { objectName: "BtnInterrupcao_Ajuste"; text: "Interrupção"; subTitulo: "Finaliza o ajuste de máquina atual"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnInterrupcao_AjusteClick() }
+            rodape: BotaoCiclo {
+                objectName: "BtnFinalizarCiclo_Ajuste"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
+                width: parent.width - 24; height: 100; x: 12; y: -12
+                onClicked: tela.screen.BtnFinalizarCiclo_AjusteClick()
+            }
+        }
+        Pagina {
+            objectName: "TbiEdicao"
+            barra: tela.screen.BarraInfoEdicao
+            BotaoCiclo { objectName: "BtnItensProduzidos_Edicao"; text: "Itens produzidos"; onClicked: tela.screen.BtnProducao_IniciadoClick() }
+            BotaoCiclo { objectName: "BtnAjustes_Edicao"; text: "Ajustes de máquina"; onClicked: tela.screen.BtnAjusteDeMaquina_IniciadoClick() }
+            BotaoCiclo { objectName: "BtnInterrupcoes_Edicao"; text: "Interrupções"; onClicked: tela.screen.BtnInterrupcao_IniciadoClick() }
+            rodape: Rectangle {
+                objectName: "BarraNavEdicao"
+                width: parent.width; height: 64; color: "#E0E0E0"
+                TouchButton {
+                    objectName: "sbtnVoltar"; text: "Voltar"; corFundo: "#CE4B46"
+                    anchors.left: parent.left; anchors.leftMargin: 8; anchors.verticalCenter: parent.verticalCenter
+                    onClicked: tela.screen.BarraNavEdicaosbtnVoltarClick()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,218 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Varizo
+import Varizo.Screens
+
+// The cycle's machine adjustments: list, details, start and edit pages, on the interruption
+// screen's pieces.
+ScreenLayout {
+    id: tela
+    required property TFCicloProdutivo_Ajuste screen
+    objectName: "TFCicloProdutivo_Ajuste"
+
+    component Linha: RowLayout {
+        property string legenda
+        property QtObject rotulo
+        visible: rotulo.visible
+        Layout.preferredHeight: 44
+        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 200 }
+        UFCicloProdutivo_Interrupcao.Valor { rotulo: parent.rotulo }
+    }
+    component CaixaItem: Rectangle {
+        id: caixa
+        required property QtObject modelo
+        signal editar()
+        Layout.fillWidth: true
+        Layout.preferredHeight: modelo.Altura
+        radius: 6
+        color: "white"
+        border.color: "#D6D6D6"
+        ColumnLayout {
+            x: 12
+            y: 8
+            width: parent.width - 24
+            spacing: 6
+            Text { text: "Item"; font.pixelSize: 18; color: "#616161" }
+            RIVadizaCustomInput {
+                Layout.fillWidth: true
+                modelo: caixa.modelo.InputItem
+                Accessible.name: "Item"
+            }
+            Linha { legenda: "Variação"; rotulo: caixa.modelo.LblVariacao }
+            Linha { legenda: "Cor"; rotulo: caixa.modelo.LblCor }
+            Linha { legenda: "Acabamento"; rotulo: caixa.modelo.LblAcabamento }
+            Linha { legenda: "Setor de fluxo normal"; rotulo: caixa.modelo.LblSetorNormal }
+        }
+    }
+
+    StackLayout {
+        objectName: "TabControl"
+        width: tela.width
+        height: tela.height
+        currentIndex: tela.screen.TabControl.tabIndex
+
+        ColumnLayout {
+            objectName: "TbiListaAjuste"
+            spacing: 0
+            UFCicloProdutivo_Interrupcao.BarraTopo {
+                titulo: "Ajustes de máquina"
+                color: "#D8831B"
+                UFCicloProdutivo_Interrupcao.BotaoIcone { objectName: "ImgBtnAddItemListaAjuste"; text: "Adicionar"; icone: "+"; onClicked: tela.screen.ImgBtnAddItemListaAjusteClick() }
+            }
+            ListView {
+                objectName: "LbxListaAjuste"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: tela.screen.LbxListaAjuste
+                spacing: 8
+                topMargin: 8
+                delegate: ItemDelegate {
+                    id: item
+                    required property int index
+                    required property var dados
+                    readonly property bool expandido: dados.expandido === "S"
+                    objectName: "ListboxItemStyle_Ajuste"
+                    width: ListView.view.width - 16
+                    x: 8
+                    height: expandido ? 200 : 125
+                    clip: true
+                    Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
+                    Accessible.name: dados.motivo
+                    onClicked: tela.screen.LbxListaAjusteItemClick(index)
+                    background: Rectangle { radius: 6; color: item.down ? "#F6EAD9" : "white"; border.color: "#D6D6D6" }
+                    contentItem: ColumnLayout {
+                        spacing: 4
+                        Text { text: item.dados.motivo; font.pixelSize: 20; font.bold: true; color: "#212121" }
+                        Text { text: item.dados.fluxo; font.pixelSize: 17; color: item.dados["fluxo.Color"] }
+                        Text {
+                            text: "Início: " + item.dados.inicio + "    Fim: " + item.dados.fim + "    Total: " + item.dados.total
+                            font.pixelSize: 17
+                            color: "#616161"
+                        }
+                        Text { text: item.dados.codigo_item + " " + item.dados.descricao_item; font.pixelSize: 17; color: "#424242" }
+                        Text { text: "Variação: " + item.dados.variacao + "   Cor: " + item.dados.cor; font.pixelSize: 16; color: "#616161" }
+                        Text { text: "Acabamento: " + item.dados.acabamento; font.pixelSize: 16; color: "#616161" }
+                    }
+                    TouchButton {
+                        objectName: "botao_expandir"
+                        text: item.expandido ? "Recolher" : "Expandir"
+                        width: 56
+                        height: 56
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        corFundo: "transparent"
+                        contentItem: Text {
+                            text: "\u25BC"
+                            color: "#D8831B"
+                            font.pixelSize: 24
+                            rotation: item.expandido ? 180 : 0
+                            Behavior on rotation { NumberAnimation { duration: 200 } }
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: tela.screen.ButtonListBoxItemClick(item.index)
+                    }
+                }
+                Column {
+                    objectName: "LayoutSemExibicao"
+                    anchors.centerIn: parent
+                    visible: tela.screen.LbxListaAjuste.vazio
+                    spacing: 12
+                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: 56; color: "#9E9E9E" }
+                    Text { text: tela.screen.LbxListaAjuste.textoVazio; Accessible.name: text; font.pixelSize: 20; color: "#616161" }
+                }
+            }
+            UFCicloProdutivo_Interrupcao.BarraNav { objectName: "BarraNavListaAjustes"; onVoltar: tela.screen.BarraNavListaAjustessbtnVoltarClick() }
+        }
+
+        ColumnLayout {
+            objectName: "TbiInformacoesAjuste"
+            spacing: 12
+            UFCicloProdutivo_Interrupcao.BarraTopo {
+                titulo: tela.screen.LblTituloInformacoes.text
+                color: "#D8831B"
+                UFCicloProdutivo_Interrupcao.BotaoIcone { objectName: "ImgBtnEditar"; text: "Editar"; icone: "\u270E"; onClicked: tela.screen.ImgBtnEditarClick() }
+                UFCicloProdutivo_Interrupcao.BotaoIcone { objectName: "ImgBtnApagar"; text: "Apagar"; icone: "\u2716"; onClicked: tela.screen.ImgBtnApagarClick() }
+            }
+            UFCicloProdutivo_Interrupcao.Cartao {
+                objectName: "CardAjuste"
+                UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: 20 }
+                UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardMotivo }
+                RowLayout { Text { text: "Iniciada às:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardInicio } }
+                RowLayout { Text { text: "Finalizada às:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardFim } }
+                RowLayout { Text { text: "Total:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardTotal } }
+                UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardItem; font.bold: true }
+                RowLayout { Text { text: "Variação: "; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardVariacao } }
+                RowLayout { Text { text: "Cor:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardCor } }
+                RowLayout { Text { text: "Acabamento:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCarAcabamento } }
+                RowLayout { Text { text: "Fluxo normal"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardFluxoNormal; font.bold: true } }
+                RowLayout {
+                    visible: tela.screen.LblCardSetorNormal.visible
+                    Text { text: "Setor normal: "; font.pixelSize: 18; color: "#616161" }
+                    UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardSetorNormal }
+                }
+            }
+            UFCicloProdutivo_Interrupcao.CartaoCiclo { modelo: tela.screen.CardCiclo; onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick() }
+            Item { Layout.fillHeight: true }
+            UFCicloProdutivo_Interrupcao.BarraNav { objectName: "BarraNavInformacoes"; onVoltar: tela.screen.BarraNavInformacoessbtnVoltarClick() }
+        }
+
+        ColumnLayout {
+            objectName: "TbiIniciarAjuste"
+            spacing: 16
+            UFCicloProdutivo_Interrupcao.BarraTopo { titulo: "Iniciar um ajuste de máquina"; color: "#DC9640" }
+            ColumnLayout {
+                Layout.margins: 16
+                spacing: 16
+                UFCicloProdutivo_Interrupcao.CampoMotivo {
+                    rotulo: tela.screen.LblMotivoIniciarAjuste
+                    edit: tela.screen.EdtMotivoIniciarAjuste
+                    onEntrar: tela.screen.EventoGenericoEditEnter(edit)
+                    onPesquisar: tela.screen.BtnEditMotivoIniciarAjusteClick()
+                }
+                CaixaItem { modelo: tela.screen.ItemIniciarAjuste }
+            }
+            Item { Layout.fillHeight: true }
+            UFCicloProdutivo_Interrupcao.BarraNav {
+                objectName: "BarraNavIniciarAjuste"
+                textoVoltar: "Cancelar"
+                textoAvancar: "Iniciar Ajuste"
+                onVoltar: tela.screen.BarraNavIniciarAjustesbtnVoltarClick()
+                onAvancar: tela.screen.BarraNavIniciarAjustesbtnAvancarClick()
+            }
+        }
+
+        ColumnLayout {
+            objectName: "TbiCadastroAjuste"
+            spacing: 12
+            UFCicloProdutivo_Interrupcao.BarraTopo { titulo: "Cadastro de ajuste de máquina"; color: "#616060" }
+            ColumnLayout {
+                Layout.margins: 16
+                spacing: 12
+                UFCicloProdutivo_Interrupcao.CampoMotivo {
+                    rotulo: tela.screen.LblMotivoCadastroAjuste
+                    edit: tela.screen.EdtMotivoCadastroAjuste
+                    onEntrar: tela.screen.EventoGenericoEditEnter(edit)
+                    onPesquisar: tela.screen.BtnEditMotivoIniciarAjusteClick()
+                }
+                CaixaItem { modelo: tela.screen.ItemCadastroAjuste }
+                Text { text: "Tempo"; font.pixelSize: 20; font.bold: true; color: "#424242" }
+                RowLayout {
+                    spacing: 24
+                    UFCicloProdutivo_Interrupcao.EditorHora { modelo: tela.screen.TmeInicioCadastroAjuste; legenda: "Início" }
+                    UFCicloProdutivo_Interrupcao.EditorHora { modelo: tela.screen.TmeFimCadastroAjuste; legenda: "Fim" }
+                }
+            }
+            Item { Layout.fillHeight: true }
+            UFCicloProdutivo_Interrupcao.BarraNav {
+                objectName: "BarraNavegacaoCadastro"
+                textoVoltar: "Cancelar"
+                textoAvancar: "Gravar"
+                onVoltar: tela.screen.BarraNavegacaoCadastrosbtnVoltarClick()
+                onAvancar: tela.screen.BarraNavCadastroAjustesbtnAvancarClick()
+            }
+        }
+    }
+}

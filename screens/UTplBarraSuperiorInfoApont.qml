@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Varizo
+import Varizo.Screens
+
+// The cycle screen's header bar: title, start, elapsed time, sector, lot and order; the arrow at the
+// right edge expands it over the page with all the cycle's data.
+Rectangle {
+    id: barra
+    required property QtObject modelo
+    // The height of the main form's content, which the expanded bar covers.
+    property real alturaConteudo: 570
+    objectName: modelo.objectName
+    color: modelo.RectBackground
+    height: modelo.Expandida ? alturaConteudo : 150
+    clip: true
+    Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
+    onAlturaConteudoChanged: modelo.SetAlturaConteudo(alturaConteudo)
+    Component.onCompleted: modelo.SetAlturaConteudo(alturaConteudo)
+
+    component Rotulo: Text {
+        property QtObject rotulo
+        text: rotulo ? rotulo.text : ""
+        visible: !rotulo || rotulo.visible
+        objectName: rotulo ? rotulo.objectName : ""
+        Accessible.name: text
+        color: "white"
+        font.pixelSize: 18
+        elide: Text.ElideRight
+    }
+    component Linha: Row {
+        property string legenda
+        property QtObject rotulo
+        spacing: 6
+        Text { text: parent.legenda; color: "white"; font.pixelSize: 18; font.bold: true }
+        Rotulo { rotulo: parent.rotulo }
+    }
+
+    Item {
+        id: layParteVisivel
+        objectName: "LayParteVisible"
+        anchors.left: parent.left
+        anchors.right: layBotao.left
+        anchors.top: parent.top
+        height: 150
+        // A clock face; the menu button of the main form sits above it.
+        Rectangle {
+            objectName: "imgApontmento"
+            width: 80
+            height: 80
+            radius: 40
+            anchors.left: parent.left
+            anchors.leftMargin: 30
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 10
+            color: "transparent"
+            border.color: "white"
+            border.width: 5
+            Rectangle { x: 37.5; y: 14; width: 5; height: 28; radius: 2; color: "white" }
+            Rectangle { x: 40; y: 37.5; width: 22; height: 5; radius: 2; color: "white" }
+        }
+        Column {
+            objectName: "LayInfoSessao"
+            anchors.left: parent.left
+            anchors.leftMargin: 150
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+            Rotulo { rotulo: barra.modelo.LblTitulo; font.pixelSize: 30; font.bold: true; width: parent.width }
+            Row {
+                spacing: 10
+                Rotulo { rotulo: barra.modelo.LblInfoCabIniciado; font.pixelSize: 16 }
+                Rotulo { rotulo: barra.modelo.LblInfoCabTempoDecorrido; font.pixelSize: 16 }
+            }
+            Linha { legenda: "Setor :"; rotulo: barra.modelo.LblInfoCabSetor }
+            Linha { legenda: "Lote :"; rotulo: barra.modelo.LblInfoCabLote }
+            Linha { legenda: "OP : "; rotulo: barra.modelo.LblInfoCabOP }
+        }
+    }
+
+    Item {
+        id: layBotao
+        objectName: "LayBtnExpansaoToolbar"
+        width: 56
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 150
+        TouchButton {
+            objectName: "BtnExpansaoToolbar"
+            text: barra.modelo.Expandida ? "Recolher" : "Expandir"
+            width: 56
+            height: 56
+            anchors.bottom: parent.bottom
+            corFundo: "transparent"
+            contentItem: Text {
+                text: "\u25BC"
+                color: "white"
+                font.pixelSize: 26
+                rotation: barra.modelo.BtnExpansaoToolbarRotacao
+                Behavior on rotation { NumberAnimation { duration: 200 } }
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: barra.modelo.BtnExpansaoToolbarClick()
+        }
+    }
+
+    Column {
+        objectName: "LayInformacoesCiclo"
+        visible: barra.height > 150
+        anchors.top: layParteVisivel.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 20
+        spacing: 8
+        Row {
+            spacing: 8
+            Text { text: "Informações completas do ciclo"; color: "white"; font.pixelSize: 20; font.bold: true }
+            Rotulo { rotulo: barra.modelo.LblInfoCodigoCiclo; font.pixelSize: 20; font.bold: true }
+        }
+        Linha { legenda: "Data de execução : "; rotulo: barra.modelo.LblInfoDataExec }
+        Linha { legenda: "Data prevista : "; rotulo: barra.modelo.LblInfoDataPrev }
+        Row {
+            spacing: 24
+            Linha { legenda: "Início :"; rotulo: barra.modelo.LblInfoInicioCiclo }
+            Linha { legenda: "Fim : "; rotulo: barra.modelo.LblInfoFimCiclo }
+            Linha { legenda: "Total :"; rotulo: barra.modelo.LblInfoTotalCiclo }
+        }
+        Linha { legenda: "Posto :"; rotulo: barra.modelo.LblInfoPosto }
+        Linha { legenda: "Setor :"; rotulo: barra.modelo.LblInfoSetor }
+        Linha { legenda: "Processo :"; rotulo: barra.modelo.LblInfoProcesso }
+        Linha { legenda: "Responsável :"; rotulo: barra.modelo.LblInfoResponsavel }
+        Row {
+            spacing: 24
+            Linha { legenda: "Sequencial diário :"; rotulo: barra.modelo.LblInfoSequencial }
+            Linha { legenda: "Pessoas na equipe :"; rotulo: barra.modelo.LblInfoQtdePessoas }
+        }
+        Linha { legenda: "Lote :"; rotulo: barra.modelo.LblInfoLote }
+        Row {
+            spacing: 24
+            Linha { legenda: "OP : "; rotulo: barra.modelo.LblInfoOp }
+            Linha { legenda: "Turno :"; rotulo: barra.modelo.lblInfoTurno }
+        }
+        Linha { legenda: "Fórmula de rateio : "; rotulo: barra.modelo.LblInfoFormula }
+    }
+}

@@ -1,0 +1,177 @@
+// The cycle screens' views in the real window: every page of the four screens pictured in
+// screenshots/, no QML warning, finger-sized buttons.
+#include "TelasCiclo.h"
+
+#include "CamadaDialogos.h"
+#include "HospedeiroViewsQml.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VarizoPlugin)
+
+namespace {
+
+QStringList g_avisos;
+QtMessageHandler g_anterior = nullptr;
+
+void Capturar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
+{
+    if (tipo >= QtWarningMsg && !mensagem.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        g_avisos << mensagem;
+    if (g_anterior)
+        g_anterior(tipo, contexto, mensagem);
+}
+
+class CicloNaTela : public TelasCiclo
+{
+protected:
+    void SetUp() override
+    {
+        TelasCiclo::SetUp();
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        g_avisos.clear();
+        g_anterior = qInstallMessageHandler(Capturar);
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->setInitialProperties({{QStringLiteral("principal"), QVariant::fromValue<QObject*>(principal.get())},
+                                      {QStringLiteral("dialogos"), QVariant::fromValue<QObject*>(&camada)}});
+        engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Varizo/Main.qml")));
+        ASSERT_FALSE(engine->rootObjects().isEmpty());
+        janela = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        ASSERT_NE(janela, nullptr);
+        janela->resize(600, 1000);
+        hospedeiro = std::make_unique<THospedeiroViewsQml>(
+            *engine, janela->findChild<QQuickItem*>(QStringLiteral("LayoutContainer")));
+        principal->SetHospedeiroViews(hospedeiro.get());
+    }
+    void TearDown() override
+    {
+        principal->SetHospedeiroViews(nullptr);
+        hospedeiro.reset();
+        delete janela;
+        engine.reset();
+        qInstallMessageHandler(g_anterior);
+        TelasCiclo::TearDown();
+    }
+    void Fotografar(const QString& nome)
+    {
+        QTest::qWait(350); // pages and bars finish their animation
+        const QImage imagem = janela->grabWindow();
+        ASSERT_FALSE(imagem.isNull());
+        const QString pasta = QDir(QStringLiteral(VARIZO_PASTA_BUILD)).filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(pasta);
+        ASSERT_TRUE(imagem.save(QDir(pasta).filePath(nome + QStringLiteral(".png"))));
+        for (QQuickItem* item : janela->contentItem()->findChildren<QQuickItem*>()) {
+            if (!item->inherits("QQuickAbstractButton") || !item->isVisible() || item->height() <= 0)
+                continue;
+            bool visivel = true;
+            for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+                visivel = visivel && p->isVisible() && p->height() > 0;
+            if (visivel) {
+                EXPECT_GE(item->height(), 48.0) << nome.toStdString() << ": " << item->objectName().toStdString();
+            }
+        }
+    }
+
+    TCamadaDialogos camada;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* janela = nullptr;
+    std::unique_ptr<THospedeiroViewsQml> hospedeiro;
+};
+
+TEST_F(CicloNaTela, EveryPageOfTheCycleScreensIsPictured)
+{
+    // A running cycle through its states.
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ASSERT_NE(hospedeiro->View(ciclo), nullptr);
+    Fotografar(QStringLiteral("UFCicloProdutivo-iniciado"));
+    ciclo->BarraInfoIniciado->BtnExpansaoToolbarClick();
+    Fotografar(QStringLiteral("UFCicloProdutivo-iniciado-detalhes"));
+    ciclo->BarraInfoIniciado->BtnExpansaoToolbarClick();
+
+    ciclo->BtnInterrupcao_IniciadoClick();
+    auto* interrupcao = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(interrupcao, nullptr);
+    Fotografar(QStringLiteral("UFCicloProdutivo_Interrupcao-lista-vazia"));
+    interrupcao->ImgBtnAddItemClick();
+    interrupcao->EdtMotivoIniciarInterrupcao->SetText(QStringLiteral("[6] FALTA DE MATERIAL"));
+    interrupcao->RbPrevistaClick(interrupcao->RbNaoIniciarInterrupcao);
+    Fotografar(QStringLiteral("UFCicloProdutivo_Interrupcao-iniciar"));
+    interrupcao->BarraNavIniciarInterrupcaosbtnAvancarClick();
+    ASSERT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
+    Fotografar(QStringLiteral("UFCicloProdutivo-interrompido"));
+
+    ciclo->BtnInterrupcao_InterrupcaoClick();
+    interrupcao = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(interrupcao, nullptr);
+    Fotografar(QStringLiteral("UFCicloProdutivo_Interrupcao-lista"));
+    interrupcao->LbxInterrupcoesItemClick(0);
+    Fotografar(QStringLiteral("UFCicloProdutivo_Interrupcao-detalhes"));
+    interrupcao->LblBtnMaisDetalhesCicloClick();
+    Fotografar(QStringLiteral("UFCicloProdutivo_Interrupcao-detalhes-ciclo"));
+    interrupcao->ImgBtnEditarClick();
+    Fotografar(QStringLiteral("UFCicloProdutivo_Interrupcao-editar-aberta"));
+    interrupcao->BarraNavCadastrosbtnVoltarClick();
+    interrupcao->BarraNavInformacoessbtnVoltarClick();
+    interrupcao->BarraNavListaInterrupcoessbtnVoltarClick();
+
+    ciclo->BtnAjuste_InterrupcaoClick();
+    auto* ajuste = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(ajuste, nullptr);
+    Fotografar(QStringLiteral("UFCicloProdutivo_Ajuste-lista-vazia"));
+    ajuste->ImgBtnAddItemListaAjusteClick();
+    Fotografar(QStringLiteral("UFCicloProdutivo_Ajuste-iniciar"));
+    ajuste->BarraNavIniciarAjustesbtnAvancarClick();
+    ASSERT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
+    Fotografar(QStringLiteral("UFCicloProdutivo-ajuste"));
+
+    ciclo->BtnAjuste_AjusteClick();
+    ajuste = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(ajuste, nullptr);
+    ajuste->ButtonListBoxItemClick(0);
+    Fotografar(QStringLiteral("UFCicloProdutivo_Ajuste-lista"));
+    ajuste->LbxListaAjusteItemClick(0);
+    Fotografar(QStringLiteral("UFCicloProdutivo_Ajuste-detalhes"));
+    ajuste->BarraNavInformacoessbtnVoltarClick();
+    ajuste->BarraNavListaAjustessbtnVoltarClick();
+    ciclo->BtnFinalizarCiclo_AjusteClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+
+    // The finished cycle, and records entered afterwards.
+    ciclo = Abrir(CicloFinalizado());
+    Fotografar(QStringLiteral("UFCicloProdutivo-edicao"));
+    ciclo->BtnAjusteDeMaquina_IniciadoClick();
+    ajuste = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(ajuste, nullptr);
+    ajuste->ImgBtnAddItemListaAjusteClick();
+    TItemDoAjuste item;
+    item.Codigo = 1;
+    item.Descricao = QStringLiteral("ITEM UM");
+    item.CodigoSetorNormal = 2;
+    item.DescricaoSetorNormal = QStringLiteral("OUTRO SETOR");
+    ajuste->ItemCadastroAjuste->Preencher(item);
+    ajuste->TmeInicioCadastroAjuste->SetDate(Hr(11, 0));
+    ajuste->TmeFimCadastroAjuste->SetDate(Hr(11, 20));
+    Fotografar(QStringLiteral("UFCicloProdutivo_Ajuste-cadastro"));
+    ajuste->BarraNavegacaoCadastrosbtnVoltarClick();
+    ajuste->BarraNavListaAjustessbtnVoltarClick();
+    ciclo->BtnInterrupcao_IniciadoClick();
+    interrupcao = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(interrupcao, nullptr);
+    interrupcao->ImgBtnAddItemClick();
+    Fotografar(QStringLiteral("UFCicloProdutivo_Interrupcao-cadastro"));
+
+    QQuickItem* view = hospedeiro->View(interrupcao);
+    for (const char* nome : {"EdtMotivoCadastroInterrupcao", "TmeInicioCadastro", "ImgBtnAddItem", "LbxInterrupcoes"})
+        EXPECT_NE(view->findChild<QObject*>(QString::fromLatin1(nome)), nullptr) << nome;
+    EXPECT_TRUE(g_avisos.isEmpty()) << g_avisos.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
