@@ -81,7 +81,8 @@ TEST_F(IdasAoServidorTest, KeysReservedInBlocksAreNeverHandedOutTwice)
     EXPECT_EQ(vistas.size(), 2 + 130 + 2 * 44);
     // a: 130 keys in blocks of 50 = 3 requests; b: 44 batches, its reservation riding in one of them.
     EXPECT_EQ(Requisicoes() - antes, 3 + 44);
-    const int64_t gerador = ambiente->Servidor.Scalar("select gen_id(GEN_PCP_APONTAMENTO, 0) from rdb$database").ToInt64();
+    // The reading channel may not touch sequences, so the generator is read as the database owner.
+    const int64_t gerador = ambiente->Servidor.OwnerScalar("select gen_id(GEN_PCP_APONTAMENTO, 0) from rdb$database").ToInt64();
     for (int64_t k : vistas)
         EXPECT_LE(k, gerador);
 }
