@@ -250,6 +250,8 @@ void MakeMaster(QSqlDatabase& db)
     pessoa({2, "METALURGICA RIO CLARO LTDA", "RIO CLARO METAIS", "J", Ativo, "N"});
     Run(db, "insert into EMPRESA (CODIGO_EMP, PESSOA_EMP, NOME_EMP, CNPJ_EMP, STATUS_EMP) "
             "values (2, 2, 'RIO CLARO METAIS', '98.765.432/0001-10', 0)");
+    // The next company made by code must not be given code 2 again.
+    Run(db, "alter sequence GEN_EMPRESA restart with 2");
     for (int p = FirstEmployee; p <= LastEmployee; ++p) {
         const int k = p - FirstEmployee;
         const QString name = FirstNames[(k * 7) % FirstNames.size()] + " " + Surnames[k % Surnames.size()] + " " +

@@ -553,6 +553,53 @@ void ApplyNonConformities(const ApplyContext& ctx, const TDataPacket& packet, in
     }
 }
 
+// What a cycle or record may name: orders and lots of the session's company (or of every company,
+// 0), and sectors, work stations and formulas that exist (they are shared by the companies).
+struct Reference
+{
+    const char* Column;
+    const char* Sql; // count of the rows the session's company may use; binds: code (and company)
+    const char* What;
+    bool ByCompany = false;
+};
+
+const QList<Reference> CycleReferences = {
+    {"ORDEMPRODUCAO_CICLOPCP", "select count(*) from PCP_ORDEMPRODUCAO where AUTOINC_OP = ? and EMPRESA_OP in (0, ?)",
+     "A ordem de produção", true},
+    {"LOTEPRODUCAO_CICLOPCP", "select count(*) from PCP_LOTE where CODIGO_LOTE = ? and EMPRESA_LOTE in (0, ?)", "O lote", true},
+    {"SETOR_CICLOPCP", "select count(*) from SETOR where CODIGO_SETOR = ?", "O setor"},
+    {"POSTODETRABALHO_CICLOPCP",
+     "select count(*) from PCP_POSTO_DE_TRABALHO where CODIGO_POSTOTRAB = ?", "O posto de trabalho"},
+    {"FORMULARATEIO_CICLOPCP",
+     "select count(*) from PCP_FORMULA_COMPOSICAO where CODIGO_FORMULACOMP = ?", "A fórmula de rateio"},
+};
+
+const QList<Reference> RecordReferences = {
+    {"ORDEMPRODUCAO_APONT", "select count(*) from PCP_ORDEMPRODUCAO where AUTOINC_OP = ? and EMPRESA_OP in (0, ?)",
+     "A ordem de produção", true},
+    {"LOTE_APONT", "select count(*) from PCP_LOTE where CODIGO_LOTE = ? and EMPRESA_LOTE in (0, ?)", "O lote", true},
+    {"SETOR_APONT", "select count(*) from SETOR where CODIGO_SETOR = ?", "O setor"},
+    {"SETOR_NORMAL_APONT", "select count(*) from SETOR where CODIGO_SETOR = ?", "O setor"},
+};
+
+// Refuses a row that names, in a column it sets, something the session's company may not use.
+void CheckReferences(const ApplyContext& ctx, const DeltaRow& row, const QList<Reference>& references)
+{
+    for (const Reference& ref : references) {
+        if (!row.Has(ref.Column) || !row.Changed(ref.Column))
+            continue;
+        const Variant value = row.Value(ref.Column);
+        if (value.IsNullOrEmpty() || value.ToInt() == 0)
+            continue;
+        const TVariantArray binds = ref.ByCompany ? TVariantArray{value.ToInt(), ctx.Empresa} : TVariantArray{value.ToInt()};
+        if (IntScalar(ctx.Db, ref.Sql, binds).ToInt() == 0)
+            throw EDatabaseError(QString("%1 de código %2 não existe ou não pertence à empresa %3.")
+                                     .arg(ref.What)
+                                     .arg(value.ToInt())
+                                     .arg(ctx.Empresa));
+    }
+}
+
 void ApplyRecords(const ApplyContext& ctx, const TDataPacket& packet, int cycle, const QList<int>& processes,
                   const QString& what)
 {
@@ -582,6 +629,7 @@ void ApplyRecords(const ApplyContext& ctx, const TDataPacket& packet, int cycle,
             const Variant empresa = row.Value("EMPRESA_APONT");
             if (!empresa.IsNullOrEmpty() && empresa.ToInt() != ctx.Empresa)
                 throw EDatabaseError(QString("O apontamento de código %1 é de outra empresa (%2)").arg(key).arg(empresa.ToInt()));
+            CheckReferences(ctx, row, RecordReferences);
             WriteRow(ctx, row, "PCP_APONTAMENTO", ApontColumns, key,
                      {{"CICLOPRODUTIVO_APONT", cycle}, {"EMPRESA_APONT", ctx.Empresa}});
             if (!processes.contains(0))
@@ -619,8 +667,10 @@ void ApplyCycle(const ApplyContext& ctx, const TDataPacket& delta)
             (void)Database::Exec(ctx.Db, "delete from PCP_CICLO_PRODUTIVO where CODIGO_CICLOPCP = ?", {cycle});
             continue;
         }
-        if (row.Status() != usUnmodified)
+        if (row.Status() != usUnmodified) {
+            CheckReferences(ctx, row, CycleReferences);
             WriteRow(ctx, row, "PCP_CICLO_PRODUTIVO", MasterColumns, cycle, {{"EMPRESA_CICLOPCP", ctx.Empresa}});
+        }
         ApplyRecords(ctx, row.Detail(ItemsField), cycle, {0, 1}, "Item produzido");
         ApplyRecords(ctx, row.Detail(InterruptionsField), cycle, {2}, "Interrupção");
         ApplyRecords(ctx, row.Detail(AdjustmentsField), cycle, {3}, "Ajuste de máquina");
@@ -665,6 +715,27 @@ Variant FetchCicloProdutivo(const CallContext& ctx, const Variant& empresa, int 
         }
         const QJsonObject packet{{"fields", FieldsJson(PacketDefs())}, {"rows", rows}};
         return TDataPacket::FromJson(packet).ToVariant();
+    });
+}
+
+int SelecionarCicloProdutivo(const CallContext& ctx, int empresa, int codigo)
+{
+    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
+        int linhas = 0;
+        auto ler = [&linhas](QSqlQuery q) {
+            const int colunas = q.record().count();
+            while (q.next()) {
+                ++linhas;
+                for (int i = 0; i < colunas; ++i)
+                    (void)q.value(i);
+            }
+        };
+        ler(Database::Exec(db, MasterSelect, {empresa, codigo}));
+        ler(Database::Exec(db, NonConformitySelect, {codigo}));
+        ler(Database::Exec(db, ItemSelect, {codigo}));
+        ler(Database::Exec(db, AdjustmentSelect, {codigo}));
+        ler(Database::Exec(db, InterruptionSelect, {codigo}));
+        return linhas;
     });
 }
 
