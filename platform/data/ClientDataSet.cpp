@@ -479,6 +479,8 @@ bool TClientDataSet::Locate(const QString& keyFields, const Variant& keyValues, 
 
 namespace {
 
+// Before a detail row changes: its owner goes into edit mode, and an edited owner keeps the nested
+// rows as they were, for a cancel to take back.
 void EnterMasterEdit(TClientDataSet::TImpl& d)
 {
     TClientDataSet* m = d.Master();
@@ -486,6 +488,8 @@ void EnterMasterEdit(TClientDataSet::TImpl& d)
         return;
     if (m->State() == dsBrowse)
         m->Edit();
+    if (m->State() == dsEdit)
+        m->Impl().KeepNestedBefore(d.store);
 }
 
 void TouchMaster(TClientDataSet::TImpl& d)
@@ -511,6 +515,7 @@ void TClientDataSet::Edit()
     if (!d->store->IsLive(slot) || d->store->Status(slot) == usDeleted)
         d->Fail("Cannot edit a deleted record");
     EnterMasterEdit(*d);
+    d->nestedBefore.clear();
     d->buffer = d->store->RowValues(slot);
     d->editSlot = slot;
     d->bufferModified = false;
@@ -600,6 +605,7 @@ void TClientDataSet::Post()
             s.cols[c].Set(slot, d->buffer[c]);
     }
     s.status[slot] &= uint8_t(~kPending);
+    d->nestedBefore.clear();
     const bool wasInsert = d->state == dsInsert;
     d->state = dsBrowse;
     d->editSlot = UINT32_MAX;
@@ -629,6 +635,9 @@ void TClientDataSet::Cancel()
             d->pos = d->view.empty() ? -1 : std::min(idx, int(d->view.size()) - 1);
         }
         d->store->Kill(slot);
+    } else {
+        // Nested rows added, changed or deleted while the record was edited go back as they were.
+        d->RestoreNestedBefore();
     }
     d->state = dsBrowse;
     d->editSlot = UINT32_MAX;
@@ -791,6 +800,8 @@ void TClientDataSet::CancelUpdates()
         det->Cancel();
     Cancel();
     d->store->RevertAll();
+    // The server's state is the new starting point of any edit still open above.
+    d->Root()->d->ForgetNestedBefore();
     d->AfterTreeChange();
 }
 
@@ -800,6 +811,7 @@ void TClientDataSet::MergeChangeLog()
         return;
     d->PrepareMove();
     d->store->MergeAll();
+    d->Root()->d->ForgetNestedBefore();
     d->AfterTreeChange();
 }
 

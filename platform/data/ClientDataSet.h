@@ -51,7 +51,10 @@ struct TBookmark
 // is in neither dsEdit nor dsInsert; posting or cancelling the detail leaves the master in that
 // state. Posting or cancelling the master first posts or cancels its details' open records.
 // Cancelling an inserted master record drops the nested rows added under it; cancelling an edited
-// one does not undo nested rows already posted (CancelUpdates on the detail does).
+// one takes back what was done under it since it went into edit mode: nested rows inserted, changed
+// or deleted then, at any depth, return as they were, change log included (an item edited with its
+// non-conformities is cancelled as a whole). The nested rows are copied at the first change under
+// the edited record; CancelUpdates and MergeChangeLog make the current state the starting point.
 // Deleting a record sends its nested rows as deleted in the delta.
 //
 // Change log. Each record keeps its original values until MergeChangeLog; ChangeCount counts

@@ -430,6 +430,7 @@ void TClientDataSet::TImpl::Deactivate()
     if (state == dsInsert && store && editSlot < store->SlotCount())
         store->Kill(editSlot);
     state = dsInactive;
+    nestedBefore.clear();
     store = nullptr;
     ownStore.reset();
     view.clear();
@@ -533,6 +534,31 @@ void TClientDataSet::TImpl::Load(const TDataPacket& packet)
     ownStore->Compact(true);
     group = kTopGroup;
     Activate(ownStore.get());
+}
+
+void TClientDataSet::TImpl::KeepNestedBefore(TRecordStore* nested)
+{
+    for (const auto& kept : nestedBefore)
+        if (kept.first == nested)
+            return;
+    nestedBefore.emplace_back(nested, std::make_unique<TRecordStore>(*nested));
+}
+
+void TClientDataSet::TImpl::RestoreNestedBefore()
+{
+    if (nestedBefore.empty())
+        return;
+    for (const auto& kept : nestedBefore)
+        kept.first->RestoreFrom(*kept.second);
+    nestedBefore.clear();
+    InvalidateAllViews();
+}
+
+void TClientDataSet::TImpl::ForgetNestedBefore()
+{
+    nestedBefore.clear();
+    for (TClientDataSet* det : Details())
+        det->d->ForgetNestedBefore();
 }
 
 void TClientDataSet::TImpl::InvalidateAllViews()

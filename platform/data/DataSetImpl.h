@@ -38,6 +38,10 @@ struct TClientDataSet::TImpl
     bool bof = true, eof = true;
     uint32_t lastSlot = UINT32_MAX; // the record details and calculated fields were synced to
 
+    // While this dataset's record is edited: its nested stores as they were before the first change
+    // under it (copied then), so that cancelling the edit takes back what was done to its nested rows.
+    std::vector<std::pair<TRecordStore*, std::unique_ptr<TRecordStore>>> nestedBefore;
+
     std::vector<Variant> buffer; // per column while editing
     uint32_t editSlot = UINT32_MAX;
     bool bufferModified = false;
@@ -106,6 +110,9 @@ struct TClientDataSet::TImpl
     // field access
     [[nodiscard]] Variant Read(const TField& f) const;
     void Write(TField& f, const Variant& typedValue);
+    void KeepNestedBefore(TRecordStore* nested); // once per nested store and edit
+    void RestoreNestedBefore();                  // back to the copies; then forgets them
+    void ForgetNestedBefore();                   // this dataset and its details
     void InvalidateAllViews(); // this dataset and its details
     void AfterTreeChange();    // after CancelUpdates/Merge: views, cursors, details
 };

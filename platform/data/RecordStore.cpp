@@ -168,6 +168,18 @@ TRecordStore::TRecordStore(const TRecordStore& o)
             children[i] = std::make_shared<TRecordStore>(*o.children[i]);
 }
 
+void TRecordStore::RestoreFrom(const TRecordStore& o)
+{
+    cols = o.cols;
+    status = o.status;
+    parent = o.parent;
+    groups = o.groups;
+    originals = o.originals;
+    for (size_t i = 0; i < children.size() && i < o.children.size(); ++i)
+        if (children[i] && o.children[i])
+            children[i]->RestoreFrom(*o.children[i]);
+}
+
 int TRecordStore::ColumnIndex(const QString& name) const
 {
     for (size_t i = 0; i < defs.size(); ++i)

@@ -103,6 +103,9 @@ struct TRecordStore
     void Kill(uint32_t slot);
     void KillChildrenOf(uint32_t slot);
     void DropDeadFromGroups();
+    // Takes back the rows, change log and nested rows of a copy made earlier (same structure);
+    // nested stores are restored in place, so the datasets bound to them stay bound.
+    void RestoreFrom(const TRecordStore& copy);
     // Change-log operations over this store and its nested stores.
     void RevertAll();
     void MergeAll();

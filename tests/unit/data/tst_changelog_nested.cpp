@@ -266,3 +266,84 @@ TEST(DataNested, DetailsKeepTheirRecordAcrossPostApplyAndCancel)
     EXPECT_EQ(c.CDSItensProduzidos.RecNo(), 2);
     EXPECT_EQ(c.CDSItensProduzidos.FieldByName("QUANTIDADE_APONT")->AsCurrency(), Currency(20));
 }
+
+// What the production screen does: an item is edited together with its non-conformities, and the
+// operator gives up. Cancelling the item takes back every non-conformity change made meanwhile; a
+// cycle cancelled while an item and its rows changed under it goes back as a whole.
+TEST(DataNested, CancellingAnEditedOwnerTakesBackItsNestedRows)
+{
+    TCycleClient c;
+    ASSERT_TRUE(c.Load(10));
+    auto pacote = [&c] { return c.CDSCadastro.Data().ToJson(); };
+    c.CDSItensProduzidos.First();
+    // an unsent change from before the edit stays: only what the edit did is taken back
+    c.CDSNaoConformidades.Last();
+    c.CDSNaoConformidades.Edit();
+    c.CDSNaoConformidades.FieldByName("QUANTIDADE_APTDET")->SetAsCurrency(Currency(3));
+    c.CDSNaoConformidades.Post();
+    c.CDSItensProduzidos.Post();
+    c.CDSCadastro.Post();
+    const auto antes = pacote();
+    const int mudancas = c.CDSCadastro.ChangeCount();
+
+    struct Caso
+    {
+        const char* nome;
+        bool editarAntes; // the item edited first, or put into edit mode by its first nested change
+        TClientDataSet* cancelar;
+    } casos[] = {
+        {"item editado", true, &c.CDSItensProduzidos},
+        {"item posto em edicao pela nao conformidade", false, &c.CDSItensProduzidos},
+        {"ciclo inteiro", false, &c.CDSCadastro},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        c.CDSItensProduzidos.First();
+        if (caso.editarAntes)
+            c.CDSItensProduzidos.Edit();
+        c.CDSNaoConformidades.Append();
+        c.CDSNaoConformidades.FieldByName("AUTOINC_APTDET")->SetAsInteger(700);
+        c.CDSNaoConformidades.Post();
+        c.CDSNaoConformidades.First();
+        c.CDSNaoConformidades.Edit();
+        c.CDSNaoConformidades.FieldByName("QUANTIDADE_APTDET")->SetAsCurrency(Currency(9));
+        c.CDSNaoConformidades.Post();
+        c.CDSNaoConformidades.Last();
+        c.CDSNaoConformidades.Delete();
+        c.CDSItensProduzidos.FieldByName("QUANTIDADE_APONT")->SetAsCurrency(Currency(99));
+        EXPECT_EQ(c.CDSItensProduzidos.State(), dsEdit);
+        EXPECT_EQ(c.CDSNaoConformidades.RecordCount(), 2);
+
+        caso.cancelar->Cancel();
+        if (caso.cancelar != &c.CDSCadastro)
+            c.CDSCadastro.Cancel();
+        EXPECT_EQ(c.CDSItensProduzidos.State(), dsBrowse);
+        EXPECT_EQ(c.CDSItensProduzidos.FieldByName("QUANTIDADE_APONT")->AsCurrency(), Currency(10));
+        EXPECT_EQ(c.CDSNaoConformidades.RecordCount(), 2);
+        EXPECT_EQ(c.CDSCadastro.ChangeCount(), mudancas);
+        EXPECT_EQ(pacote(), antes);
+    }
+
+    // Posted, the changes stay; a later edit cancelled does not take them back.
+    c.CDSItensProduzidos.First();
+    c.CDSNaoConformidades.Append();
+    c.CDSNaoConformidades.FieldByName("AUTOINC_APTDET")->SetAsInteger(701);
+    c.CDSNaoConformidades.Post();
+    c.CDSItensProduzidos.Post();
+    c.CDSItensProduzidos.Edit();
+    c.CDSItensProduzidos.Cancel();
+    EXPECT_EQ(c.CDSNaoConformidades.RecordCount(), 3);
+
+    // CancelUpdates of the rows under an edited item is their new starting point.
+    c.CDSNaoConformidades.Append();
+    c.CDSNaoConformidades.FieldByName("AUTOINC_APTDET")->SetAsInteger(702);
+    c.CDSNaoConformidades.Post();
+    c.CDSNaoConformidades.CancelUpdates();
+    c.CDSItensProduzidos.Cancel();
+    EXPECT_EQ(c.CDSNaoConformidades.RecordCount(), 2);
+    EXPECT_EQ(c.CDSNaoConformidades.ChangeCount(), 0);
+
+    ASSERT_EQ(c.CDSCadastro.ApplyUpdates(0), 0);
+    EXPECT_EQ(c.provider->ApplyCount(), 0); // nothing left to send
+}
+
