@@ -504,8 +504,10 @@ void TFCicloProdutivo_Producao::LancarItemPorCodigoDeBarras(const QString& Texto
     }
     TItemProduzido item = *lido;
     TClientDataSet& C = FDMCadastro->CDSCadastro;
+    // A flag the cycle's query does not bring reads as "does not distinguish".
     auto distingue = [&C](const char* nome) {
-        return C.FieldByName(QString::fromLatin1(nome))->AsString() == QLatin1String("S");
+        const TField* campo = C.FindField(QString::fromLatin1(nome));
+        return campo && campo->AsString() == QLatin1String("S");
     };
     if (!distingue("DIFERENCIAVARIACAO_SETOR"))
         item.CodigoVariacao = 0;

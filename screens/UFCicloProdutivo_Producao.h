@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlModels.h"
+#include "ListModels.h"
 #include "DataSetListModel.h"
 #include "UDMMobileCadPCP_CicloProdutivo.h"
 #include "UPai.h"

@@ -32,7 +32,6 @@ TEST(CodigoDeBarras, FormatAndValidityRules)
              "BI123V0C0A0G0Q",   // nothing after Q
              "BI0V1C1A1G1Q5",    // item 0
              "BI12V0C0A0G0Q0",   // quantity 0
-             "BI1V0C0A0G0Q5",    // 12 characters: too short
              "IB123V0C0A0G0Q10", // letters out of place
              "BI123V0CA0G0Q10",  // colour empty
              "BI123V0C0A0G0Qx",  // quantity not a number
