@@ -99,6 +99,9 @@ int main(int argc, char** argv)
         {"full-name", "Full name of --add-user.", "name"},
         {"database", "Embedded database file, or host:/path of a Firebird server.", "path", "erp.fdb"},
         {"db-user", "Database user.", "user", "SYSDBA"},
+        {"db-reader-user", "Database user of the reading channel on a Firebird server (password from "
+                           "ISC_READER_PASSWORD); the embedded engine needs none.", "user"},
+        {"db-reader-role", "Role that holds the reading channel's grants.", "role", "VARIZO_LEITURA"},
         {"listen", "Address and port to listen on (port 0: any free port).", "host:port", "127.0.0.1:5700"},
         {"context", "URL prefix (the client's DatasnapContext).", "path", "datasnap/"},
         {"config", "Settings file with the keys shared with the client.", "file"},
@@ -106,6 +109,17 @@ int main(int argc, char** argv)
         {"session-idle", "Seconds without calls after which a session expires.", "seconds", "1800"},
         {"max-body", "Largest request body accepted, in bytes.", "bytes", "8388608"},
         {"log-calls", "Log every call (method, status, time; never arguments)."},
+        {"first-request-timeout", "Seconds a new connection may stay silent.", "seconds", "5"},
+        {"idle-timeout", "Seconds a kept-alive connection may stay silent between requests.", "seconds", "10"},
+        {"max-connections", "Connections served at once (worker threads grow up to this).", "count", "256"},
+        {"max-connections-per-address", "Open connections one client address may hold.", "count", "64"},
+        {"statement-timeout", "Seconds a client's query may run before it is cancelled (0: no limit).", "seconds", "30"},
+        {"signin-user-failures", "Failed sign-ins of one user before it is locked.", "count", "5"},
+        {"signin-address-failures", "Failed sign-ins from one address before it is locked.", "count", "20"},
+        {"signin-lock-seconds", "First lock after too many failed sign-ins; doubles with each further one.",
+         "seconds", "30"},
+        {"tls-cert", "PEM certificate (chain) for HTTPS; with --tls-key.", "file"},
+        {"tls-key", "PEM private key for HTTPS.", "file"},
     });
     parser.process(app);
 
@@ -119,11 +133,22 @@ int main(int argc, char** argv)
         dbSettings.Path = DatabasePath(parser.value("database"));
         dbSettings.User = parser.value("db-user");
         dbSettings.Password = QProcessEnvironment::systemEnvironment().value("ISC_PASSWORD");
+        ReaderSettings reader;
+        reader.User = parser.value("db-reader-user");
+        reader.Password = QProcessEnvironment::systemEnvironment().value("ISC_READER_PASSWORD");
+        reader.Role = parser.value("db-reader-role");
+        if (dbSettings.Path.contains(':') && reader.User.isEmpty())
+            return Fail("--db-reader-user é obrigatório com um servidor Firebird");
         Database db(dbSettings);
+        db.SetReader(reader);
 
         ServerModules modules;
         SessionStore sessions(db, parser.value("session-idle").toInt());
-        RegisterCoreMethods(modules, sessions);
+        SignInLimits signIn;
+        signIn.UserFailures = parser.value("signin-user-failures").toInt();
+        signIn.AddressFailures = parser.value("signin-address-failures").toInt();
+        signIn.LockSeconds = std::max(1, parser.value("signin-lock-seconds").toInt());
+        RegisterCoreMethods(modules, sessions, signIn);
 #ifdef ERP_APPSERVER_WITH_ERP
         RegisterErpModule(modules);
 #endif
@@ -147,9 +172,19 @@ int main(int argc, char** argv)
         options.Threads = parser.value("threads").toInt();
         options.MaxBodyBytes = size_t(std::max(1024LL, parser.value("max-body").toLongLong()));
         options.LogCalls = parser.isSet("log-calls");
+        options.FirstRequestSeconds = parser.value("first-request-timeout").toInt();
+        options.IdleSeconds = parser.value("idle-timeout").toInt();
+        options.MaxConnections = parser.value("max-connections").toInt();
+        options.MaxConnectionsPerAddress = parser.value("max-connections-per-address").toInt();
+        options.StatementSeconds = parser.value("statement-timeout").toInt();
+        options.TlsCertificate = parser.value("tls-cert");
+        options.TlsKey = parser.value("tls-key");
 
-        // Opening the database once here reports a bad path before the server says it is ready.
+        // Opening the database once here reports a bad path before the server says it is ready; the
+        // reader's grants follow tables added since the last --init.
         (void)db.Connection();
+        db.EnsureReaderGrants();
+        sessions.Purge();
         db.CloseThreadConnection();
 
         AppServer server(modules, db, sessions, options);

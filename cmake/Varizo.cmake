@@ -42,6 +42,13 @@ function(varizo_add_qml_library name)
   cmake_parse_arguments(A "" "URI" "SOURCES;QML_FILES;DEPS" ${ARGN})
   qt_add_library(${name} STATIC)
   string(REPLACE "." "_" plugin_class "${A_URI}")
+  # A view starting with "pragma Singleton" (the theme) is registered as a singleton.
+  foreach(view IN LISTS A_QML_FILES)
+    file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/${view} primeira LIMIT_COUNT 1)
+    if(primeira MATCHES "^pragma Singleton")
+      set_source_files_properties(${view} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+  endforeach()
   qt_add_qml_module(${name}
     URI ${A_URI}
     VERSION 1.0

@@ -9,55 +9,22 @@ ScreenLayout {
     required property TFCadPerfilAcesso screen
     objectName: "TFCadPerfilAcesso"
     alturaBarra: 56
-    barraSuperior: Rectangle {
+    barraSuperior: BarraSuperior {
         objectName: "RectToolbar"
         anchors.fill: parent
         color: tela.screen.ToolBarCor
-        border.color: "#E0E0E0"
-        TouchButton {
-            objectName: "BtnVoltar"
-            text: tela.screen.BtnVoltar.text
-            anchors.left: parent.left
-            anchors.leftMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            width: 64
-            height: 48
-            corFundo: "transparent"
-            contentItem: Text {
-                text: "\u2190"
-                color: "#808080"
-                font.pixelSize: 30
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            onClicked: tela.screen.BtnVoltarClick()
-        }
-        Text {
-            objectName: "LblTituloToolbar"
-            text: tela.screen.LblTituloToolbar.text
-            Accessible.name: text
-            anchors.centerIn: parent
-            color: tela.screen.LblTituloToolbar.color
-            font.pixelSize: 22
-        }
-        TouchButton {
-            objectName: "BtnGravar"
-            text: tela.screen.BtnGravar.text
-            anchors.right: parent.right
-            anchors.rightMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            width: 100
-            height: 48
-            corFundo: "transparent"
-            corTexto: tela.screen.BtnGravar.color
-            font.bold: true
-            onClicked: tela.screen.BtnGravarClick()
-        }
+        corTexto: tela.screen.LblTituloToolbar.color
+        tituloCentralizado: true
+        nomeVoltar: "BtnVoltar"
+        titulo: tela.screen.LblTituloToolbar.text
+        botoes: [{ nome: "BtnGravar", acao: tela.screen.BtnGravar.text, icone: "\u2713" }]
+        onVoltar: tela.screen.BtnVoltarClick()
+        onBotaoClicado: tela.screen.BtnGravarClick()
     }
 
     component Legenda: Text {
-        font.pixelSize: 17
-        color: "#505050"
+        font.pixelSize: Tema.fontePequena
+        color: Tema.textoSecundario
         Accessible.name: text
     }
 
@@ -127,8 +94,8 @@ ScreenLayout {
             TabButton {
                 objectName: "TabConexaoBotao"
                 text: "Conexão"
-                height: 56
-                font.pixelSize: 19
+                height: Tema.alturaCampo
+                font.pixelSize: Tema.fonteNormal
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
                 onClicked: tela.screen.TabControl.tabIndex = 0
@@ -136,8 +103,8 @@ ScreenLayout {
             TabButton {
                 objectName: "TabSistemaBotao"
                 text: "Sistema"
-                height: 56
-                font.pixelSize: 19
+                height: Tema.alturaCampo
+                font.pixelSize: Tema.fonteNormal
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
                 onClicked: tela.screen.TabControl.tabIndex = 1

@@ -8,38 +8,13 @@ ScreenLayout {
     required property TFListaPerfis screen
     objectName: "TFListaPerfis"
     alturaBarra: 56
-    barraSuperior: Rectangle {
+    barraSuperior: BarraSuperior {
         objectName: "RectToolbar"
         anchors.fill: parent
-        color: "#303274"
-        TouchButton {
-            objectName: "BtnVoltar"
-            text: tela.screen.BtnVoltar.text
-            anchors.left: parent.left
-            anchors.leftMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            width: 64
-            height: 48
-            corFundo: "transparent"
-            contentItem: Text {
-                text: "\u2190"
-                color: "white"
-                font.pixelSize: 30
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            onClicked: tela.screen.BtnVoltarClick()
-        }
-        Text {
-            objectName: "LblTituloToolbar"
-            text: tela.screen.LblTituloToolbar.text
-            Accessible.name: text
-            anchors.fill: parent
-            anchors.leftMargin: tela.screen.lblTituloMargemEsquerda
-            verticalAlignment: Text.AlignVCenter
-            color: "white"
-            font.pixelSize: 22
-        }
+        color: Tema.azulEscuro
+        nomeVoltar: "BtnVoltar"
+        titulo: tela.screen.LblTituloToolbar.text
+        onVoltar: tela.screen.BtnVoltarClick()
     }
 
     ListView {
@@ -69,8 +44,8 @@ ScreenLayout {
             x: 8
             height: itemVisible ? 96 : 0
             radius: 6
-            color: "white"
-            border.color: "#D0D0D0"
+            color: Tema.branco
+            border.color: Tema.cinzaClaro
             Accessible.role: Accessible.ListItem
             Accessible.name: text
             MouseArea {
@@ -83,9 +58,9 @@ ScreenLayout {
                 anchors.right: excluir.left
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                Text { objectName: "Descricao"; text: itemPerfil.dados.Descricao; Accessible.name: text; font.pixelSize: 22; font.bold: true; elide: Text.ElideRight; width: parent.width }
-                Text { objectName: "Host"; text: itemPerfil.dados.Host; Accessible.name: text; font.pixelSize: 18; color: "#505050"; elide: Text.ElideRight; width: parent.width }
-                Text { objectName: "Porta"; text: itemPerfil.dados.Porta; Accessible.name: text; font.pixelSize: 18; color: "#505050" }
+                Text { objectName: "Descricao"; text: itemPerfil.dados.Descricao; Accessible.name: text; font.pixelSize: Tema.fonteBotao; font.bold: true; elide: Text.ElideRight; width: parent.width }
+                Text { objectName: "Host"; text: itemPerfil.dados.Host; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: Tema.textoSecundario; elide: Text.ElideRight; width: parent.width }
+                Text { objectName: "Porta"; text: itemPerfil.dados.Porta; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: Tema.textoSecundario }
             }
             TouchButton {
                 id: excluir
@@ -95,8 +70,8 @@ ScreenLayout {
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 width: 110
-                height: 56
-                corFundo: "#C62828"
+                height: Tema.alturaCampo
+                corFundo: Tema.vermelhoClaro
                 onClicked: tela.screen.EventoApagarItemPerfil(itemPerfil.tag)
             }
         }
@@ -108,8 +83,8 @@ ScreenLayout {
         Text {
             text: tela.screen.LayListBoxPerfisVazio.text
             Accessible.name: text
-            font.pixelSize: 22
-            color: "#707070"
+            font.pixelSize: Tema.fonteBotao
+            color: Tema.cinzaEscuro
         }
     }
     Item {
@@ -126,11 +101,11 @@ ScreenLayout {
             anchors.bottom: parent.bottom
             anchors.rightMargin: 16
             anchors.bottomMargin: 16
-            corFundo: "#D22A2A"
+            corFundo: Tema.vermelhoClaro
             contentItem: Text {
                 text: "+"
-                color: "white"
-                font.pixelSize: 36
+                color: Tema.branco
+                font.pixelSize: Tema.fonteDestaque
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }

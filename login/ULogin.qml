@@ -7,7 +7,7 @@ ScreenLayout {
     id: tela
     required property TFLogin screen
     objectName: "TFLogin"
-    corFundo: "#303274"
+    corFundo: Tema.azulEscuro
 
     // Plain positioners: the first screen of the program should not wait for the layouts module.
     Column {
@@ -21,8 +21,8 @@ ScreenLayout {
             objectName: "LblNomeAplicativo"
             text: tela.screen.LblNomeAplicativo.text
             Accessible.name: text
-            color: "white"
-            font.pixelSize: 34
+            color: Tema.branco
+            font.pixelSize: Tema.fonteDestaque
             font.bold: true
             anchors.horizontalCenter: parent.horizontalCenter
         }
@@ -30,8 +30,8 @@ ScreenLayout {
             objectName: "LblVersaoAplicativo"
             text: tela.screen.LblVersaoAplicativo.text
             Accessible.name: text
-            color: "#C5CAE9"
-            font.pixelSize: 18
+            color: Tema.azulPalido
+            font.pixelSize: Tema.fonteSubtitulo
             anchors.horizontalCenter: parent.horizontalCenter
         }
         Column {
@@ -42,8 +42,8 @@ ScreenLayout {
             Text {
                 text: "Perfil de conexão"
                 Accessible.name: text
-                color: "white"
-                font.pixelSize: 18
+                color: Tema.branco
+                font.pixelSize: Tema.fonteSubtitulo
             }
             // Built only when there is a choice to make: most devices keep a single profile.
             Loader {
@@ -51,8 +51,8 @@ ScreenLayout {
                 active: tela.screen.LayPerfisConexoes.visible
                 sourceComponent: ComboBox {
                     objectName: "CbxPerfisConexoes"
-                    implicitHeight: 56
-                    font.pixelSize: 20
+                    implicitHeight: Tema.alturaCampo
+                    font.pixelSize: Tema.fonteNormal
                     model: tela.screen.CbxPerfisConexoes.items
                     currentIndex: tela.screen.CbxPerfisConexoes.itemIndex
                     Accessible.name: currentText
@@ -73,11 +73,11 @@ ScreenLayout {
         }
         CheckField {
             modelo: tela.screen.ChbLembrarSenha
-            palette.windowText: "white"
+            palette.windowText: Tema.branco
             contentItem: Text {
                 text: parent.text
-                color: "white"
-                font.pixelSize: 19
+                color: Tema.branco
+                font.pixelSize: Tema.fonteNormal
                 leftPadding: 44
                 verticalAlignment: Text.AlignVCenter
             }
@@ -87,7 +87,7 @@ ScreenLayout {
             text: tela.screen.LblBtnEntrar.text
             width: coluna.width
             height: 64
-            font.pixelSize: 24
+            font.pixelSize: Tema.fonteGrande
             font.bold: true
             onClicked: tela.screen.LblBtnEntrarClick()
         }
@@ -95,9 +95,9 @@ ScreenLayout {
             objectName: "LblGerenciarConexoes"
             text: tela.screen.LblGerenciarConexoes.text
             width: coluna.width
-            height: 56
-            corFundo: "transparent"
-            corTexto: "white"
+            height: Tema.alturaCampo
+            corFundo: Tema.transparente
+            corTexto: Tema.branco
             font.underline: true
             onClicked: tela.screen.LblGerenciarConexoesClick()
         }
@@ -105,10 +105,10 @@ ScreenLayout {
             objectName: "LblTelefoneInformacoes"
             text: tela.screen.LblTelefoneInformacoes.text
             anchors.horizontalCenter: parent.horizontalCenter
-            height: 48
-            corFundo: "transparent"
-            corTexto: "#C5CAE9"
-            font.pixelSize: 17
+            height: Tema.alturaToque
+            corFundo: Tema.transparente
+            corTexto: Tema.azulPalido
+            font.pixelSize: Tema.fontePequena
             onClicked: tela.screen.LblTelefoneInformacoesClick()
         }
     }

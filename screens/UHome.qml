@@ -23,8 +23,8 @@ ScreenLayout {
                 text: "Ciclo"
                 Layout.fillWidth: true
                 Layout.margins: 24
-                Layout.preferredHeight: 100
-                font.pixelSize: 22
+                Layout.preferredHeight: Tema.alturaBotaoPrincipal
+                font.pixelSize: Tema.fonteBotao
                 onClicked: tela.screen.SpeedButton2Click()
             }
             TouchButton {
@@ -39,18 +39,13 @@ ScreenLayout {
         ColumnLayout {
             objectName: "tabCiclos"
             spacing: 20
-            Rectangle {
+            BarraSuperior {
+                objectName: "ToolBarCiclos"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 72
-                color: "#2D9E6F"
-                Text {
-                    anchors.centerIn: parent
-                    text: "Doz-Evurid  Produção"
-                    Accessible.name: text
-                    color: "white"
-                    font.pixelSize: 26
-                    font.bold: true
-                }
+                color: Tema.verde
+                comVoltar: false
+                tituloCentralizado: true
+                titulo: "Doz-Evurid  Produção"
             }
             TouchButton {
                 objectName: "sbtnCriarNovo"
@@ -58,9 +53,9 @@ ScreenLayout {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                Layout.preferredHeight: 100
-                font.pixelSize: 22
-                corFundo: "#2D9E6F"
+                Layout.preferredHeight: Tema.alturaBotaoPrincipal
+                font.pixelSize: Tema.fonteBotao
+                corFundo: Tema.verde
                 onClicked: tela.screen.sbtnCriarNovoClick()
             }
             TouchButton {
@@ -69,9 +64,9 @@ ScreenLayout {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                Layout.preferredHeight: 100
-                font.pixelSize: 22
-                corFundo: "#2D9E6F"
+                Layout.preferredHeight: Tema.alturaBotaoPrincipal
+                font.pixelSize: Tema.fonteBotao
+                corFundo: Tema.verde
                 onClicked: tela.screen.sbtnAbrirExistenteClick()
             }
             TouchButton {
@@ -79,8 +74,8 @@ ScreenLayout {
                 text: "Voltar para o menu principal"
                 visible: false
                 Layout.fillWidth: true
-                Layout.preferredHeight: 100
-                font.pixelSize: 22
+                Layout.preferredHeight: Tema.alturaBotaoPrincipal
+                font.pixelSize: Tema.fonteBotao
                 onClicked: tela.screen.sbtnVoltarMenuPrincipalClick()
             }
             Item { Layout.fillHeight: true }

@@ -104,6 +104,14 @@ TDMConexao::TDMConexao(QObject* parent) : QObject(parent)
 
 TDMConexao::~TDMConexao()
 {
+    // Leaving ends the session on the server, so its token is of no use afterwards.
+    if (FconServer.Connected() && FconServer.HasSessionToken()) {
+        try {
+            (void)FconServer.Call("TSMConexao.Encerrar", {}, 5);
+        }
+        catch (...) {
+        }
+    }
     FconServer.Close();
     if (g_dmConexao == this)
         g_dmConexao = nullptr;

@@ -1,6 +1,7 @@
 #include "UDMMobileCadPCP_CicloProdutivo.h"
 
 #include "CicloProdutivoAuxiliares.h"
+#include "UDMMobileCadPCP_CicloProdutivoTempos.h"
 
 #include <ClassCaixasDeDialogos.h>
 #include <ClassFuncoesData.h>
@@ -13,6 +14,9 @@
 #include <ERP.PCP.MotivoAjusteDeMaquina.h>
 
 #include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,14 @@ TDateTime TruncarMinuto(TDateTime valor)
     DecodeDateTime(valor, d, t);
     return EncodeDateTime(d.Year, d.Month, d.Day, t.Hour, t.Minute, 0, 0);
 }
+
+QString DataEHora(TDateTime valor)
+{
+    return FormatDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy \"às\" hh\":\"nn"), valor);
+}
+
+// Half a second: the start is cut and the end rounded to whole minutes, so anything closer is equal.
+constexpr double MeioSegundo = 0.5 / SecsPerDay;
 
 } // namespace
 
@@ -367,6 +379,9 @@ TDateTime TDMMobileCadPCP_CicloProdutivo::IniciarCiclo(TDateTime Hora)
     try {
         CDSCadastro.Edit();
         CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->SetAsDateTime(TimeOf(Hora));
+        // With its date, so that the end knows how long the cycle really ran.
+        if (TField* dataHora = CDSCadastro.FindField(QStringLiteral("DATAHORAINICIO_CICLOPCP")))
+            dataHora->SetAsDateTime(Hora);
         CDSCadastro.Post();
         AplicarSemErros(CDSCadastro);
     } catch (...) {
@@ -387,13 +402,25 @@ TDateTime TDMMobileCadPCP_CicloProdutivo::FinalizarCiclo(TDateTime Hora)
         const TDateTime dia = DateOf(Hora);
         Hora = minutos < 24 * 60 ? TDateTime(dia + EncodeTime(minutos / 60, minutos % 60, 0, 0)) : TDateTime(dia + 1);
     }
+    // A cycle may cross midnight once: an end earlier than the start is on the next day. When the
+    // start's date is known, a cycle that ran longer than 24 hours is refused and one of exactly 24
+    // hours keeps its whole day.
+    TField* inicioComData = CDSCadastro.FindField(QStringLiteral("DATAHORAINICIO_CICLOPCP"));
+    const bool comData = inicioComData && !inicioComData->IsNull();
+    const double decorrido = comData ? Hora - inicioComData->AsDateTime() : -1.0;
+    if (decorrido > TTemposDoCiclo::DuracaoMaxima + MeioSegundo)
+        throw Exception(QStringLiteral("O ciclo foi iniciado em %1 e não pode ser finalizado em %2, pois um ciclo "
+                                       "produtivo não pode durar mais de 24 horas")
+                            .arg(DataEHora(inicioComData->AsDateTime()), DataEHora(Hora)));
+    const bool diaInteiro = decorrido > TTemposDoCiclo::DuracaoMaxima - MeioSegundo;
     try {
         CDSCadastro.Edit();
+        TField* inicio = CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"));
         TField* termino = CDSCadastro.FieldByName(QStringLiteral("HORARIO_TERMINO_CICLOPCP"));
         termino->SetAsDateTime(TimeOf(Hora));
-        CDSCadastro.FieldByName(QStringLiteral("TEMPO_TOTAL_CICLOPCP"))
-            ->SetAsDateTime(termino->AsDateTime() -
-                            CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->AsDateTime());
+        const TDateTime total = diaInteiro ? TDateTime(TTemposDoCiclo::DuracaoMaxima)
+                                           : TTemposDoCiclo::Duracao(inicio->AsDateTime(), termino->AsDateTime());
+        CDSCadastro.FieldByName(QStringLiteral("TEMPO_TOTAL_CICLOPCP"))->SetAsDateTime(total);
         CDSCadastro.Post();
         CDSCadastro.Edit();
         RatearTempoECalcularCronoanalise();
@@ -427,24 +454,64 @@ void TDMMobileCadPCP_CicloProdutivo::CabecalhoNovoRegistro(TClientDataSet& DataS
         ->SetAsInteger(CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger());
 }
 
+TDateTime TDMMobileCadPCP_CicloProdutivo::InicioDoCiclo() const
+{
+    return TimeOf(CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->AsDateTime());
+}
+
+// Every time is placed on the cycle's own timeline (how long after its start it falls), so that a
+// night shift's times after midnight come after those before it.
 bool TDMMobileCadPCP_CicloProdutivo::VerificarConflito(TClientDataSet& Primeiro, TClientDataSet& Segundo,
                                                        int64_t CodigoIgnorar, TDateTime HoraInicio,
                                                        TDateTime HoraFim)
 {
-    for (TClientDataSet* origem : {&Primeiro, &Segundo}) {
+    struct TPeriodo
+    {
+        double Inicio = 0, Fim = 0;
+        int64_t Codigo = 0;
+    };
+    const TDateTime S = InicioDoCiclo();
+    const double inicio = TTemposDoCiclo::PosicaoNoCiclo(HoraInicio, S);
+    double fim = TTemposDoCiclo::PosicaoNoCiclo(HoraFim, S);
+    if (fim < inicio)
+        fim += 1.0;
+
+    bool ignoradoAberto = false;
+    std::vector<TPeriodo> periodos[2];
+    for (int n = 0; n < 2; ++n) {
         TClientDataSet copia(QStringLiteral("CDSConflito"));
-        copia.SetData(origem->Data());
-        copia.SetIndexFieldNames(QStringLiteral("HORAINICIO_APONT"));
-        TField* inicio = copia.FieldByName(QStringLiteral("HORAINICIO_APONT"));
-        TField* fim = copia.FieldByName(QStringLiteral("HORAFIM_APONT"));
+        copia.SetData((n == 0 ? Primeiro : Segundo).Data());
+        TField* campoInicio = copia.FieldByName(QStringLiteral("HORAINICIO_APONT"));
+        TField* campoFim = copia.FieldByName(QStringLiteral("HORAFIM_APONT"));
         TField* codigo = copia.FieldByName(QStringLiteral("AUTOINC_APONT"));
         for (copia.First(); !copia.Eof(); copia.Next()) {
-            // An open record reads as ending at 0 and is skipped.
-            if (fim->AsDateTime() < HoraInicio)
+            // Open records are skipped.
+            if (campoFim->IsNull()) {
+                ignoradoAberto = ignoradoAberto || (n == 0 && codigo->AsLargeInt() == CodigoIgnorar);
                 continue;
-            if (origem == &Primeiro && codigo->AsLargeInt() == CodigoIgnorar)
+            }
+            TPeriodo p;
+            p.Inicio = TTemposDoCiclo::PosicaoNoCiclo(campoInicio->AsDateTime(), S);
+            p.Fim = TTemposDoCiclo::PosicaoNoCiclo(campoFim->AsDateTime(), S);
+            if (p.Fim < p.Inicio)
+                p.Fim += 1.0;
+            p.Codigo = codigo->AsLargeInt();
+            periodos[n].push_back(p);
+        }
+        std::stable_sort(periodos[n].begin(), periodos[n].end(),
+                         [](const TPeriodo& x, const TPeriodo& y) { return x.Inicio < y.Inicio; });
+    }
+    // The edited record is still open: its end editor holds no time, so only its start counts.
+    if (ignoradoAberto)
+        fim = inicio;
+
+    for (int n = 0; n < 2; ++n) {
+        for (const TPeriodo& p : periodos[n]) {
+            if (p.Fim < inicio)
                 continue;
-            return HoraInicio >= inicio->AsDateTime() || HoraFim >= inicio->AsDateTime();
+            if (n == 0 && p.Codigo == CodigoIgnorar)
+                continue;
+            return inicio >= p.Inicio || fim >= p.Inicio;
         }
     }
     return false;
@@ -452,18 +519,40 @@ bool TDMMobileCadPCP_CicloProdutivo::VerificarConflito(TClientDataSet& Primeiro,
 
 bool TDMMobileCadPCP_CicloProdutivo::VerificarTempoForaDoCiclo(TDateTime HoraInicio, TDateTime HoraFim)
 {
-    const TDateTime S = TimeOf(CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->AsDateTime());
+    const TDateTime S = InicioDoCiclo();
     TField* termino = CDSCadastro.FieldByName(QStringLiteral("HORARIO_TERMINO_CICLOPCP"));
-    if (!termino->IsNull() && termino->AsDateTime() != 0)
-        return HoraInicio < S || HoraFim > TimeOf(termino->AsDateTime());
-    return HoraInicio < S;
+    // An end at midnight is an end: the cycle ended on the next day.
+    if (!termino->IsNull()) {
+        double duracao = TTemposDoCiclo::Duracao(S, TimeOf(termino->AsDateTime()));
+        TField* total = CDSCadastro.FieldByName(QStringLiteral("TEMPO_TOTAL_CICLOPCP"));
+        if (duracao == 0 && total->AsDateTime() >= TTemposDoCiclo::DuracaoMaxima)
+            duracao = TTemposDoCiclo::DuracaoMaxima;
+        const double inicio = TTemposDoCiclo::PosicaoNoCiclo(HoraInicio, S);
+        double fim = TTemposDoCiclo::PosicaoNoCiclo(HoraFim, S);
+        if (fim < inicio)
+            fim += 1.0;
+        return fim > duracao;
+    }
+    // A running cycle: only the start is compared. One earlier than the cycle's start is after
+    // midnight only when the server's clock has passed midnight and that time.
+    const TDateTime inicio = TimeOf(HoraInicio);
+    if (inicio >= S)
+        return false;
+    const TDateTime agora = TimeOf(FServidor->DataHoraServidor());
+    return !(agora < S && inicio <= agora);
 }
 
 bool TDMMobileCadPCP_CicloProdutivo::SelecionaInterrupcaoNaoFinalizada()
 {
+    // An end of 0 also counts as open, but a record with no end wins: on a night shift 0 is a real
+    // end (midnight), and finishing that record again would overwrite it.
     TField* fim = CDSInterrupcoes.FieldByName(QStringLiteral("HORAFIM_APONT"));
     for (CDSInterrupcoes.First(); !CDSInterrupcoes.Eof(); CDSInterrupcoes.Next()) {
-        if (fim->IsNull() || fim->AsDateTime() == 0)
+        if (fim->IsNull())
+            return true;
+    }
+    for (CDSInterrupcoes.First(); !CDSInterrupcoes.Eof(); CDSInterrupcoes.Next()) {
+        if (fim->AsDateTime() == 0)
             return true;
     }
     return false;
@@ -523,8 +612,9 @@ void TDMMobileCadPCP_CicloProdutivo::FinalizarRegistroAberto(TClientDataSet& Dat
     DataSet.Edit();
     TField* fim = DataSet.FieldByName(QStringLiteral("HORAFIM_APONT"));
     fim->SetAsDateTime(TimeOf(D));
+    const TDateTime inicio = DataSet.FieldByName(QStringLiteral("HORAINICIO_APONT"))->AsDateTime();
     DataSet.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"))
-        ->SetAsDateTime(fim->AsDateTime() - DataSet.FieldByName(QStringLiteral("HORAINICIO_APONT"))->AsDateTime());
+        ->SetAsDateTime(TTemposDoCiclo::Duracao(inicio, fim->AsDateTime()));
     DataSet.Post();
 }
 
@@ -555,7 +645,7 @@ void TDMMobileCadPCP_CicloProdutivo::GravarInterrupcao(int64_t CodigoInterrupcao
         // -1: no end given; the record stays open rather than storing an impossible time.
         if (HoraFim != -1) {
             campo("HORAFIM_APONT")->SetAsDateTime(HoraFim);
-            campo("TEMPOTOTAL_APONT")->SetAsDateTime(HoraFim - HoraInicio);
+            campo("TEMPOTOTAL_APONT")->SetAsDateTime(TTemposDoCiclo::Duracao(HoraInicio, HoraFim));
         }
         campo("MOTIVO_FALHA_APTDET")->SetAsLargeInt(CodigoMotivo);
         campo("DESCRICAO_MOTIVO")->SetAsString(DescricaoMotivo);
@@ -725,7 +815,8 @@ void TDMMobileCadPCP_CicloProdutivo::GravarAjusteDeMaquina(TAjusteDeMaquina* Aju
         campo("HORAINICIO_APONT")->SetAsDateTime(AjusteDeMaquina->Inicio());
         if (AjusteDeMaquina->Fim() != -1) {
             campo("HORAFIM_APONT")->SetAsDateTime(AjusteDeMaquina->Fim());
-            campo("TEMPOTOTAL_APONT")->SetAsDateTime(AjusteDeMaquina->Fim() - AjusteDeMaquina->Inicio());
+            campo("TEMPOTOTAL_APONT")
+                ->SetAsDateTime(TTemposDoCiclo::Duracao(AjusteDeMaquina->Inicio(), AjusteDeMaquina->Fim()));
         }
         campo("PROCESSO_APONT")->SetAsInteger(pcsAjusteDeMaquina);
         campo("VALOR_APTDET")->SetAsInteger(0);

@@ -165,6 +165,7 @@ private:
     void CabecalhoNovoRegistro(TClientDataSet& DataSet, const Variant& LoteDaOrdem);
     void FinalizarRegistroAberto(TClientDataSet& DataSet, TDateTime D);
     void PreencherItemEMotivo(TItem* Item, TMotivoAjusteDeMaquina* Motivo);
+    [[nodiscard]] TDateTime InicioDoCiclo() const;
     // Adds the question of an adjustment's planned time to the batch; -1 when there is none to ask (0).
     [[nodiscard]] int PedirAjustePrevisto(TLoteDeChamadas& lote, int32_t CodigoItem, int32_t Setor,
                                           TCentroDeTrabalho* SetorFluxNormal);
@@ -192,6 +193,8 @@ private:
     [[nodiscard]] static QString FiltroItem(const TItemProduzido& Item, bool ComProcesso);
     [[nodiscard]] std::unique_ptr<TClientDataSet> CopiaFiltradaDosItens(const TItemProduzido& Item, bool ComProcesso);
     [[nodiscard]] TItemProduzido ItemAtual();
+    // The apportionment's refusal box for a negative time to share, then the silent abort.
+    [[noreturn]] void RecusarTempoNegativo();
     // Forecasts asked for many records at once, by (item, normal-flow sector or 0 for the item's own).
     struct TPrevisoes
     {

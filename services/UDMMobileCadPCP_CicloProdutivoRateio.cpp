@@ -236,6 +236,19 @@ void TDMMobileCadPCP_CicloProdutivo::SomarTempoAjustesMaq()
         FTempoTotalPrevistoAjuste + CDSAjustesMaq.FieldByName(QStringLiteral("TEMPOAJUSTES_ITEM_SETOR"))->AsDateTime();
 }
 
+void TDMMobileCadPCP_CicloProdutivo::RecusarTempoNegativo()
+{
+    const QString CR = QStringLiteral("\r");
+    TCaixasDeDialogo::Informacao(
+        QStringLiteral("Tempo a ratear pelos itens produzidos está negativo, confira:") + CR +
+        QStringLiteral("  (+) Tempo do Ciclo Produtivo....: ") +
+        H(CDSCadastro.FieldByName(QStringLiteral("TEMPO_TOTAL_CICLOPCP"))->AsDateTime()) + CR +
+        QStringLiteral("  (-) Tempo em Interrupções.......: ") + H(FTempoInterrupcoes) + CR +
+        QStringLiteral("  (-) Tempo em Ajustes de Máquinas: ") + H(FTempoAjustesMaq) + CR +
+        QStringLiteral("  (=) Tempo a ratear..............: ") + H(FTempoDistribuir, true));
+    throw EAbort();
+}
+
 void TDMMobileCadPCP_CicloProdutivo::RatearTempoECalcularCronoanalise()
 {
     FTempoInterrupcoes = 0;
@@ -264,17 +277,8 @@ void TDMMobileCadPCP_CicloProdutivo::RatearTempoECalcularCronoanalise()
     const int32_t formula = mestre("FORMULARATEIO_CICLOPCP")->AsInteger();
     FTempoDistribuir = tempoTotal - FTempoInterrupcoes - FTempoAjustesMaq;
 
-    if (formula > 0 && FTempoDistribuir < 0 && !CDSItensProduzidos.IsEmpty()) {
-        const QString CR = QStringLiteral("\r");
-        TCaixasDeDialogo::Informacao(QStringLiteral("Tempo a ratear pelos itens produzidos está negativo, confira:") + CR +
-                                     QStringLiteral("  (+) Tempo do Ciclo Produtivo....: ") + H(tempoTotal) + CR +
-                                     QStringLiteral("  (-) Tempo em Interrupções.......: ") + H(FTempoInterrupcoes) +
-                                     CR + QStringLiteral("  (-) Tempo em Ajustes de Máquinas: ") +
-                                     H(FTempoAjustesMaq) + CR +
-                                     QStringLiteral("  (=) Tempo a ratear..............: ") +
-                                     H(FTempoDistribuir, true));
-        throw EAbort();
-    }
+    if (formula > 0 && FTempoDistribuir < 0 && !CDSItensProduzidos.IsEmpty())
+        RecusarTempoNegativo();
 
     EditarSeNecessario(CDSCadastro);
 
@@ -310,6 +314,11 @@ void TDMMobileCadPCP_CicloProdutivo::RatearTempoECalcularCronoanalise()
         ++LCont;
         I.Post();
     }
+
+    // Without a formula the same refusal holds once some item would get a share of a negative time:
+    // the server keeps no negative time, and the operator is told why instead of seeing its refusal.
+    if (formula == 0 && FTempoDistribuir < 0 && SomaFatorXQtde != Currency(0))
+        RecusarTempoNegativo();
 
     for (I.First(); !I.Eof(); I.Next()) {
         double participacao = 0;

@@ -5,13 +5,10 @@
 
 class TField;
 
-// SQL literals and stored Booleans for the logging screens; one implementation with TUtilSQL.
+// SQL literals and stored Booleans for the logging screens; one implementation with TUtilSQL, the
+// field form of InteiroComoBoolean included.
 class TFuncoesSQL : public TUtilSQL
 {
-public:
-    using TUtilSQL::InteiroComoBoolean;
-    // True when an integer-kind field (8/16/32/64-bit, auto-increment, BCD) is not 0.
-    [[nodiscard]] static bool InteiroComoBoolean(const TField& field);
 };
 
 // The code-and-description convention; one implementation with TUtilUI.

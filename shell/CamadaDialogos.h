@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class QEventLoop;
 
@@ -13,6 +14,8 @@ class QEventLoop;
 class TCamadaDialogos : public QObject, public IDialogService
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The dialog layer is created by the program")
     Q_PROPERTY(bool Visivel READ Visivel NOTIFY CaixaChanged)
     Q_PROPERTY(int Tipo READ Tipo NOTIFY CaixaChanged)
     Q_PROPERTY(QString Titulo READ Titulo NOTIFY CaixaChanged)
@@ -20,13 +23,24 @@ class TCamadaDialogos : public QObject, public IDialogService
     Q_PROPERTY(bool Confirmacao READ Confirmacao NOTIFY CaixaChanged)
 
 public:
+    // The answers a box gives, for views (TCamadaDialogos.MrYes).
+    enum TResultadoModal
+    {
+        MrNone = mrNone,
+        MrOk = mrOk,
+        MrCancel = mrCancel,
+        MrYes = mrYes,
+        MrNo = mrNo,
+    };
+    Q_ENUM(TResultadoModal)
+
     explicit TCamadaDialogos(QObject* parent = nullptr);
     ~TCamadaDialogos() override;
 
     int MostrarCaixa(TMsgDlgType tipo, const QString& mensagem, const QList<int>& botoes, int botaoPadrao) override;
     void MostrarErro(const QString& mensagem) override;
 
-    // The user's answer (1 = OK, 6 = Yes, 7 = No) to the box on top.
+    // The user's answer (a TResultadoModal) to the box on top.
     Q_INVOKABLE void Responder(int resultado);
 
     [[nodiscard]] bool Visivel() const { return !FPilha.isEmpty(); }

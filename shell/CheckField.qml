@@ -13,7 +13,7 @@ CheckBox {
     visible: modelo.visible
     enabled: modelo.enabled
     implicitHeight: 52
-    font.pixelSize: 19
+    font.pixelSize: Tema.fonteNormal
     Accessible.name: text
     Accessible.onPressAction: toggle()
     onToggled: {
@@ -27,13 +27,13 @@ CheckBox {
         y: (caixa.height - height) / 2
         radius: 4
         border.width: 2
-        border.color: caixa.checked ? "#2D8426" : "#757575"
-        color: caixa.checked ? "#2D8426" : "white"
+        border.color: caixa.checked ? Tema.verdeAplicativo : Tema.cinzaEscuro
+        color: caixa.checked ? Tema.verdeAplicativo : Tema.branco
         Text {
             anchors.centerIn: parent
             text: "\u2713"
-            color: "white"
-            font.pixelSize: 22
+            color: Tema.branco
+            font.pixelSize: Tema.fonteBotao
             visible: caixa.checked
         }
     }

@@ -74,7 +74,7 @@ Rectangle {
                     height: 64
                     font.pixelSize: 22
                     corFundo: "#808080"
-                    onClicked: camada.dialogos.Responder(7)
+                    onClicked: camada.dialogos.Responder(TCamadaDialogos.MrNo)
                 }
                 TouchButton {
                     objectName: "BtnSim"
@@ -83,7 +83,7 @@ Rectangle {
                     width: 140
                     height: 64
                     font.pixelSize: 22
-                    onClicked: camada.dialogos.Responder(6)
+                    onClicked: camada.dialogos.Responder(TCamadaDialogos.MrYes)
                 }
                 TouchButton {
                     objectName: "BtnOK"
@@ -93,7 +93,7 @@ Rectangle {
                     height: 64
                     font.pixelSize: 22
                     corFundo: camada.dialogos.Tipo === 1 ? "#C62828" : "#2D8426"
-                    onClicked: camada.dialogos.Responder(1)
+                    onClicked: camada.dialogos.Responder(TCamadaDialogos.MrOk)
                 }
             }
         }

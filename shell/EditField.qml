@@ -14,8 +14,8 @@ TextField {
     echoMode: modelo.password ? TextInput.Password : TextInput.Normal
     inputMethodHints: modelo.numeric ? Qt.ImhDigitsOnly : modelo.email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
     maximumLength: modelo.maxLength > 0 ? modelo.maxLength : 32767
-    implicitHeight: 56
-    font.pixelSize: 20
+    implicitHeight: Tema.alturaCampo
+    font.pixelSize: Tema.fonteNormal
     Accessible.name: modelo.prompt
     onTextEdited: modelo.text = text
     onEditingFinished: modelo.Exit()
@@ -25,8 +25,8 @@ TextField {
     }
     background: Rectangle {
         radius: 4
-        color: campo.enabled ? "white" : "#EEEEEE"
+        color: campo.enabled ? Tema.branco : Tema.cinzaClaro
         border.width: campo.activeFocus ? 2 : 1
-        border.color: campo.activeFocus ? "#2D8426" : "#9E9E9E"
+        border.color: campo.activeFocus ? Tema.verdeAplicativo : Tema.cinza
     }
 }

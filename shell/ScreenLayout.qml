@@ -11,7 +11,7 @@ Item {
     default property alias conteudo: coluna.data
     property alias barraSuperior: barra.data
     property int alturaBarra: 0
-    property color corFundo: "#F2F2F2"
+    property color corFundo: Tema.fundo
     objectName: "LayoutPrincipal"
     anchors.fill: parent
     visible: form.LayoutPrincipalVisivel

@@ -5,12 +5,12 @@ import QtQuick.Controls.Basic
 // The one touch button of the program: large target, readable text, pressable by screen readers.
 Button {
     id: control
-    property color corFundo: "#2D8426"
-    property color corTexto: "white"
+    property color corFundo: Tema.verdeAplicativo
+    property color corTexto: Tema.branco
     property int raio: 6
-    implicitHeight: 56
+    implicitHeight: Tema.alturaCampo
     implicitWidth: Math.max(120, contentItem.implicitWidth + 32)
-    font.pixelSize: 20
+    font.pixelSize: Tema.fonteNormal
     Accessible.name: text
     Accessible.onPressAction: clicked()
     background: Rectangle {

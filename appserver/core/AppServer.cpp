@@ -12,7 +12,23 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 class ERequestError : public Exception
@@ -55,6 +71,51 @@ QJsonObject ParseObject(const QByteArray& body)
     return doc.object();
 }
 
+// The HTTP library serves one accepted socket through a private member; the server runs its own
+// accept loop (to hold silent connections without a worker and to count them per address) and hands
+// each socket that has sent something to that member. Taking a private member's address is allowed
+// in an explicit instantiation.
+using ProcessSocketFn = bool (httplib::Server::*)(socket_t);
+ProcessSocketFn ProcessAndCloseSocket();
+template <ProcessSocketFn F>
+struct ProcessSocketAccess
+{
+    friend ProcessSocketFn ProcessAndCloseSocket() { return F; }
+};
+template struct ProcessSocketAccess<&httplib::Server::process_and_close_socket>;
+
+// The library's server with the listening socket set from outside (its serving loops run while
+// that socket is valid).
+template <class Base>
+class FrontServer final : public Base
+{
+public:
+    using Base::Base;
+    void SetListening(socket_t sock) { this->svr_sock_ = sock; }
+    void SetIdle(time_t keepAliveSeconds) { this->keep_alive_timeout_sec_ = keepAliveSeconds; }
+};
+
+// The connection the current worker serves, for the "client went away" check.
+thread_local int t_connectionSocket = -1;
+
+bool PeerClosed(int sock)
+{
+    if (sock < 0)
+        return false;
+    pollfd p{sock, POLLRDHUP, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+// A method name as it may appear in one log line.
+QString LogSafe(const QString& text)
+{
+    QString out = text.left(200);
+    for (QChar& c : out)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = '?';
+    return out;
+}
+
 QJsonObject MethodJson(const MethodInfo& m)
 {
     QJsonArray params;
@@ -68,29 +129,132 @@ QJsonObject MethodJson(const MethodInfo& m)
 
 struct AppServer::Impl
 {
+    Impl(ServerModules& m, Database& db, SessionStore& s, AppServerOptions o)
+        : modules(m), database(db), sessions(s), options(std::move(o))
+    {
+    }
     ServerModules& modules;
     Database& database;
     SessionStore& sessions;
     AppServerOptions options;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
+    std::function<void(socket_t)> setListening;
+
+    int listenSocket = -1;
+    int wakePipe[2] = {-1, -1};
+    std::atomic<bool> stopping{false};
+
+    // Connections by address (pending and served) and the sockets being served.
+    std::mutex mutex;
+    std::condition_variable jobReady;
+    std::map<std::string, int> perAddress;
+    // Open connections by an id of their own (a socket number is reused as soon as it is closed).
+    struct Connection
+    {
+        int Sock;
+        std::string Address;
+    };
+    std::map<quint64, Connection> active;
+    quint64 nextId = 0;
+    std::deque<quint64> jobs;
+    int idleWorkers = 0;
+    std::vector<std::thread> threads;
+
+    // Called with the mutex held.
+    void Release(quint64 id)
+    {
+        const auto it = active.find(id);
+        if (it == active.end())
+            return;
+        if (--perAddress[it->second.Address] <= 0)
+            perAddress.erase(it->second.Address);
+        active.erase(it);
+    }
+
+    void Serve(quint64 id, int sock)
+    {
+        t_connectionSocket = sock;
+        try {
+            (server.get()->*ProcessAndCloseSocket())(sock); // also closes the socket
+        }
+        catch (...) {
+            ::close(sock);
+        }
+        t_connectionSocket = -1;
+        std::lock_guard lock(mutex);
+        Release(id);
+    }
+
+    // Workers are started as the load needs them, up to MaxConnections, and then kept.
+    void Worker()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            ++idleWorkers;
+            jobReady.wait(lock, [this] { return stopping || !jobs.empty(); });
+            --idleWorkers;
+            if (jobs.empty())
+                return;
+            const quint64 id = jobs.front();
+            jobs.pop_front();
+            const auto it = active.find(id);
+            if (it == active.end())
+                continue;
+            const int sock = it->second.Sock;
+            lock.unlock();
+            Serve(id, sock);
+            lock.lock();
+        }
+    }
+
+    // Called with the mutex held.
+    void Dispatch(quint64 id)
+    {
+        jobs.push_back(id);
+        if (idleWorkers < int(jobs.size()) && int(threads.size()) < std::max(2, options.MaxConnections))
+            threads.emplace_back([this] { Worker(); });
+        jobReady.notify_one();
+    }
+
+    void AcceptLoop();
 };
 
 AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& sessions, AppServerOptions options)
-    : d(new Impl{modules, database, sessions, std::move(options), {}})
+    : d(std::make_unique<Impl>(modules, database, sessions, std::move(options)))
 {
+    if (!d->options.TlsCertificate.isEmpty() || !d->options.TlsKey.isEmpty()) {
+        if (d->options.TlsCertificate.isEmpty() || d->options.TlsKey.isEmpty())
+            throw Exception("--tls-cert e --tls-key devem ser informados juntos.");
+        const QByteArray cert = d->options.TlsCertificate.toLocal8Bit();
+        const QByteArray key = d->options.TlsKey.toLocal8Bit();
+        auto tls = std::make_unique<FrontServer<httplib::SSLServer>>(cert.constData(), key.constData());
+        if (!tls->is_valid())
+            throw Exception("Não foi possível carregar o certificado e a chave TLS: " + d->options.TlsCertificate +
+                            ", " + d->options.TlsKey);
+        auto* raw = tls.get();
+        d->setListening = [raw](socket_t sock) { raw->SetListening(sock); };
+        raw->SetIdle(std::max(1, d->options.IdleSeconds));
+        d->server = std::move(tls);
+    }
+    else {
+        auto plain = std::make_unique<FrontServer<httplib::Server>>();
+        auto* raw = plain.get();
+        d->setListening = [raw](socket_t sock) { raw->SetListening(sock); };
+        raw->SetIdle(std::max(1, d->options.IdleSeconds));
+        d->server = std::move(plain);
+    }
     QString context = d->options.Context;
     if (!context.startsWith('/'))
         context.prepend('/');
     if (!context.endsWith('/'))
         context.append('/');
     const std::string prefix = context.toStdString();
-    auto& svr = d->server;
-    const int threads = std::max(2, d->options.Threads);
-    svr.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    auto& svr = *d->server;
     svr.set_tcp_nodelay(true);
     svr.set_keep_alive_max_count(100000);
-    svr.set_keep_alive_timeout(30);
-    svr.set_read_timeout(30, 0);
+    svr.set_keep_alive_timeout(std::max(1, d->options.IdleSeconds));
+    svr.set_read_timeout(std::max(1, d->options.ReadSeconds), 0);
+    svr.set_write_timeout(std::max(1, d->options.ReadSeconds), 0);
     svr.set_payload_max_length(d->options.MaxBodyBytes);
 
     auto send = [](httplib::Response& res, const FrontResponse& r) {
@@ -130,29 +294,175 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
     });
 }
 
-AppServer::~AppServer() = default;
+AppServer::~AppServer()
+{
+    if (d->listenSocket >= 0)
+        ::close(d->listenSocket);
+    for (int fd : d->wakePipe)
+        if (fd >= 0)
+            ::close(fd);
+}
 
 int AppServer::Bind()
 {
     const std::string host = d->options.Host.toStdString();
-    int port = d->options.Port;
-    if (port == 0)
-        port = d->server.bind_to_any_port(host);
-    else if (!d->server.bind_to_port(host, port))
-        port = -1;
-    if (port <= 0)
+    const std::string port = std::to_string(d->options.Port);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(host.empty() ? nullptr : host.c_str(), port.c_str(), &hints, &list) != 0 || !list)
         throw Exception(QString("Não foi possível escutar em %1:%2").arg(d->options.Host).arg(d->options.Port));
-    return port;
+    int sock = -1;
+    for (addrinfo* a = list; a && sock < 0; a = a->ai_next) {
+        sock = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (sock < 0)
+            continue;
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (::bind(sock, a->ai_addr, a->ai_addrlen) != 0 || ::listen(sock, 512) != 0) {
+            ::close(sock);
+            sock = -1;
+        }
+    }
+    freeaddrinfo(list);
+    if (sock < 0)
+        throw Exception(QString("Não foi possível escutar em %1:%2").arg(d->options.Host).arg(d->options.Port));
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    getsockname(sock, reinterpret_cast<sockaddr*>(&bound), &length);
+    const int boundPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                                      : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    fcntl(sock, F_SETFL, fcntl(sock, F_GETFL) | O_NONBLOCK);
+    if (pipe2(d->wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw Exception("Não foi possível criar o canal interno do servidor.");
+    d->listenSocket = sock;
+    d->setListening(sock);
+    return boundPort;
+}
+
+void AppServer::Impl::AcceptLoop()
+{
+    using Clock = std::chrono::steady_clock;
+    struct Pending
+    {
+        quint64 id;
+        int sock;
+        Clock::time_point since;
+    };
+    std::vector<Pending> pending;
+    const auto firstRequest = std::chrono::seconds(std::max(1, options.FirstRequestSeconds));
+    while (!stopping) {
+        std::vector<pollfd> fds{{listenSocket, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        for (const Pending& p : pending)
+            fds.push_back({p.sock, POLLIN | POLLRDHUP, 0});
+        if (poll(fds.data(), nfds_t(fds.size()), 100) < 0 && errno != EINTR)
+            break;
+        if (stopping)
+            break;
+        const auto now = Clock::now();
+        // Pending sockets that spoke (or hung up) go to a worker; silent ones past their time are closed.
+        std::vector<Pending> still;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const Pending& p = pending[i];
+            const short ev = fds[i + 2].revents;
+            std::lock_guard lock(mutex);
+            if (ev & POLLIN) {
+                Dispatch(p.id);
+            }
+            else if ((ev & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) || now - p.since > firstRequest) {
+                Release(p.id);
+                ::close(p.sock);
+            }
+            else
+                still.push_back(p);
+        }
+        pending.swap(still);
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        for (;;) {
+            sockaddr_storage peer{};
+            socklen_t length = sizeof peer;
+            const int sock = ::accept4(listenSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+            if (sock < 0)
+                break;
+            char text[INET6_ADDRSTRLEN] = {};
+            if (peer.ss_family == AF_INET6)
+                inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr, text, sizeof text);
+            else
+                inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&peer)->sin_addr, text, sizeof text);
+            const std::string address = text;
+            quint64 id = 0;
+            {
+                std::lock_guard lock(mutex);
+                int& count = perAddress[address];
+                if (count >= std::max(1, options.MaxConnectionsPerAddress) ||
+                    int(active.size()) >= std::max(2, options.MaxConnections) * 4) {
+                    if (count == 0)
+                        perAddress.erase(address);
+                    ::close(sock);
+                    continue;
+                }
+                ++count;
+                id = ++nextId;
+                active.emplace(id, Connection{sock, address});
+            }
+            const int yes = 1;
+            setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            pending.push_back({id, sock, Clock::now()});
+        }
+    }
+    std::lock_guard lock(mutex);
+    for (const Pending& p : pending) {
+        Release(p.id);
+        ::close(p.sock);
+    }
 }
 
 void AppServer::Run()
 {
-    d->server.listen_after_bind();
+    {
+        std::lock_guard lock(d->mutex);
+        while (int(d->threads.size()) < std::clamp(d->options.Threads, 2, std::max(2, d->options.MaxConnections)))
+            d->threads.emplace_back([this] { d->Worker(); });
+    }
+    d->AcceptLoop();
+    // Serving loops end after their current request once the listening socket is gone; reading
+    // halves are shut so that none waits for a request that is still on its way.
+    {
+        std::lock_guard lock(d->mutex);
+        d->setListening(INVALID_SOCKET);
+        ::close(d->listenSocket);
+        d->listenSocket = -1;
+        for (const quint64 id : d->jobs) {
+            const auto it = d->active.find(id);
+            if (it != d->active.end()) {
+                ::close(it->second.Sock);
+                d->active.erase(it);
+            }
+        }
+        d->jobs.clear();
+        for (const auto& [id, connection] : d->active)
+            ::shutdown(connection.Sock, SHUT_RD);
+    }
+    d->jobReady.notify_all();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(d->mutex);
+        threads.swap(d->threads);
+    }
+    for (std::thread& t : threads)
+        t.join();
 }
 
 void AppServer::Stop()
 {
-    d->server.stop();
+    d->stopping = true;
+    d->database.CancelAllReaders();
+    if (d->wakePipe[1] >= 0)
+        (void)::write(d->wakePipe[1], "x", 1);
+    d->jobReady.notify_all();
 }
 
 FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QString>& headers, const QString& peer) const
@@ -194,6 +504,9 @@ FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QStri
         CallContext ctx(d->database, info->RequiresSession ? &session : nullptr);
         ctx.RequestHeaders = headers;
         ctx.PeerAddress = peer;
+        ctx.StatementLimitMs = std::max(0, d->options.StatementSeconds) * 1000;
+        if (const int sock = t_connectionSocket; sock >= 0)
+            ctx.ClientGone = [sock] { return PeerClosed(sock); };
         Variant result = info->Handler(ctx, args);
         if (info->Return && *info->Return != ParamType::Variant && *info->Return != ParamType::Table)
             result = ConvertToParamType(result, *info->Return);
@@ -216,7 +529,7 @@ FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QStri
         response = Error(500, "Erro interno do servidor");
     }
     if (d->options.LogCalls || response.Status >= 500)
-        std::fprintf(stderr, "%s %d %lld ms\n", method.left(200).toUtf8().constData(), response.Status,
+        std::fprintf(stderr, "%s %d %lld ms\n", LogSafe(method).toUtf8().constData(), response.Status,
                      static_cast<long long>(timer.elapsed()));
     return response;
 }

@@ -19,6 +19,19 @@ struct AppServerOptions
     int Threads = 48;
     size_t MaxBodyBytes = 8 * 1024 * 1024;
     bool LogCalls = false;
+    // Connections: a new one must send its first request within FirstRequestSeconds (it holds no
+    // worker meanwhile); a kept-alive one is closed after IdleSeconds of silence; one address holds
+    // at most MaxConnectionsPerAddress at a time; workers grow from Threads up to MaxConnections.
+    int FirstRequestSeconds = 5;
+    int IdleSeconds = 10;
+    int ReadSeconds = 10;
+    int MaxConnectionsPerAddress = 64;
+    int MaxConnections = 256;
+    // How long a reading statement (ExecuteReader, ExecuteScalar) may run; 0: no limit.
+    int StatementSeconds = 30;
+    // PEM files; both set: the server speaks HTTPS only.
+    QString TlsCertificate;
+    QString TlsKey;
 };
 
 // One answer of the front, before it becomes an HTTP response.

@@ -6,6 +6,7 @@
 #include "ServerModules.h"
 #include "Sessions.h"
 #include "SharedKeys.h"
+#include "SignInGuard.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -13,11 +14,13 @@
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 QHash<QString, QString> ParseLines(const QString& text)
@@ -39,7 +42,7 @@ void EqualizeTiming(const QString& password)
     (void)VerifyPassword(password, dummy);
 }
 
-Variant Autenticar(SessionStore& sessions, const CallContext& ctx, const QString& request)
+Variant Autenticar(SessionStore& sessions, SignInGuard& guard, const CallContext& ctx, const QString& request)
 {
     const QHash<QString, QString> v = ParseLines(request);
     const TChavesCompartilhadas& keys = TChavesCompartilhadas::Get();
@@ -58,17 +61,19 @@ Variant Autenticar(SessionStore& sessions, const CallContext& ctx, const QString
 
     SessionInfo info;
     info.Sistema = keys.IndicePrograma;
+    std::optional<SignInGuard::Attempt> attempt(guard.Begin(login, ctx.PeerAddress));
+    bool passwordOk = false;
     ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
         QSqlQuery q = Database::Exec(db,
                                      "select CODIGO_USUARIO, NOMECOMPLETO_USUARIO, SENHA_USUARIO, ATIVO_USUARIO, "
                                      "EMPRESAPADRAO_USUARIO from USUARIO where NOME_USUARIO = ?",
                                      {login});
-        if (!q.next()) {
+        if (!q.next())
             EqualizeTiming(password);
-            throw Exception("Usuário ou senha inválidos.");
-        }
-        if (!VerifyPassword(password, q.value(2).toString()) || q.value(3).toString().trimmed() != "S")
-            throw Exception("Usuário ou senha inválidos.");
+        else
+            passwordOk = VerifyPassword(password, q.value(2).toString()) && q.value(3).toString().trimmed() == "S";
+        if (!passwordOk)
+            return;
         info.UsuarioCodigo = q.value(0).toInt();
         info.UsuarioNome = login;
         info.UsuarioNomeCompleto = q.value(1).toString();
@@ -83,6 +88,12 @@ Variant Autenticar(SessionStore& sessions, const CallContext& ctx, const QString
             throw Exception(QString("O usuário não tem acesso à empresa de código %1.").arg(quebra));
         info.EmpresaCodigo = quebra;
     });
+    if (!passwordOk) {
+        guard.RecordFailure(login, ctx.PeerAddress);
+        throw Exception("Usuário ou senha inválidos.");
+    }
+    guard.RecordSuccess(login);
+    attempt.reset();
     QStringList device;
     for (const char* key : {"Plataforma", "IP", "Host", "SistemaOperacional", "UsuarioSO", "App", "Versao", "TipoConexao"})
         if (v.contains(key))
@@ -177,10 +188,72 @@ PacketColumn ColumnOf(const QSqlField& field)
     return c;
 }
 
+// The text without comments and string literals, upper case: what the engine will read as names
+// and keywords.
+QString CodeOf(const QString& sql)
+{
+    QString code;
+    code.reserve(sql.size());
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql[i];
+        if (c == '\'') {
+            qsizetype j = i + 1;
+            while (j < sql.size() && !(sql[j] == '\'' && !(j + 1 < sql.size() && sql[j + 1] == '\'')))
+                j += sql[j] == '\'' ? 2 : 1;
+            code += ' ';
+            i = j + 1;
+        }
+        else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const qsizetype end = sql.indexOf('\n', i);
+            code += ' ';
+            i = end < 0 ? sql.size() : end;
+        }
+        else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const qsizetype end = sql.indexOf("*/", i + 2);
+            code += ' ';
+            i = end < 0 ? sql.size() : end + 2;
+        }
+        else {
+            code += c.toUpper();
+            ++i;
+        }
+    }
+    return code;
+}
+
+// Second line behind the reader user's grants: the statement must start as a query (an
+// "execute block" reports itself as a select, and its body may open other attachments), and the
+// monitoring tables stay out of reach.
+void CheckClientQuery(const QString& sql)
+{
+    const QString code = CodeOf(sql);
+    // The literal text is searched too: a quoted name keeps its "$".
+    if (code.contains("MON$") || sql.contains("MON$", Qt::CaseInsensitive))
+        throw Exception("As tabelas de monitoramento não podem ser consultadas por este método.");
+    static const QRegularExpression start(R"(^[\s(]*(SELECT|WITH)\b)");
+    if (!start.match(code).hasMatch())
+        throw Exception("Somente consultas (select) podem ser executadas por este método.");
+}
+
+// A client's query: checked, then run by the reader user within the call's time limit.
+template <class Fn>
+Variant RunClientQuery(const CallContext& ctx, const QString& sql, Fn&& read)
+{
+    CheckClientQuery(sql);
+    return ctx.Db().ReaderTransaction(ctx.StatementLimitMs, ctx.ClientGone, [&](QSqlDatabase& db) {
+        QSqlQuery q = Database::Select(db, sql);
+        Variant result = read(q);
+        // A statement cancelled while its rows were read ends the loop like the last row did.
+        if (q.lastError().isValid())
+            throw EDatabaseError(q.lastError().databaseText().trimmed().isEmpty() ? q.lastError().text()
+                                                                                 : q.lastError().databaseText());
+        return result;
+    });
+}
+
 Variant ExecuteReader(const CallContext& ctx, const QString& sql, int packetSize)
 {
-    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
-        QSqlQuery q = Database::Select(db, sql);
+    return RunClientQuery(ctx, sql, [&](QSqlQuery& q) {
         const QSqlRecord record = q.record();
         QList<PacketColumn> columns;
         QList<int> scales;
@@ -206,8 +279,7 @@ Variant ExecuteReader(const CallContext& ctx, const QString& sql, int packetSize
 
 Variant ExecuteScalar(const CallContext& ctx, const QString& sql)
 {
-    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
-        QSqlQuery q = Database::Select(db, sql);
+    return RunClientQuery(ctx, sql, [&](QSqlQuery& q) {
         if (!q.next())
             return Variant::Null();
         return Database::ToVariant(q.value(0), q.record().field(0).precision());
@@ -217,10 +289,16 @@ Variant ExecuteScalar(const CallContext& ctx, const QString& sql)
 class KeyGenerators
 {
 public:
+    static constexpr int MaxKeyBlock = 5000;
+
     int64_t Next(Database& database, const QString& table, int increment)
     {
         if (increment < 1)
             throw Exception("O acréscimo deve ser maior que zero.");
+        // A block this size covers any batch of records; a larger step would only push the sequence
+        // towards the end of the codes' 32-bit range, where every later insert fails.
+        if (increment > MaxKeyBlock)
+            throw Exception(QString("O acréscimo deve ser de no máximo %1.").arg(MaxKeyBlock));
         static const QRegularExpression identifier("^[A-Za-z_][A-Za-z0-9_$]{0,58}$");
         const QString name = "GEN_" + table.trimmed().toUpper();
         if (!identifier.match(table.trimmed()).hasMatch())
@@ -268,13 +346,21 @@ Variant FindMethods(const MethodRegistry& registry, const QString& className, co
 }
 } // namespace
 
-void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions)
+void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions, SignInLimits limits)
 {
     MethodRegistry& r = modules.Methods;
+    auto guard = std::make_shared<SignInGuard>(sessions.Db(), limits);
     r.Register(
         "TSMConexao.Autenticar", {{"Dados", ParamType::WideString}}, ParamType::WideString,
-        [&sessions](const CallContext& ctx, const TVariantArray& a) { return Autenticar(sessions, ctx, a[0].ToString()); },
+        [&sessions, guard](const CallContext& ctx, const TVariantArray& a) {
+            return Autenticar(sessions, *guard, ctx, a[0].ToString());
+        },
         false);
+    // Sign-out: the client ends its session when it leaves, so the session cannot be used afterwards.
+    r.Register("TSMConexao.Encerrar", {}, std::nullopt, [&sessions](const CallContext& ctx, const TVariantArray&) {
+        sessions.End(ctx.RequestHeaders.value("x-session-token"));
+        return Variant();
+    });
     r.Register("TSMConexao.SecaoAtualSerializada", {}, ParamType::WideString,
                [](const CallContext& ctx, const TVariantArray&) { return SecaoAtualSerializada(ctx); });
     r.Register("TSMConexao.ExecuteReader",

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -14,6 +15,12 @@
 
 #include <ibase.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -90,6 +97,14 @@ int StatementType(const QSqlQuery& query)
     return int(isc_vax_integer(buffer + 3, length));
 }
 
+isc_db_handle AttachmentHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(isc_db_handle))
+        return 0;
+    return *static_cast<const isc_db_handle*>(handle.constData());
+}
+
 QSqlQuery Prepare(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
 {
     QSqlQuery q(db);
@@ -109,14 +124,235 @@ void Run(QSqlQuery& q)
 }
 } // namespace
 
+class StatementWatch
+{
+public:
+    StatementWatch() : m_thread([this] { Loop(); }) {}
+    ~StatementWatch()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    int Begin(isc_db_handle handle, int limitMs, std::function<bool()> clientGone)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closing)
+            throw EDatabaseError("O servidor está encerrando; a consulta não foi executada.");
+        const int id = ++m_next;
+        Entry& e = m_entries[id];
+        e.Handle = handle;
+        e.LimitMs = limitMs;
+        e.Deadline = limitMs > 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : Clock::time_point::max();
+        e.ClientGone = std::move(clientGone);
+        return id;
+    }
+
+    // What became of the statement: 0 ran to its end, otherwise why it was cancelled.
+    enum Outcome { Ran, TimedOut, ClientLeft, ShutDown };
+    std::pair<Outcome, int> End(int id)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_entries.find(id);
+        if (it == m_entries.end())
+            return {Ran, 0};
+        const std::pair<Outcome, int> outcome{it->second.Cancelled, it->second.LimitMs};
+        m_entries.erase(it);
+        return outcome;
+    }
+
+    void CancelAll()
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+        for (auto& [id, e] : m_entries)
+            Cancel(e, ShutDown);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Entry
+    {
+        isc_db_handle Handle = 0;
+        int LimitMs = 0;
+        Clock::time_point Deadline;
+        std::function<bool()> ClientGone;
+        Outcome Cancelled = Ran;
+    };
+
+    // Called with the mutex held, so the statement cannot end and its connection be reused meanwhile.
+    static void Cancel(Entry& e, Outcome why)
+    {
+        if (e.Cancelled != Ran || !e.Handle)
+            return;
+        e.Cancelled = why;
+        ISC_STATUS_ARRAY status;
+        fb_cancel_operation(status, &e.Handle, fb_cancel_raise);
+    }
+
+    void Loop()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(100));
+            const auto now = Clock::now();
+            for (auto& [id, e] : m_entries) {
+                if (e.Cancelled != Ran)
+                    continue;
+                if (now >= e.Deadline)
+                    Cancel(e, TimedOut);
+                else if (e.ClientGone && e.ClientGone())
+                    Cancel(e, ClientLeft);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<int, Entry> m_entries;
+    int m_next = 0;
+    bool m_stop = false;
+    bool m_closing = false;
+    std::thread m_thread;
+};
+
 Database::Database(DatabaseSettings settings)
     : m_settings(std::move(settings)), m_connectionPrefix(QString("appserver-db%1-").arg(g_databaseCounter.fetchAndAddOrdered(1)))
 {
+    m_readerPrefix = m_connectionPrefix + "rd-";
 }
 
 Database::~Database()
 {
     CloseThreadConnection();
+}
+
+QStringList Database::ServerOwnTables()
+{
+    return {"USUARIO", "USUARIO_EMPRESA", "APPSERVER_SESSAO", "APPSERVER_FALHA_LOGIN", "SCHEMA_SCRIPT"};
+}
+
+void Database::EnsureReaderGrants()
+{
+    const QString role = m_reader.Role.trimmed().toUpper();
+    static const QRegularExpression identifier("^[A-Z_][A-Z0-9_$]{0,62}$");
+    if (!identifier.match(role).hasMatch())
+        throw EDatabaseError("Nome de papel inválido para o usuário de leitura: " + role);
+    // DDL runs one statement per transaction so each one is committed before the next needs it.
+    auto run = [this](const QString& sql) { WriteTransaction([&](QSqlDatabase& db) { (void)Exec(db, sql); }); };
+    auto count = [this](const QString& sql, const TVariantArray& binds) {
+        return WriteTransaction([&](QSqlDatabase& db) { return Scalar(db, sql, binds).ToInt(); });
+    };
+    if (count("select count(*) from RDB$ROLES where RDB$ROLE_NAME = ?", {role}) == 0)
+        run("create role " + role);
+    // The embedded engine trusts whatever user name an attachment gives, so the role goes to every
+    // name there; on a Firebird server only the configured reader user may take it.
+    const bool embedded = IsLocalPath(m_settings.Path);
+    const QString grantee = embedded ? QString("PUBLIC") : m_reader.User.trimmed().toUpper();
+    if (!grantee.isEmpty() &&
+        count("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = ? and RDB$USER = ? and "
+              "RDB$PRIVILEGE = 'M'",
+              {role, grantee}) == 0)
+        run("grant " + role + " to " + (grantee == "PUBLIC" ? grantee : "\"" + grantee + "\""));
+    const QStringList own = ServerOwnTables();
+    const QStringList relations = WriteTransaction([&](QSqlDatabase& db) {
+        QStringList names;
+        QSqlQuery q = Exec(db, "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                               "and not exists (select 1 from RDB$USER_PRIVILEGES p where p.RDB$RELATION_NAME = "
+                               "RDB$RELATIONS.RDB$RELATION_NAME and p.RDB$USER = ? and p.RDB$PRIVILEGE = 'S')",
+                           {role});
+        while (q.next())
+            names.append(q.value(0).toString());
+        return names;
+    });
+    for (const QString& name : relations)
+        if (!own.contains(name) && !name.contains('"'))
+            run("grant select on \"" + name + "\" to role " + role);
+    // Whatever an older setup granted on the server's own tables is taken back.
+    for (const QString& name : own)
+        if (count("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = ? and RDB$USER = ?", {name, role}) > 0)
+            run("revoke all on \"" + name + "\" from role " + role);
+}
+
+void Database::CancelAllReaders()
+{
+    if (m_watch)
+        m_watch->CancelAll();
+}
+
+QSqlDatabase Database::ReaderConnection()
+{
+    const QString name = m_readerPrefix + QString::number(quintptr(QThread::currentThreadId()), 16);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            return db;
+        if (!db.open())
+            throw EDatabaseError("Não foi possível abrir o banco de dados: " + ErrorText(db.lastError()));
+        return db;
+    }
+    static QAtomicInt readerCounter;
+    QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", name);
+    t_connections.names.push_back(name);
+    db.setDatabaseName(m_settings.Path);
+    QString user = m_reader.User.trimmed();
+    if (user.isEmpty())
+        user = QString("VARIZO_LEITOR_%1_%2").arg(getpid()).arg(readerCounter.fetchAndAddOrdered(1));
+    db.setUserName(user);
+    if (!m_reader.Password.isEmpty())
+        db.setPassword(m_reader.Password);
+    db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=" + m_reader.Role.trimmed().toUpper());
+    if (!db.open())
+        throw EDatabaseError("Não foi possível abrir o banco de dados: " + ErrorText(db.lastError()));
+    return db;
+}
+
+void Database::CloseReaderConnection()
+{
+    const QString name = m_readerPrefix + QString::number(quintptr(QThread::currentThreadId()), 16);
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    std::erase(t_connections.names, name);
+}
+
+int Database::BeginWatch(QSqlDatabase& db, int limitMs, std::function<bool()> clientGone)
+{
+    {
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        if (!m_watch)
+            m_watch = std::make_unique<StatementWatch>();
+    }
+    return m_watch->Begin(AttachmentHandle(db), limitMs, std::move(clientGone));
+}
+
+void Database::EndWatch(int id, bool failed)
+{
+    const auto [outcome, limitMs] = m_watch->End(id);
+    if (outcome == StatementWatch::Ran)
+        return;
+    // A cancel that arrived after the statement ended would hit the connection's next statement.
+    CloseReaderConnection();
+    static const char* const reasons[] = {"", "time limit", "client went away", "shutdown"};
+    std::fprintf(stderr, "reading statement cancelled: %s\n", reasons[outcome]);
+    if (!failed)
+        return;
+    switch (outcome) {
+    case StatementWatch::TimedOut:
+        throw EDatabaseError(QString("A consulta excedeu o tempo limite de %1 s e foi cancelada.").arg(limitMs / 1000.0));
+    case StatementWatch::ClientLeft: throw EDatabaseError("A consulta foi cancelada: o cliente desconectou.");
+    default: throw EDatabaseError("A consulta foi cancelada: o servidor está encerrando.");
+    }
 }
 
 bool Database::Exists() const
@@ -224,7 +460,10 @@ QSqlQuery Database::Exec(QSqlDatabase& db, const QString& sql, const TVariantArr
 QSqlQuery Database::Select(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
 {
     QSqlQuery q = Prepare(db, sql, binds);
-    if (StatementType(q) != isc_info_sql_stmt_select)
+    const int type = StatementType(q);
+    if (type == isc_info_sql_stmt_select_for_upd)
+        throw EDatabaseError("Consultas com bloqueio (with lock) não podem ser executadas por este método.");
+    if (type != isc_info_sql_stmt_select)
         throw EDatabaseError("Somente consultas (select) podem ser executadas por este método.");
     Run(q);
     return q;

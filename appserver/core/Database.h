@@ -18,6 +18,21 @@ struct DatabaseSettings
     QString Password; // not needed by the embedded engine
 };
 
+// The reading channel (the statements clients send) attaches as a user that holds only the reader
+// role, which may select from the ERP tables and nothing else.
+struct ReaderSettings
+{
+    // Empty with the embedded engine: each connection takes a name of its own (the engine trusts the
+    // name and applies its grants), so the monitoring tables show it nothing but itself.
+    QString User;
+    QString Password;
+    QString Role = "VARIZO_LEITURA";
+};
+
+// Running reading statements, each with its deadline; a watch thread cancels the ones that run out
+// of time or whose client went away, and every one at shutdown.
+class StatementWatch;
+
 // The server's Firebird database. Shared by all worker threads; each thread gets its own
 // QSqlDatabase connection on first use, closed when the thread ends.
 class Database
@@ -29,6 +44,7 @@ public:
     Database& operator=(const Database&) = delete;
 
     [[nodiscard]] const DatabaseSettings& Settings() const { return m_settings; }
+    void SetReader(ReaderSettings reader) { m_reader = std::move(reader); }
 
     // Creates the database file (UTF8, page size 8192); fails when it exists or cannot be made.
     void Create() const;
@@ -50,6 +66,23 @@ public:
     template <class Fn>
     auto ReadTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()));
 
+    // Runs fn on this thread's reading connection (the reader user, see ReaderSettings) inside a
+    // transaction that is always rolled back. The statement is cancelled when it runs longer than
+    // limitMs (0: no limit) or clientGone answers true; the error then says so.
+    template <class Fn>
+    auto ReaderTransaction(int limitMs, std::function<bool()> clientGone, Fn&& fn)
+        -> decltype(fn(std::declval<QSqlDatabase&>()));
+
+    // Cancels every running reading statement and refuses new ones (shutdown).
+    void CancelAllReaders();
+
+    // Creates the reader role when missing and grants it select on every table and view except the
+    // server's own (users, sessions, sign-in failures, applied scripts). Idempotent; run by --init and
+    // at start-up so that tables added later are readable too.
+    void EnsureReaderGrants();
+    // Tables the reading channel never sees.
+    [[nodiscard]] static QStringList ServerOwnTables();
+
     // Closes every connection of this thread (used before the process ends).
     void CloseThreadConnection();
 
@@ -67,12 +100,21 @@ public:
     [[nodiscard]] static QVariant FromVariant(const Variant& value);
 
 private:
+    [[nodiscard]] QSqlDatabase ReaderConnection();
+    void CloseReaderConnection();
+    // Registers the reading connection's statement; returns an id for EndWatch.
+    int BeginWatch(QSqlDatabase& db, int limitMs, std::function<bool()> clientGone);
+    // Unregisters; throws the cancellation message when the statement was cancelled.
+    void EndWatch(int id, bool failed);
     void Begin(QSqlDatabase& db);
     void Commit(QSqlDatabase& db);
     void Rollback(QSqlDatabase& db) noexcept;
 
     DatabaseSettings m_settings;
+    ReaderSettings m_reader;
     QString m_connectionPrefix;
+    QString m_readerPrefix;
+    std::unique_ptr<StatementWatch> m_watch;
 };
 
 template <class Fn>
@@ -123,6 +165,37 @@ auto Database::ReadTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase
     catch (...)
     {
         Rollback(db);
+        throw;
+    }
+}
+
+template <class Fn>
+auto Database::ReaderTransaction(int limitMs, std::function<bool()> clientGone, Fn&& fn)
+    -> decltype(fn(std::declval<QSqlDatabase&>()))
+{
+    QSqlDatabase db = ReaderConnection();
+    Begin(db);
+    const int watch = BeginWatch(db, limitMs, std::move(clientGone));
+    try
+    {
+        if constexpr (std::is_void_v<decltype(fn(db))>)
+        {
+            fn(db);
+            Rollback(db);
+            EndWatch(watch, false);
+        }
+        else
+        {
+            auto result = fn(db);
+            Rollback(db);
+            EndWatch(watch, false);
+            return result;
+        }
+    }
+    catch (...)
+    {
+        Rollback(db);
+        EndWatch(watch, true);
         throw;
     }
 }

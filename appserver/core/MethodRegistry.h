@@ -71,6 +71,9 @@ public:
     // Request headers and peer address, for methods that record them.
     QHash<QString, QString> RequestHeaders; // lower-case names
     QString PeerAddress;
+    // How long a reading statement may run (0: no limit), and whether the caller has gone away.
+    int StatementLimitMs = 0;
+    std::function<bool()> ClientGone;
 
 private:
     Database& m_db;

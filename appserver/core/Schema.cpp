@@ -126,5 +126,7 @@ QStringList ApplySchema(Database& database, const QList<SchemaScript>& scripts)
         (void)Database::Exec(db, "insert into SCHEMA_SCRIPT (NOME_SCRIPT) values (?)", {script.Name});
         applied.append(script.Name);
     }
+    // Tables the scripts added become readable by the reading channel.
+    database.EnsureReaderGrants();
     return applied;
 }

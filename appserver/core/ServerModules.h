@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MethodRegistry.h"
+#include "SignInGuard.h"
 
 #include <QList>
 #include <QString>
@@ -28,7 +29,7 @@ private:
 };
 
 // The core methods: TSMConexao.* and DSAdmin.FindMethods; Autenticar opens sessions in sessions.
-void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions);
+void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions, SignInLimits limits = {});
 
 // Defined by the ERP module (appserver/erp) when it is built: registers its methods, the cycle
 // provider and its demo generator. The executable calls it after RegisterCoreMethods.

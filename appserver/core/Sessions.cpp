@@ -30,9 +30,17 @@ SessionStore::Created SessionStore::Create(SessionInfo info, const QString& devi
     created.Token = NewSessionToken();
     info.Guid = created.Guid;
     const qint64 now = NowMs();
-    const qint64 forgetBefore = now - std::max<qint64>(qint64(m_idleSeconds) * 2000, 86400000);
+    bool purge = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (now - m_lastPurge > 60000) {
+            m_lastPurge = now;
+            purge = true;
+        }
+    }
+    if (purge)
+        Purge();
     m_db.WriteTransaction([&](QSqlDatabase& db) {
-        (void)Database::Exec(db, "delete from APPSERVER_SESSAO where ULTIMOACESSO_SESSAO < ?", {int64_t(forgetBefore)});
         (void)Database::Exec(db,
                              "insert into APPSERVER_SESSAO (GUID_SESSAO, TOKENHASH_SESSAO, USUARIO_SESSAO, "
                              "EMPRESA_SESSAO, SISTEMA_SESSAO, CRIACAO_SESSAO, ULTIMOACESSO_SESSAO, DISPOSITIVO_SESSAO) "
@@ -109,4 +117,34 @@ SessionInfo SessionStore::Validate(const QString& token)
         stored.CheckedAt = std::max(stored.CheckedAt, entry.CheckedAt);
     }
     return entry.Info;
+}
+
+void SessionStore::Purge()
+{
+    const qint64 now = NowMs();
+    // Another instance refreshes its sessions' clock only every m_touchIntervalMs, so those are given
+    // that much more before they count as expired here.
+    const qint64 expiredBefore = now - qint64(m_idleSeconds) * 1000 - m_touchIntervalMs - 1000;
+    m_db.WriteTransaction([&](QSqlDatabase& db) {
+        (void)Database::Exec(db, "delete from APPSERVER_SESSAO where ULTIMOACESSO_SESSAO < ?", {int64_t(expiredBefore)});
+    });
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (std::max(it->DbLastAccess, it->LocalLastSeen) < expiredBefore)
+            it = m_cache.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SessionStore::End(const QString& token)
+{
+    if (token.isEmpty())
+        return;
+    const QString hash = TokenHash(token);
+    m_db.WriteTransaction([&](QSqlDatabase& db) {
+        (void)Database::Exec(db, "delete from APPSERVER_SESSAO where TOKENHASH_SESSAO = ?", {hash});
+    });
+    std::lock_guard lock(m_mutex);
+    m_cache.remove(hash);
 }

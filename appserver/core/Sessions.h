@@ -39,7 +39,14 @@ public:
     // The session of a token; throws ESessionError ("Conexão não autenticada" / "Conexão expirada").
     [[nodiscard]] SessionInfo Validate(const QString& token);
 
+    // Ends the session of a token (sign-out); unknown tokens are ignored.
+    void End(const QString& token);
+
+    // Removes the sessions that have expired; run at start-up and with sign-ins (at most once a minute).
+    void Purge();
+
     [[nodiscard]] int IdleSeconds() const { return m_idleSeconds; }
+    [[nodiscard]] Database& Db() const { return m_db; }
 
 private:
     struct Cached
@@ -55,4 +62,5 @@ private:
     qint64 m_touchIntervalMs;
     std::mutex m_mutex;
     QHash<QString, Cached> m_cache; // by token hash
+    qint64 m_lastPurge = 0;
 };

@@ -79,6 +79,12 @@ QTime Seconds(int seconds)
     return QTime(0, 0).addSecs(seconds);
 }
 
+// Spans (TEMPO* of cycles and records) are stored as seconds; times of day as TIME.
+QVariant Span(int seconds)
+{
+    return seconds;
+}
+
 QDateTime Day(const QDate& date)
 {
     return QDateTime(date, QTime(0, 0));
@@ -244,6 +250,8 @@ void MakeMaster(QSqlDatabase& db)
     pessoa({2, "METALURGICA RIO CLARO LTDA", "RIO CLARO METAIS", "J", Ativo, "N"});
     Run(db, "insert into EMPRESA (CODIGO_EMP, PESSOA_EMP, NOME_EMP, CNPJ_EMP, STATUS_EMP) "
             "values (2, 2, 'RIO CLARO METAIS', '98.765.432/0001-10', 0)");
+    // The next company made by code must not be given code 2 again.
+    Run(db, "alter sequence GEN_EMPRESA restart with 2");
     for (int p = FirstEmployee; p <= LastEmployee; ++p) {
         const int k = p - FirstEmployee;
         const QString name = FirstNames[(k * 7) % FirstNames.size()] + " " + Surnames[k % Surnames.size()] + " " +
@@ -543,7 +551,7 @@ void MakeHistory(QSqlDatabase& db, const QHash<qint64, std::vector<Planned>>& pl
             const Reason& r = InterruptionReasons[size_t(8)];
             rows.push_back({++apontKey, company, code, order, lot, sector, stamp, 3, items.front().Item,
                             items.front().Var, items.front().Cor, items.front().Acab, 0, Null(), 0, 0, Seconds(start),
-                            Seconds(start + secs), Seconds(secs), Null(), Null(), Null()});
+                            Seconds(start + secs), Span(secs), Null(), Null(), Null()});
             details.push_back({++detKey, apontKey, r.Code, Null(), Null(), Null(), Null(), 0.0});
         }
         if (i % 3 == 0) {
@@ -554,7 +562,7 @@ void MakeHistory(QSqlDatabase& db, const QHash<qint64, std::vector<Planned>>& pl
             if (r.Planned)
                 plannedInterruptions += secs;
             rows.push_back({++apontKey, company, code, order, lot, sector, stamp, 2, Null(), Null(), Null(), Null(),
-                            Null(), Null(), 0, 0, Seconds(start + 1200), Seconds(start + 1200 + secs), Seconds(secs),
+                            Null(), Null(), 0, 0, Seconds(start + 1200), Seconds(start + 1200 + secs), Span(secs),
                             Null(), Null(), r.Planned ? "S" : "N"});
             details.push_back({++detKey, apontKey, r.Code, Null(), Null(), Null(), Null(), 0.0});
         }
@@ -573,16 +581,16 @@ void MakeHistory(QSqlDatabase& db, const QHash<qint64, std::vector<Planned>>& pl
             if (r.Process == 0)
                 standard += int(r.Quantity) * r.Std;
             rows.push_back({++apontKey, company, code, order, lot, sector, stamp, r.Process, r.Item, r.Var, r.Cor,
-                            r.Acab, 0, r.Quantity, 0, 0, Null(), Null(), Seconds(secs), formula > 0 ? 1.0 : 0.0,
+                            r.Acab, 0, r.Quantity, 0, 0, Null(), Null(), Span(secs), formula > 0 ? 1.0 : 0.0,
                             Null(), Null()});
             if (i % 5 == 0 && &r == &items.front())
                 details.push_back({++detKey, apontKey, 31 + i % 14, double(1 + i % 3), i % 3, sector, "PECA SEPARADA", 0.0});
         }
         ciclo({code, company, order, lot, station, sector, ActiveEmployee(StationResponsible(station)), 1, 1 + i % 4,
                formula, Day(date), Day(date), i % 9 == 0 ? QVariant("CICLO DE DEMONSTRACAO") : Null(), Seconds(start),
-               Seconds(start + total), Seconds(total), Seconds(producing), Seconds(reworking), Seconds(adjustments),
-               Seconds(interruptions), Seconds(stopped), Seconds(working), Seconds(std::min(standard, 86399)),
-               Seconds(adjustmentsStd), Seconds(plannedInterruptions)});
+               Seconds(start + total), Span(total), Span(producing), Span(reworking), Span(adjustments),
+               Span(interruptions), Span(stopped), Span(working), Span(standard), Span(adjustmentsStd),
+               Span(plannedInterruptions)});
         for (const QVariantList& row : rows)
             apont(row);
         for (const QVariantList& row : details)

@@ -27,7 +27,13 @@ struct Column
     TFieldType Type;
     int Size = 0;
     bool Own = true; // a column of the dataset's table; the others are joined, read-only
+    bool Span = false; // a time span kept as NUMERIC(18,4) seconds; the client reads it as a date-time
 };
+
+Column SpanColumn(const char* name)
+{
+    return {QString::fromLatin1(name), ftTime, 0, true, true};
+}
 
 // The dataset's table columns first (in this order in every select), then the joined ones.
 const QList<Column> MasterColumns{
@@ -46,16 +52,17 @@ const QList<Column> MasterColumns{
     {"OBSERVACOES_CICLOPCP", ftString, 1000},
     {"HORARIO_INICIO_CICLOPCP", ftTime},
     {"HORARIO_TERMINO_CICLOPCP", ftTime},
-    {"TEMPO_TOTAL_CICLOPCP", ftTime},
-    {"TEMPOPRODUZINDO_CICLOPCP", ftTime},
-    {"TEMPORETRABALHANDO_CICLOPCP", ftTime},
-    {"TEMPOAJUSTESMAQ_CICLOPCP", ftTime},
-    {"TEMPOINTERRUPCOES_CICLOPCP", ftTime},
-    {"TEMPOINTERRUPCAO_P_CICLOPCP", ftTime},
-    {"TEMPOINTERRUPCAO_T_CICLOPCP", ftTime},
-    {"TEMPOPREVISTOPRODUCAO_CICLOPCP", ftTime},
-    {"TEMPOPREVISTOAJUSTE_CICLOPCP", ftTime},
-    {"TEMPOPREVISTOINTERRUP_CICLOPCP", ftTime},
+    SpanColumn("TEMPO_TOTAL_CICLOPCP"),
+    SpanColumn("TEMPOPRODUZINDO_CICLOPCP"),
+    SpanColumn("TEMPORETRABALHANDO_CICLOPCP"),
+    SpanColumn("TEMPOAJUSTESMAQ_CICLOPCP"),
+    SpanColumn("TEMPOINTERRUPCOES_CICLOPCP"),
+    SpanColumn("TEMPOINTERRUPCAO_P_CICLOPCP"),
+    SpanColumn("TEMPOINTERRUPCAO_T_CICLOPCP"),
+    SpanColumn("TEMPOPREVISTOPRODUCAO_CICLOPCP"),
+    SpanColumn("TEMPOPREVISTOAJUSTE_CICLOPCP"),
+    SpanColumn("TEMPOPREVISTOINTERRUP_CICLOPCP"),
+    {"DATAHORAINICIO_CICLOPCP", ftDateTime},
     {"DESCRICAO_SETOR", ftString, 60, false},
     {"TEMPOPADRAOAJUSTE_SETOR", ftTime, 0, false},
     {"DIFERENCIAVARIACAO_SETOR", ftString, 1, false},
@@ -79,6 +86,7 @@ const QString MasterSelect =
     "C.TEMPOPRODUZINDO_CICLOPCP, C.TEMPORETRABALHANDO_CICLOPCP, C.TEMPOAJUSTESMAQ_CICLOPCP, "
     "C.TEMPOINTERRUPCOES_CICLOPCP, C.TEMPOINTERRUPCAO_P_CICLOPCP, C.TEMPOINTERRUPCAO_T_CICLOPCP, "
     "C.TEMPOPREVISTOPRODUCAO_CICLOPCP, C.TEMPOPREVISTOAJUSTE_CICLOPCP, C.TEMPOPREVISTOINTERRUP_CICLOPCP, "
+    "C.DATAHORAINICIO_CICLOPCP, "
     "S.DESCRICAO_SETOR, S.TEMPOPADRAOAJUSTE_SETOR, S.DIFERENCIAVARIACAO_SETOR, S.DIFERENCIACOR_SETOR, "
     "S.DIFERENCIAACABAMENTO_SETOR, PT.DESCRICAO_POSTOTRAB, PT.SETOR_POSTOTRAB, SPT.DESCRICAO_SETOR, "
     "P.RAZAOSOCIAL_PESSOA, O.DESCRICAO_OP, O.TURNO_OP, L.REFERENCIA_LOTE, L.DESCRICAO_LOTE, "
@@ -112,7 +120,7 @@ const QList<Column> ApontColumns{
     {"SETOR_NORMAL_APONT", ftInteger},
     {"HORAINICIO_APONT", ftTime},
     {"HORAFIM_APONT", ftTime},
-    {"TEMPOTOTAL_APONT", ftTime},
+    SpanColumn("TEMPOTOTAL_APONT"),
     {"FATORRATEIOTEMPO_APONT", ftCurrency},
     {"OBSERVACAO_APONT", ftString, 1000},
     {"PREVISTA_APONT", ftString, 1},
@@ -297,12 +305,26 @@ Variant IntScalar(QSqlDatabase& db, const QString& sql, const TVariantArray& bin
     return int32_t(q.value(0).toInt());
 }
 
-QJsonValue CellJson(const QSqlQuery& q, int index, TFieldType type)
+// A span of whole milliseconds in the packets' date-time text, counted from day 0 (1899-12-30), so
+// that a span of a day or more reads on the client as the same date-time span it sent.
+QString SpanText(int64_t milliseconds)
+{
+    static const QDateTime dayZero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return dayZero.addMSecs(milliseconds).toString("yyyy-MM-dd'T'HH:mm:ss.zzz");
+}
+
+QJsonValue CellJson(const QSqlQuery& q, int index, const Column& column)
 {
     const QVariant v = q.value(index);
     if (v.isNull())
         return QJsonValue::Null;
-    switch (type) {
+    if (column.Span) {
+        const std::optional<Currency> seconds = CurrencyOf(v);
+        // Currency counts ten-thousandths: tenths of a millisecond.
+        return seconds ? QJsonValue(SpanText((seconds->Raw() + (seconds->Raw() < 0 ? -5 : 5)) / 10))
+                       : QJsonValue(QJsonValue::Null);
+    }
+    switch (column.Type) {
     case ftInteger: return v.toInt();
     case ftCurrency: {
         const std::optional<Currency> c = CurrencyOf(v);
@@ -318,7 +340,7 @@ QJsonArray RowJson(const QSqlQuery& q, const QList<Column>& columns)
 {
     QJsonArray row;
     for (int i = 0; i < columns.size(); ++i)
-        row.append(CellJson(q, i, columns[i].Type));
+        row.append(CellJson(q, i, columns[i]));
     return row;
 }
 
@@ -333,19 +355,31 @@ QJsonArray DetailJson(QSqlDatabase& db, const QString& sql, const QList<Column>&
 
 // ---------------------------------------------------------------- applying a delta
 
-// A value written into a column of the given type, refused when the column cannot hold it.
-QVariant ToColumn(const Variant& value, TFieldType type, const QString& column)
+// A value written into a column, refused when the column cannot hold it.
+QVariant ToColumn(const Variant& value, const Column& c)
 {
     if (value.IsNullOrEmpty())
         return QVariant();
-    switch (type) {
+    const QString& column = c.Name;
+    if (c.Span) {
+        const double days = value.ToDateTime();
+        if (days < 0.0)
+            throw EDatabaseError(QString("O tempo do campo %1 não pode ser negativo").arg(column));
+        // Bounded far above any real span (a million hours) so the seconds always fit.
+        if (!(days < 50000.0))
+            throw EDatabaseError(
+                QString("O tempo do campo %1 passa do limite de um milhão de horas").arg(column));
+        const int64_t milliseconds = std::llround(days * MSecsPerDay);
+        return Currency::FromRaw(milliseconds * 10).ToString(TFormatSettings::EnUS());
+    }
+    switch (c.Type) {
     case ftInteger: return value.ToInt();
     case ftCurrency: return value.ToCurrency().ToString(TFormatSettings::EnUS());
     case ftTime: {
         const double t = value.ToDateTime();
-        // A TIME column holds a time of day; a longer span would silently lose whole days.
+        // A TIME column holds a time of day; anything else would silently lose whole days.
         if (!(t >= 0.0 && t < 1.0))
-            throw EDatabaseError(QString("O valor do campo %1 deve ser um horário ou uma duração menor que um dia").arg(column));
+            throw EDatabaseError(QString("O valor do campo %1 deve ser um horário do dia").arg(column));
         return ToQTime(TDateTime(t));
     }
     case ftDateTime: return ToQDateTime(value.ToDateTime());
@@ -431,7 +465,7 @@ void WriteRow(const ApplyContext& ctx, const DeltaRow& row, const QString& table
         if (!c.Own || c.Name == columns.front().Name)
             continue;
         if (forced.contains(c.Name)) {
-            if (row.Status() == usInserted || forced.value(c.Name) != ToColumn(row.OldValue(c.Name), c.Type, c.Name)) {
+            if (row.Status() == usInserted || forced.value(c.Name) != ToColumn(row.OldValue(c.Name), c)) {
                 names << c.Name;
                 values << forced.value(c.Name);
             }
@@ -440,7 +474,7 @@ void WriteRow(const ApplyContext& ctx, const DeltaRow& row, const QString& table
         if (!row.Has(c.Name) || !(row.Flags(c.Name) & pfInUpdate) || !row.Changed(c.Name))
             continue;
         names << c.Name;
-        values << ToColumn(row.Value(c.Name), c.Type, c.Name);
+        values << ToColumn(row.Value(c.Name), c);
     }
     QString sql;
     if (row.Status() == usInserted) {
@@ -480,7 +514,7 @@ void WriteReason(const ApplyContext& ctx, const DeltaRow& row, int apont)
     if (row.Status() == usModified && !row.Changed("MOTIVO_FALHA_APTDET") && !row.Changed("VALOR_APTDET"))
         return;
     const Variant motivo = row.Value("MOTIVO_FALHA_APTDET");
-    const QVariant valor = ToColumn(row.Value("VALOR_APTDET"), ftCurrency, "VALOR_APTDET");
+    const QVariant valor = ToColumn(row.Value("VALOR_APTDET"), Column{"VALOR_APTDET", ftCurrency});
     const int code = motivo.IsNullOrEmpty() ? 0 : motivo.ToInt();
     QSqlQuery q = Database::Exec(ctx.Db,
                                  "update PCP_APONTAMENTO_DET set MOTIVO_FALHA_APTDET = ?, VALOR_APTDET = ? "
@@ -519,6 +553,53 @@ void ApplyNonConformities(const ApplyContext& ctx, const TDataPacket& packet, in
     }
 }
 
+// What a cycle or record may name: orders and lots of the session's company (or of every company,
+// 0), and sectors, work stations and formulas that exist (they are shared by the companies).
+struct Reference
+{
+    const char* Column;
+    const char* Sql; // count of the rows the session's company may use; binds: code (and company)
+    const char* What;
+    bool ByCompany = false;
+};
+
+const QList<Reference> CycleReferences = {
+    {"ORDEMPRODUCAO_CICLOPCP", "select count(*) from PCP_ORDEMPRODUCAO where AUTOINC_OP = ? and EMPRESA_OP in (0, ?)",
+     "A ordem de produção", true},
+    {"LOTEPRODUCAO_CICLOPCP", "select count(*) from PCP_LOTE where CODIGO_LOTE = ? and EMPRESA_LOTE in (0, ?)", "O lote", true},
+    {"SETOR_CICLOPCP", "select count(*) from SETOR where CODIGO_SETOR = ?", "O setor"},
+    {"POSTODETRABALHO_CICLOPCP",
+     "select count(*) from PCP_POSTO_DE_TRABALHO where CODIGO_POSTOTRAB = ?", "O posto de trabalho"},
+    {"FORMULARATEIO_CICLOPCP",
+     "select count(*) from PCP_FORMULA_COMPOSICAO where CODIGO_FORMULACOMP = ?", "A fórmula de rateio"},
+};
+
+const QList<Reference> RecordReferences = {
+    {"ORDEMPRODUCAO_APONT", "select count(*) from PCP_ORDEMPRODUCAO where AUTOINC_OP = ? and EMPRESA_OP in (0, ?)",
+     "A ordem de produção", true},
+    {"LOTE_APONT", "select count(*) from PCP_LOTE where CODIGO_LOTE = ? and EMPRESA_LOTE in (0, ?)", "O lote", true},
+    {"SETOR_APONT", "select count(*) from SETOR where CODIGO_SETOR = ?", "O setor"},
+    {"SETOR_NORMAL_APONT", "select count(*) from SETOR where CODIGO_SETOR = ?", "O setor"},
+};
+
+// Refuses a row that names, in a column it sets, something the session's company may not use.
+void CheckReferences(const ApplyContext& ctx, const DeltaRow& row, const QList<Reference>& references)
+{
+    for (const Reference& ref : references) {
+        if (!row.Has(ref.Column) || !row.Changed(ref.Column))
+            continue;
+        const Variant value = row.Value(ref.Column);
+        if (value.IsNullOrEmpty() || value.ToInt() == 0)
+            continue;
+        const TVariantArray binds = ref.ByCompany ? TVariantArray{value.ToInt(), ctx.Empresa} : TVariantArray{value.ToInt()};
+        if (IntScalar(ctx.Db, ref.Sql, binds).ToInt() == 0)
+            throw EDatabaseError(QString("%1 de código %2 não existe ou não pertence à empresa %3.")
+                                     .arg(ref.What)
+                                     .arg(value.ToInt())
+                                     .arg(ctx.Empresa));
+    }
+}
+
 void ApplyRecords(const ApplyContext& ctx, const TDataPacket& packet, int cycle, const QList<int>& processes,
                   const QString& what)
 {
@@ -548,6 +629,7 @@ void ApplyRecords(const ApplyContext& ctx, const TDataPacket& packet, int cycle,
             const Variant empresa = row.Value("EMPRESA_APONT");
             if (!empresa.IsNullOrEmpty() && empresa.ToInt() != ctx.Empresa)
                 throw EDatabaseError(QString("O apontamento de código %1 é de outra empresa (%2)").arg(key).arg(empresa.ToInt()));
+            CheckReferences(ctx, row, RecordReferences);
             WriteRow(ctx, row, "PCP_APONTAMENTO", ApontColumns, key,
                      {{"CICLOPRODUTIVO_APONT", cycle}, {"EMPRESA_APONT", ctx.Empresa}});
             if (!processes.contains(0))
@@ -585,8 +667,10 @@ void ApplyCycle(const ApplyContext& ctx, const TDataPacket& delta)
             (void)Database::Exec(ctx.Db, "delete from PCP_CICLO_PRODUTIVO where CODIGO_CICLOPCP = ?", {cycle});
             continue;
         }
-        if (row.Status() != usUnmodified)
+        if (row.Status() != usUnmodified) {
+            CheckReferences(ctx, row, CycleReferences);
             WriteRow(ctx, row, "PCP_CICLO_PRODUTIVO", MasterColumns, cycle, {{"EMPRESA_CICLOPCP", ctx.Empresa}});
+        }
         ApplyRecords(ctx, row.Detail(ItemsField), cycle, {0, 1}, "Item produzido");
         ApplyRecords(ctx, row.Detail(InterruptionsField), cycle, {2}, "Interrupção");
         ApplyRecords(ctx, row.Detail(AdjustmentsField), cycle, {3}, "Ajuste de máquina");
@@ -631,6 +715,27 @@ Variant FetchCicloProdutivo(const CallContext& ctx, const Variant& empresa, int 
         }
         const QJsonObject packet{{"fields", FieldsJson(PacketDefs())}, {"rows", rows}};
         return TDataPacket::FromJson(packet).ToVariant();
+    });
+}
+
+int SelecionarCicloProdutivo(const CallContext& ctx, int empresa, int codigo)
+{
+    return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
+        int linhas = 0;
+        auto ler = [&linhas](QSqlQuery q) {
+            const int colunas = q.record().count();
+            while (q.next()) {
+                ++linhas;
+                for (int i = 0; i < colunas; ++i)
+                    (void)q.value(i);
+            }
+        };
+        ler(Database::Exec(db, MasterSelect, {empresa, codigo}));
+        ler(Database::Exec(db, NonConformitySelect, {codigo}));
+        ler(Database::Exec(db, ItemSelect, {codigo}));
+        ler(Database::Exec(db, AdjustmentSelect, {codigo}));
+        ler(Database::Exec(db, InterruptionSelect, {codigo}));
+        return linhas;
     });
 }
 

@@ -3,6 +3,9 @@
 // that holds every byte a set time each way (25 ms: a 50 ms round trip, a factory's Wi-Fi or site
 // link). Prints one line per action and, as the baseline, one bare round trip of each kind.
 //
+// Last, with the server stopped, the server's own fetch of a 200-item cycle is timed in process against
+// the bare selects of the same rows on the same connection.
+//
 //   bench_actions [--runs N] [--wan-runs N] [--delay-ms 25] [--only NAME[,NAME...]]
 #include "AcoesDeOperador.h"
 
@@ -11,12 +14,17 @@
 #include <ClassSecaoAtual.h>
 #include <UDMConexao.h>
 
+#include <CicloProdutivoProvider.h>
+#include <Database.h>
+#include <VariantJson.h>
+
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -95,6 +103,46 @@ void Fase(TBancada& bancada, const std::vector<const TAcaoRegistrada*>& acoes, T
             m.Falha = ExceptionMessage(e);
         }
     }
+}
+
+// Median milliseconds of each function, run in turns so that a busy machine weighs on all alike.
+std::vector<double> MedianasEmTurnos(int vezes, const std::vector<std::function<void()>>& funcoes)
+{
+    std::vector<std::vector<double>> ms(funcoes.size());
+    for (int i = 0; i < vezes; ++i)
+        for (size_t f = 0; f < funcoes.size(); ++f) {
+            const auto inicio = Clock::now();
+            funcoes[f]();
+            ms[f].push_back(std::chrono::duration<double, std::milli>(Clock::now() - inicio).count());
+        }
+    std::vector<double> medianas;
+    for (auto& v : ms) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        medianas.push_back(v[v.size() / 2]);
+    }
+    return medianas;
+}
+
+// The provider's fetch of a cycle in process, against the same selects with nothing built.
+void MedirBuscaNoServidor(const QString& banco, int32_t codigo)
+{
+    Database db(DatabaseSettings{banco, QStringLiteral("SYSDBA"), {}});
+    const SessionInfo sessao{QStringLiteral("{BENCH}"), 1, TestAppServer::User, TestAppServer::User,
+                             TestAppServer::Company, 25};
+    const CallContext ctx(db, &sessao);
+    int linhas = 0;
+    int itens = 0;
+    const std::vector<double> m = MedianasEmTurnos(
+        30, {[&] { linhas = SelecionarCicloProdutivo(ctx, TestAppServer::Company, codigo); },
+             [&] {
+                 const TDataPacket p = TDataPacket::FromVariant(FetchCicloProdutivo(ctx, TestAppServer::Company, codigo));
+                 itens = p.Detail(0, p.FieldIndex(QStringLiteral("SQLDSItensProduzidos"))).RowCount();
+             },
+             [&] { (void)VariantToJson(FetchCicloProdutivo(ctx, TestAppServer::Company, codigo)); }});
+    std::printf("server fetch of a %d-item cycle (%d rows): bare_selects_ms=%.2f fetch_ms=%.2f ratio=%.2f "
+                "(target <= 2); with its JSON answer %.2f ms\n",
+                itens, linhas, m[0], m[1], m[1] / m[0], m[2]);
+    db.CloseThreadConnection();
 }
 
 double IdaEVolta(int vezes)
@@ -179,6 +227,13 @@ int main(int argc, char** argv)
                              .arg(acao->Nome)
                              .arg(w.Mediana(), 0, 'f', 1)
                              .arg(acao->Limites.Wan50MsMax);
+        }
+        if (somente.isEmpty()) {
+            auto dm = bancada.NovoModulo();
+            const int32_t codigo = bancada.CicloIniciado(*dm, 200, 2);
+            dm.reset();
+            ambiente.Servidor.Stop();
+            MedirBuscaNoServidor(ambiente.Servidor.DatabasePath(), codigo);
         }
         for (const QString& a : acima)
             std::printf("over target: %s\n", a.toUtf8().constData());

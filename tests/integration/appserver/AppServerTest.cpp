@@ -71,7 +71,7 @@ TEST_F(AppServerTest, SessionStoresOnlyTheTokenHashAndServesItsDocument)
         "TSMConexao.Autenticar", {TestAppServer::AutenticarRequest(TestAppServer::User, TestAppServer::Password, 1)});
     ASSERT_TRUE(signIn.ok());
     const QString guid = signIn.result().toString();
-    const QList<TestRow> rows = server->Rows("select * from APPSERVER_SESSAO where GUID_SESSAO = '" + guid + "'");
+    const QList<TestRow> rows = server->OwnerRows("select * from APPSERVER_SESSAO where GUID_SESSAO = '" + guid + "'");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("TOKENHASH_SESSAO").ToString(), TokenHash(signIn.token));
     for (const Variant& v : rows[0])
@@ -160,7 +160,7 @@ TEST_F(AppServerTest, ReaderRunsSelectsOnlyAndChangesNothing)
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(PacketRowsFromJson(first.result().toObject().value("v")).size(), 3);
 
-    const int before = server->Scalar("select count(*) from USUARIO").ToInt();
+    const int before = server->OwnerScalar("select count(*) from USUARIO").ToInt();
     const QStringList writes = {
         "delete from USUARIO",
         "update USUARIO set ATIVO_USUARIO = 'N'",
@@ -176,7 +176,7 @@ TEST_F(AppServerTest, ReaderRunsSelectsOnlyAndChangesNothing)
             EXPECT_FALSE(r.errorMessage().isEmpty());
         }
     }
-    EXPECT_EQ(server->Scalar("select count(*) from USUARIO").ToInt(), before);
+    EXPECT_EQ(server->OwnerScalar("select count(*) from USUARIO").ToInt(), before);
     EXPECT_EQ(server->Scalar("select count(*) from EMPRESA where CODIGO_EMP = 99").ToInt(), 0);
 
     const RawResponse scalar = server->Call("TSMConexao.ExecuteScalar", {"select 0 from CONFIG_SISTEMA", true}, token);

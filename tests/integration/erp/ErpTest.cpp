@@ -650,7 +650,8 @@ TEST(ErpMeasure, FetchOfACycleWith200ItemsAndApplyOfA200RowDelta)
     Cycle r(code);
     const qint64 open = t.restart();
     EXPECT_EQ(r.Itens->RecordCount(), 200);
-    EXPECT_EQ(TDataPacket::FromVariant(packet).Detail(0, 39).RowCount(), 200);
+    const TDataPacket fetched = TDataPacket::FromVariant(packet);
+    EXPECT_EQ(fetched.Detail(0, fetched.FieldIndex("SQLDSItensProduzidos")).RowCount(), 200);
     const QJsonValue json = TDataPacket::FromVariant(packet).ToJson();
     t.restart();
     (void)TDataPacket::FromJson(json);

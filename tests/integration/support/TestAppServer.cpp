@@ -1,6 +1,7 @@
 #include "TestAppServer.h"
 
 #include "DataPacket.h"
+#include "Database.h"
 #include "Passwords.h"
 #include "SharedKeys.h"
 #include "VariantJson.h"
@@ -13,6 +14,9 @@
 #include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -294,6 +298,41 @@ Variant TestAppServer::Scalar(const QString& sql) const
     if (!r.ok())
         throw std::runtime_error("query failed: " + r.errorMessage().toStdString());
     return r.value();
+}
+
+QList<TestRow> TestAppServer::OwnerRows(const QString& sql)
+{
+    const bool running = IsRunning();
+    if (running)
+        Stop();
+    QList<TestRow> rows;
+    {
+        DatabaseSettings settings;
+        settings.Path = d->database();
+        Database db(settings);
+        rows = db.ReadTransaction([&](QSqlDatabase& conn) {
+            QList<TestRow> out;
+            QSqlQuery q = Database::Exec(conn, sql);
+            while (q.next()) {
+                TestRow row;
+                const QSqlRecord record = q.record();
+                for (int i = 0; i < record.count(); ++i)
+                    row.insert(record.fieldName(i), Database::ToVariant(q.value(i), record.field(i).precision()));
+                out.append(row);
+            }
+            return out;
+        });
+        db.CloseThreadConnection();
+    }
+    if (running)
+        Restart();
+    return rows;
+}
+
+Variant TestAppServer::OwnerScalar(const QString& sql)
+{
+    const QList<TestRow> rows = OwnerRows(sql);
+    return rows.isEmpty() || rows[0].isEmpty() ? Variant::Null() : rows[0].first();
 }
 
 int TestAppServer::RunTool(const QStringList& args, const QByteArray& input) const

@@ -84,6 +84,11 @@ public:
     [[nodiscard]] QList<TestRow> Rows(const QString& sql) const;
     [[nodiscard]] Variant Scalar(const QString& sql) const;
 
+    // Queries the database as its owner, for what the reading channel may not see (sessions, users,
+    // sign-in failures): the server is stopped for the query and started again on the same port.
+    [[nodiscard]] QList<TestRow> OwnerRows(const QString& sql);
+    [[nodiscard]] Variant OwnerScalar(const QString& sql);
+
     // Runs erp-appserver with these arguments on this database (server stopped), e.g. --add-user.
     int RunTool(const QStringList& args, const QByteArray& input = {}) const;
 

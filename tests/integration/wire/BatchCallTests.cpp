@@ -49,7 +49,7 @@ protected:
         SharedAppServerTest::TearDownTestSuite();
         SetSecaoAtual(nullptr);
     }
-    static int Sessions() { return server->Scalar("select count(*) from APPSERVER_SESSAO").ToInt(); }
+    static int Sessions() { return server->OwnerScalar("select count(*) from APPSERVER_SESSAO").ToInt(); }
 };
 
 TEST_F(BatchCallTest, CallsRunInOrderInOneRequestEachAnswerOrErrorInItsPlace)

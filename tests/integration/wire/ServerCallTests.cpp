@@ -54,7 +54,7 @@ protected:
         SharedAppServerTest::TearDownTestSuite();
         SetSecaoAtual(nullptr);
     }
-    static int Sessions() { return server->Scalar("select count(*) from APPSERVER_SESSAO").ToInt(); }
+    static int Sessions() { return server->OwnerScalar("select count(*) from APPSERVER_SESSAO").ToInt(); }
 
 };
 

@@ -28,9 +28,14 @@ inline TDateTime Hr(int h, int m, int s = 0)
     return EncodeTime(h, m, s, 0);
 }
 
+// A time of day (TIME) or a span (seconds, as the database keeps spans) as hours:minutes:seconds.
 inline QString Hms(const Variant& v)
 {
-    return v.IsNullOrEmpty() ? QStringLiteral("null") : FormatDateTime(QStringLiteral("hh:nn:ss"), v.ToDateTime());
+    if (v.IsNullOrEmpty())
+        return QStringLiteral("null");
+    if (v.Type() != TVarType::DateTime)
+        return FormatDateTime(QStringLiteral("hh:nn:ss"), v.ToDouble() / SecsPerDay);
+    return FormatDateTime(QStringLiteral("hh:nn:ss"), v.ToDateTime());
 }
 
 class TelasCiclo : public PastaDeTeste

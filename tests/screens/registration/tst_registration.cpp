@@ -2,6 +2,7 @@
 
 #include "UFCicloProdutivo.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -297,6 +298,28 @@ TEST_F(Cadastro, StartStoresTheCycleAndRemembersTheSector)
     EXPECT_FALSE(r.value("HORARIO_INICIO_CICLOPCP").IsNull());
     EXPECT_TRUE(r.value("HORARIO_TERMINO_CICLOPCP").IsNull());
     EXPECT_EQ(principal->DMPrincipal().GetPadraoSistema(TDMPrincipal::psSetorCiclo).ToInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Cadastro, EveryPressOfCriarNovoCicloIsAFreshScreen)
+{
+    home->sbtnCriarNovoClick();
+    QPointer<Tela> primeira = qobject_cast<Tela*>(principal->FormAberto());
+    ASSERT_NE(primeira, nullptr);
+    EXPECT_EQ(primeira->FormOrigem(), home);
+    primeira->CicloProdutivo()->SetSequencial(9);
+    primeira->BarraNavegacaoCadParte1sbtnVoltarClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(primeira.isNull()) << "\"Cancelar\" destroys the screen";
+
+    principal->MostrarForm<TFHome>(principal->Referencia<TFHome>(), nullptr);
+    home->sbtnCriarNovoClick();
+    auto* segunda = qobject_cast<Tela*>(principal->FormAberto());
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_EQ(segunda->CicloProdutivo()->Sequencial(), 0) << "a fresh cycle";
 }
 
 } // namespace

@@ -176,6 +176,22 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
         edicao.Dialog()->ButonCancelarClick();
         popups.reset();
 
+        // The kit's bars and overlay panel: pictured, finger-sized, every button named for readers.
+        QQmlComponent kit(&engine, QUrl::fromLocalFile(QStringLiteral(VARIZO_QML_KIT)));
+        ASSERT_FALSE(kit.isError()) << kit.errorString().toStdString();
+        std::unique_ptr<QObject> pecas(kit.create());
+        ASSERT_NE(pecas, nullptr) << kit.errorString().toStdString();
+        qobject_cast<QQuickItem*>(pecas.get())->setParentItem(janela->contentItem());
+        Fotografar(*janela, QStringLiteral("Kit-barras-painel"));
+        VerificarAlvosDeToque(*janela, QStringLiteral("Kit-barras-painel"));
+        for (QQuickItem* item : qobject_cast<QQuickItem*>(pecas.get())->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickAbstractButton") && item->isVisible()) {
+                EXPECT_FALSE(item->objectName().isEmpty());
+                EXPECT_FALSE(item->property("text").toString().isEmpty()) << item->objectName().toStdString();
+            }
+        }
+        pecas.reset();
+
         principal.SetHospedeiroViews(nullptr);
         delete janela;
         TCaixasDeDialogo::SetServico(nullptr);
@@ -184,7 +200,7 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
     TArquivoINI::Fechar();
     TSenhaLembrada::DefinirCofreDoSistema(nullptr);
     EXPECT_TRUE(g_avisos.isEmpty()) << g_avisos.join(QLatin1Char('\n')).toStdString();
-    for (const char* nome : {"ULogin", "UListaPerfis", "UCadPerfilAcesso", "UHome", "Dialogo", "Aguarde"})
+    for (const char* nome : {"ULogin", "UListaPerfis", "UCadPerfilAcesso", "UHome", "Dialogo", "Aguarde", "Kit-barras-painel"})
         EXPECT_TRUE(QFileInfo(QDir(PastaImagens()).filePath(QString::fromLatin1(nome) + ".png")).size() > 0) << nome;
 }
 

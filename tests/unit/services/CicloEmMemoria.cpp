@@ -1,5 +1,7 @@
 #include "CicloEmMemoria.h"
 
+#include <UDMMobileCadPCP_CicloProdutivoTempos.h>
+
 #include <DateTime.h>
 
 namespace {
@@ -90,7 +92,8 @@ void TServidorEmMemoria::AdicionarCiclo(int32_t codigo, const Variant& inicio, c
     Tabela->FieldByName("HORARIO_INICIO_CICLOPCP")->SetValue(inicio.IsEmpty() ? Variant::Null() : inicio);
     Tabela->FieldByName("HORARIO_TERMINO_CICLOPCP")->SetValue(termino.IsEmpty() ? Variant::Null() : termino);
     if (!inicio.IsNullOrEmpty() && !termino.IsNullOrEmpty())
-        Tabela->FieldByName("TEMPO_TOTAL_CICLOPCP")->SetAsDateTime(termino.ToDateTime() - inicio.ToDateTime());
+        Tabela->FieldByName("TEMPO_TOTAL_CICLOPCP")
+            ->SetAsDateTime(TTemposDoCiclo::Duracao(inicio.ToDateTime(), termino.ToDateTime()));
     Tabela->Post();
     Tabela->MergeChangeLog();
 }

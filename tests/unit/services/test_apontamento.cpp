@@ -1,6 +1,7 @@
 // The logging module's three calls: method names, parameters in order, and the SQL text.
 #include "CicloEmMemoria.h"
 
+#include <ClassUtil_SQL.h>
 #include <UDMMobileCadPCP_Apontamento.h>
 #include <UDMMobileCadPCP_CicloProdutivo.h>
 
@@ -58,6 +59,36 @@ TEST(Apontamento, ConsultasDoCadastroDeCiclo)
     EXPECT_EQ(servidor->UltimoSQL, "select SETOR.TIPO_SETOR from SETOR where SETOR.CODIGO_SETOR = 4");
     servidor->Escalar = [](const QString&) { return Variant::Null(); };
     EXPECT_FALSE(dm.VerificarSeSetorEProcesso(4));
+}
+
+// The field form answers like its integer twin for every integer kind and refuses any other kind.
+TEST(Apontamento, InteiroComoBooleanDeCampo)
+{
+    TClientDataSet ds(QStringLiteral("CDSTipos"));
+    const QList<TFieldType> inteiros{ftShortint, ftSmallint, ftInteger, ftLargeint, ftAutoInc, ftBCD};
+    for (int i = 0; i < inteiros.size(); ++i)
+        ds.FieldDefs().Add(QStringLiteral("I%1").arg(i), inteiros[i]);
+    ds.FieldDefs().Add(QStringLiteral("TEXTO"), ftString, 10);
+    ds.FieldDefs().Add(QStringLiteral("VALOR"), ftCurrency);
+    ds.CreateDataSet();
+    for (const int valor : {0, 1, -3}) {
+        ds.Append();
+        for (int i = 0; i < inteiros.size(); ++i)
+            ds.FieldByName(QStringLiteral("I%1").arg(i))->SetAsInteger(valor);
+        ds.Post();
+        for (int i = 0; i < inteiros.size(); ++i)
+            EXPECT_EQ(TUtilSQL::InteiroComoBoolean(*ds.FieldByName(QStringLiteral("I%1").arg(i))),
+                      TUtilSQL::InteiroComoBoolean(int64_t(valor)))
+                << "tipo " << int(inteiros[i]) << ", valor " << valor;
+    }
+    for (const char* outro : {"TEXTO", "VALOR"}) {
+        try {
+            (void)TUtilSQL::InteiroComoBoolean(*ds.FieldByName(QString::fromLatin1(outro)));
+            ADD_FAILURE() << outro << " aceito";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "TFiled recebido não é um tipo de inteiro");
+        }
+    }
 }
 
 } // namespace

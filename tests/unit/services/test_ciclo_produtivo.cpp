@@ -3,8 +3,10 @@
 #include "CicloEmMemoria.h"
 
 #include <UDMMobileCadPCP_CicloProdutivo.h>
+#include <UDMMobileCadPCP_CicloProdutivoTempos.h>
 
 #include <ClassCaixasDeDialogos.h>
+#include <ClassFuncoesData.h>
 #include <ERP.PCP.AjusteDeMaquina.h>
 
 #include <gtest/gtest.h>
@@ -214,19 +216,84 @@ TEST_F(CicloEmMemoria, PeriodoForaDoCiclo)
 {
     S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
     S->AdicionarCiclo(2, Variant(Hr(8, 0)), Variant(Hr(10, 0)), 0);
+    S->AdicionarCiclo(3, Variant(Hr(22, 0)), Variant(), 0);
+    S->AdicionarCiclo(4, Variant(Hr(22, 0)), Variant(Hr(6, 0)), 0);
+    S->AdicionarCiclo(5, Variant(Hr(8, 0)), Variant(Hr(0, 0)), 0);
+    // The server's clock: 01:00, so the night shift running since 22:00 has passed midnight.
+    S->Relogio = EncodeDate(2026, 12, 14) + Hr(1, 0);
     struct Caso
     {
         int ciclo;
         TDateTime inicio, fim;
         bool fora;
     } casos[] = {
-        {1, Hr(7, 59), Hr(9, 0), true},  {1, Hr(8, 0), Hr(23, 0), false}, {2, Hr(8, 0), Hr(10, 0), false},
-        {2, Hr(8, 0), Hr(10, 1), true},  {2, Hr(7, 0), Hr(9, 0), true},
+        {1, Hr(7, 59), Hr(9, 0), true},    {1, Hr(8, 0), Hr(23, 0), false},  {2, Hr(8, 0), Hr(10, 0), false},
+        {2, Hr(8, 0), Hr(10, 1), true},    {2, Hr(7, 0), Hr(9, 0), true},    {2, Hr(9, 0), Hr(8, 30), true},
+        {3, Hr(23, 50), Hr(0, 10), false}, {3, Hr(0, 10), Hr(0, 30), false}, {3, Hr(0, 59), Hr(0, 0), false},
+        {3, Hr(1, 30), Hr(1, 40), true},   {3, Hr(21, 0), Hr(21, 30), true}, {4, Hr(23, 50), Hr(0, 10), false},
+        {4, Hr(5, 45), Hr(6, 0), false},   {4, Hr(5, 50), Hr(6, 10), true},  {4, Hr(21, 59), Hr(22, 30), true},
+        {4, Hr(6, 30), Hr(7, 0), true},    {5, Hr(23, 0), Hr(0, 0), false},  {5, Hr(0, 0), Hr(0, 30), true},
     };
     for (const Caso& c : casos) {
         Abrir(c.ciclo);
-        EXPECT_EQ(dm->VerificarTempoForaDoCiclo(c.inicio, c.fim), c.fora) << c.ciclo;
+        EXPECT_EQ(dm->VerificarTempoForaDoCiclo(c.inicio, c.fim), c.fora)
+            << c.ciclo << " " << Hms(c.inicio).toStdString() << "-" << Hms(c.fim).toStdString();
     }
+}
+
+TEST_F(CicloEmMemoria, ConflitosNoTurnoDaNoite)
+{
+    S->AdicionarCiclo(1, Variant(Hr(22, 0)), Variant(), 0);
+    Abrir();
+    dm->GravarInterrupcao(0, 7, "A", false, Hr(23, 50), Hr(0, 10));
+    const int64_t interrupcao = dm->CDSInterrupcoes.FieldByName("AUTOINC_APONT")->AsLargeInt();
+    GravarAjuste(Hr(5, 30), Hr(5, 45));
+    dm->GravarInterrupcao(0, 7, "ABERTA", false, Hr(2, 0), -1);
+    ASSERT_TRUE(dm->CDSInterrupcoes.Locate("DESCRICAO_MOTIVO", Variant("ABERTA")));
+    const int64_t aberta = dm->CDSInterrupcoes.FieldByName("AUTOINC_APONT")->AsLargeInt();
+    ASSERT_TRUE(dm->CDSInterrupcoes.Locate("AUTOINC_APONT", Variant(interrupcao)));
+    EXPECT_EQ(Hms(dm->CDSInterrupcoes.FieldByName("TEMPOTOTAL_APONT")->Value()), "00:20:00");
+
+    struct Caso
+    {
+        const char* nome;
+        int64_t ignorar;
+        TDateTime inicio, fim;
+        bool conflito;
+    } casos[] = {
+        {"dentro, depois da meia-noite", 0, Hr(0, 0), Hr(0, 5), true},
+        {"entre os registros", 0, Hr(1, 0), Hr(1, 50), false},
+        {"termina quando a da meia-noite comeca", 0, Hr(23, 40), Hr(23, 50), true},
+        {"comeca quando a da meia-noite termina", 0, Hr(0, 10), Hr(0, 20), true},
+        {"antes da meia-noite", 0, Hr(22, 30), Hr(23, 0), false},
+        {"cruza a meia-noite sobre a outra", 0, Hr(23, 0), Hr(1, 0), true},
+        {"o proprio registro", interrupcao, Hr(23, 50), Hr(0, 10), false},
+        {"a aberta, com o fim vazio (00:00)", aberta, Hr(2, 0), Hr(0, 0), false},
+        {"sobre o ajuste", 0, Hr(5, 40), Hr(5, 50), true},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(dm->VerificarConflitoEmTempoDeInterrupcao(c.ignorar, c.inicio, c.fim), c.conflito) << c.nome;
+}
+
+TEST(TemposDoCiclo, DuracoesAtravessamAMeiaNoiteUmaVez)
+{
+    struct Caso
+    {
+        TDateTime inicio, fim;
+        const char* duracao;
+    } casos[] = {
+        {Hr(8, 0), Hr(10, 0), "02:00:00"},   {Hr(23, 50), Hr(0, 10), "00:20:00"},
+        {Hr(22, 0), Hr(6, 0), "08:00:00"},   {Hr(8, 0), Hr(0, 0), "16:00:00"},
+        {Hr(9, 0), Hr(9, 0), "00:00:00"},    {Hr(0, 0), Hr(23, 59, 59), "23:59:59"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TFuncoesData::DateTimeParaHMS(TTemposDoCiclo::Duracao(c.inicio, c.fim)), c.duracao)
+            << Hms(c.inicio).toStdString() << "-" << Hms(c.fim).toStdString();
+    // The counter cuts both times to whole seconds and wraps at 24 hours.
+    EXPECT_EQ(FormatDateTime("hh:nn", TTemposDoCiclo::TempoDecorrido(Hr(23, 50, 0, 900), Hr(0, 10, 0, 100))), "00:20");
+    EXPECT_EQ(FormatDateTime("hh:nn", TTemposDoCiclo::TempoDecorrido(EncodeDate(2026, 12, 13) + Hr(8, 0),
+                                                                     EncodeDate(2026, 12, 14) + Hr(9, 0))),
+              "01:00");
 }
 
 struct CasoRateio

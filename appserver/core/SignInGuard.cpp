@@ -1,0 +1,123 @@
+#include "SignInGuard.h"
+
+#include "Database.h"
+
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+qint64 NowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// Texts from the request as they may appear in one log line or column.
+QString Clean(const QString& text, int size)
+{
+    QString out = text.left(size);
+    for (QChar& c : out)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = '?';
+    return out;
+}
+
+void Log(const char* what, const QString& login, const QString& address)
+{
+    std::fprintf(stderr, "sign-in %s: user \"%s\" from %s at %s\n", what, Clean(login, 60).toUtf8().constData(),
+                 Clean(address, 64).toUtf8().constData(),
+                 QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8().constData());
+}
+} // namespace
+
+SignInGuard::Stripe& SignInGuard::StripeOf(const QString& login)
+{
+    return m_stripes[qHash(Clean(login, 60)) % m_stripes.size()];
+}
+
+qint64 SignInGuard::LockedForMs(const QString& login, const QString& address, int* failures)
+{
+    const qint64 now = NowMs();
+    const qint64 since = now - qint64(m_limits.WindowSeconds) * 1000;
+    // The lock lasts LockSeconds after the failure that reached the limit, doubling for each one after it.
+    auto lockedFor = [&](const QString& column, const QString& value, bool countedOnly, int limit, int* count) -> qint64 {
+        const auto [n, last] = m_db.ReadTransaction([&](QSqlDatabase& db) {
+            QSqlQuery q = Database::Exec(db,
+                                         "select count(*), max(MOMENTO_FALHA) from APPSERVER_FALHA_LOGIN where " +
+                                             column + " = ? and MOMENTO_FALHA > ?" +
+                                             (countedOnly ? " and CONTA_FALHA = 'S'" : ""),
+                                         {value, int64_t(since)});
+            q.next();
+            return std::pair<int, qint64>(q.value(0).toInt(), q.value(1).toLongLong());
+        });
+        if (count)
+            *count = n;
+        if (limit <= 0 || n < limit)
+            return 0;
+        const int doublings = std::min(n - limit, 20);
+        const qint64 lockMs = std::min<qint64>(qint64(m_limits.LockSeconds) * 1000 << doublings,
+                                               qint64(m_limits.MaxLockSeconds) * 1000);
+        return std::max<qint64>(0, last + lockMs - now);
+    };
+    return std::max(lockedFor("USUARIO_FALHA", Clean(login, 60), true, m_limits.UserFailures, failures),
+                    lockedFor("ENDERECO_FALHA", Clean(address, 64), false, m_limits.AddressFailures, nullptr));
+}
+
+SignInGuard::Attempt SignInGuard::Begin(const QString& login, const QString& address)
+{
+    const QString key = Clean(login, 60);
+    Stripe& stripe = StripeOf(key);
+    std::unique_lock lock(stripe.Mutex);
+    for (;;) {
+        int failures = 0;
+        const qint64 wait = LockedForMs(login, address, &failures);
+        if (wait > 0) {
+            Log("locked", login, address);
+            throw Exception(QString("Muitas tentativas de acesso sem sucesso. Tente novamente em %1 s.")
+                                .arg((wait + 999) / 1000));
+        }
+        // Past a lock that ran out, attempts go one at a time: each failure renews the lock.
+        if (m_limits.UserFailures <= 0 || stripe.Running.value(key) < std::max(1, m_limits.UserFailures - failures))
+            break;
+        stripe.Done.wait_for(lock, std::chrono::milliseconds(250));
+    }
+    ++stripe.Running[key];
+    return Attempt(*this, key);
+}
+
+SignInGuard::Attempt::~Attempt()
+{
+    if (!m_guard)
+        return;
+    Stripe& stripe = m_guard->StripeOf(m_login);
+    {
+        std::lock_guard lock(stripe.Mutex);
+        if (--stripe.Running[m_login] <= 0)
+            stripe.Running.remove(m_login);
+    }
+    stripe.Done.notify_all();
+}
+
+void SignInGuard::RecordFailure(const QString& login, const QString& address)
+{
+    Log("failed", login, address);
+    m_db.WriteTransaction([&](QSqlDatabase& db) {
+        (void)Database::Exec(db,
+                             "insert into APPSERVER_FALHA_LOGIN (USUARIO_FALHA, ENDERECO_FALHA, MOMENTO_FALHA) "
+                             "values (?, ?, ?)",
+                             {Clean(login, 60), Clean(address, 64), int64_t(NowMs())});
+    });
+}
+
+void SignInGuard::RecordSuccess(const QString& login)
+{
+    m_db.WriteTransaction([&](QSqlDatabase& db) {
+        (void)Database::Exec(db,
+                             "update APPSERVER_FALHA_LOGIN set CONTA_FALHA = 'N' where USUARIO_FALHA = ? and "
+                             "CONTA_FALHA = 'S' and MOMENTO_FALHA > ?",
+                             {Clean(login, 60), int64_t(NowMs() - qint64(m_limits.WindowSeconds) * 1000)});
+    });
+}
