@@ -75,7 +75,7 @@ Item {
                     visible: !item.carregarMais
                     anchors.left: marca.visible ? marca.right : parent.left
                     anchors.leftMargin: marca.visible ? 12 : 4
-                    anchors.right: textoDestaque.left
+                    anchors.right: textoDestaque.visible ? textoDestaque.left : parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
@@ -104,7 +104,6 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.destaque
                     visible: text !== "" && !item.carregarMais
-                    width: visible ? implicitWidth : 0
                     font.pixelSize: 20
                     font.bold: true
                     color: "#212121"

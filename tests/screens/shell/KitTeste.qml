@@ -20,10 +20,22 @@ Rectangle {
         }
         BarraNav { width: parent.width; textoDireita: "Avançar"; estiloDireita: "azul" }
         BarraNav { width: parent.width; textoEsquerda: "Cancelar"; textoDireita: "Aplicar" }
+        Row {
+            spacing: 24
+            x: 8
+            Interruptor { objectName: "SwtTeste"; text: "Ligado"; checked: true }
+            GrupoRadio { objectName: "RdgTeste"; opcoes: ["Por ciclo", "Por peça"]; indice: 0 }
+            CartaoExpansivel {
+                width: 360
+                expandido: true
+                resumo: Text { text: "Resumo"; padding: 8; font.pixelSize: Tema.fonteNormal; color: Tema.texto }
+                Text { text: "Detalhes"; padding: 8; font.pixelSize: Tema.fonteNormal; color: Tema.textoSecundario }
+            }
+        }
     }
     PainelSobreposto {
         objectName: "PainelTeste"
-        visible: true
+        visible: false
         titulo: "Configurações"
         Text { text: "Conteúdo do painel"; font.pixelSize: Tema.fonteNormal; color: Tema.texto }
     }

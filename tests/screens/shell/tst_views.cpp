@@ -182,8 +182,13 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
         std::unique_ptr<QObject> pecas(kit.create());
         ASSERT_NE(pecas, nullptr) << kit.errorString().toStdString();
         qobject_cast<QQuickItem*>(pecas.get())->setParentItem(janela->contentItem());
-        Fotografar(*janela, QStringLiteral("Kit-barras-painel"));
-        VerificarAlvosDeToque(*janela, QStringLiteral("Kit-barras-painel"));
+        Fotografar(*janela, QStringLiteral("Kit-barras-controles"));
+        VerificarAlvosDeToque(*janela, QStringLiteral("Kit-barras-controles"));
+        auto* painel = pecas->findChild<QQuickItem*>(QStringLiteral("PainelTeste"));
+        ASSERT_NE(painel, nullptr);
+        painel->setVisible(true);
+        Fotografar(*janela, QStringLiteral("Kit-painel"));
+        VerificarAlvosDeToque(*janela, QStringLiteral("Kit-painel"));
         for (QQuickItem* item : qobject_cast<QQuickItem*>(pecas.get())->findChildren<QQuickItem*>()) {
             if (item->inherits("QQuickAbstractButton") && item->isVisible()) {
                 EXPECT_FALSE(item->objectName().isEmpty());
@@ -200,7 +205,7 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
     TArquivoINI::Fechar();
     TSenhaLembrada::DefinirCofreDoSistema(nullptr);
     EXPECT_TRUE(g_avisos.isEmpty()) << g_avisos.join(QLatin1Char('\n')).toStdString();
-    for (const char* nome : {"ULogin", "UListaPerfis", "UCadPerfilAcesso", "UHome", "Dialogo", "Aguarde", "Kit-barras-painel"})
+    for (const char* nome : {"ULogin", "UListaPerfis", "UCadPerfilAcesso", "UHome", "Dialogo", "Aguarde", "Kit-barras-controles", "Kit-painel"})
         EXPECT_TRUE(QFileInfo(QDir(PastaImagens()).filePath(QString::fromLatin1(nome) + ".png")).size() > 0) << nome;
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ClassConsulta_Pai.h"
+
+// Production cycles; parameter: company code (0: no restriction).
+class TClassConsultaPCP_CicloProdutivo : public TClassConsulta_Pai
+{
+public:
+    TClassConsultaPCP_CicloProdutivo();
+
+    [[nodiscard]] QString CampoIndice() const override;
+    [[nodiscard]] QString MontarFiltro(const QString& Texto) const override;
+
+protected:
+    void MontarConsultaPadrao(QString& SQL, const TArrayParametros& Parametros,
+                              const QString& Condicionais) const override;
+    void ConfigurarMapeamentos() override;
+};

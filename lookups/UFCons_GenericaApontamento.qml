@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Varizo
+import Varizo.Lookups
+
+// The lookup screen the system shows: title bar, search box, the rows and the back button.
+ScreenLayout {
+    id: tela
+    required property TFCons_GenericaApontamento screen
+    objectName: "TFCons_GenericaApontamento"
+
+    Rectangle {
+        id: barraTitulo
+        objectName: "Toolbar_Apont"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 88
+        z: 1
+        color: tela.screen.Toolbar_Apont.color
+        Column {
+            anchors.centerIn: parent
+            spacing: 4
+            Text {
+                objectName: "LblTitulo_Apont"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: tela.screen.LblTitulo_Apont.text
+                Accessible.name: text
+                color: "white"
+                font.pixelSize: 30
+            }
+            Text {
+                objectName: "LblSubTitulo_Apont"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: tela.screen.LblSubTitulo_Apont.text
+                Accessible.name: text
+                color: "white"
+                font.pixelSize: 22
+            }
+        }
+        Rectangle {
+            anchors.top: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 4
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#40000000" }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+    }
+
+    Rectangle {
+        id: barraConsulta
+        objectName: "RectBarraConsulta"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: barraTitulo.bottom
+        height: 80
+        color: "#E9EEF3"
+        EditField {
+            id: pesquisa
+            modelo: tela.screen.EditPesquisar_Apont
+            anchors.fill: parent
+            anchors.margins: 12
+            rightPadding: 60
+            inputMethodHints: Qt.ImhNoPredictiveText
+            EnterKey.type: Qt.EnterKeySearch
+            Keys.onReturnPressed: tela.screen.EditPesquisar_ApontKeyDown(13)
+            Keys.onEnterPressed: tela.screen.EditPesquisar_ApontKeyDown(13)
+            TouchButton {
+                objectName: "BtnPesquisarConsulta"
+                text: "Pesquisar"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 56
+                height: 48
+                corFundo: "transparent"
+                contentItem: Text {
+                    text: "\u2315"
+                    color: "#424242"
+                    font.pixelSize: 30
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: tela.screen.BtnPesquisarConsultaClick()
+            }
+        }
+    }
+
+    ListaDataSet {
+        modelo: tela.screen.LbxConsulta
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: barraConsulta.bottom
+        anchors.bottom: barraNav.top
+        onItemClicado: (indice) => tela.screen.LbxConsultaItemClick(indice)
+    }
+
+    Rectangle {
+        id: barraNav
+        objectName: "BarraNav_Consulta"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 72
+        color: "#ECECEC"
+        TouchButton {
+            objectName: "sbtnVoltar"
+            text: tela.screen.BarraNav_Consulta.text
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 12
+            height: 56
+            width: 160
+            corFundo: "#D32F2F"
+            onClicked: tela.screen.BarraNav_ConsultasbtnVoltarClick()
+        }
+    }
+
+    Rectangle {
+        objectName: "RectCarregandoLista"
+        anchors.fill: parent
+        z: 10
+        visible: tela.screen.RectCarregandoLista.visible
+        color: "#C0FFFFFF"
+        MouseArea { anchors.fill: parent }
+        Text {
+            anchors.centerIn: parent
+            text: tela.screen.RectCarregandoLista.text
+            Accessible.name: text
+            font.pixelSize: 22
+            color: "#424242"
+        }
+    }
+}

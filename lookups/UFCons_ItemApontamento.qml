@@ -1,0 +1,310 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Varizo
+import Varizo.Lookups
+
+// The item picker: planned items, items of other sectors, and the free composition.
+ScreenLayout {
+    id: tela
+    required property TFCons_ItemApontamento screen
+    objectName: "TFCons_ItemApontamento"
+    readonly property bool varios: tela.screen.BarraNav_PrevistoSelecao.visible
+
+    component BotaoBarra: TouchButton {
+        Layout.preferredHeight: 56
+        Layout.preferredWidth: 180
+    }
+
+    // A list tab: its search box, the list and its bottom bar.
+    component PaginaLista: ColumnLayout {
+        id: pagina
+        required property QtObject pesquisa
+        required property QtObject lista
+        required property QtObject barraUnica
+        required property QtObject barraSelecao
+        signal itemClicado(int indice)
+        signal pesquisaAlterada()
+        spacing: 0
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 76
+            color: "#E9EEF3"
+            EditField {
+                modelo: pagina.pesquisa
+                anchors.fill: parent
+                anchors.margins: 10
+                inputMethodHints: Qt.ImhNoPredictiveText
+            }
+            Connections {
+                target: pagina.pesquisa
+                function onTextChanged() { pagina.pesquisaAlterada() }
+            }
+        }
+        ListaDataSet {
+            modelo: pagina.lista
+            alturaItem: 96
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onItemClicado: (indice) => pagina.itemClicado(indice)
+        }
+        Rectangle {
+            objectName: pagina.barraUnica.visible ? pagina.barraUnica.objectName : pagina.barraSelecao.objectName
+            Layout.fillWidth: true
+            Layout.preferredHeight: 72
+            color: "#ECECEC"
+            RowLayout {
+                anchors.fill: parent
+                anchors.margins: 8
+                spacing: 12
+                BotaoBarra {
+                    objectName: "sbtnVoltar"
+                    text: "Voltar"
+                    visible: pagina.barraUnica.visible
+                    corFundo: "#D32F2F"
+                    onClicked: tela.screen.BtnVoltarClick()
+                }
+                BotaoBarra {
+                    objectName: "BtnCancelar"
+                    text: "Cancelar"
+                    visible: pagina.barraSelecao.visible
+                    corFundo: "#D32F2F"
+                    onClicked: tela.screen.BtnCancelarClick()
+                }
+                Item { Layout.fillWidth: true }
+                BotaoBarra {
+                    objectName: "BtnAplicar"
+                    text: "Aplicar"
+                    visible: pagina.barraSelecao.visible
+                    onClicked: tela.screen.BtnAplicarClick()
+                }
+            }
+        }
+    }
+
+    component Entrada: ColumnLayout {
+        id: entrada
+        required property string rotulo
+        required property QtObject modelo
+        Layout.fillWidth: true
+        spacing: 4
+        Text {
+            text: entrada.rotulo
+            font.pixelSize: 17
+            color: "#424242"
+        }
+        RIVadizaCustomInput {
+            objectName: entrada.modelo.objectName
+            modelo: entrada.modelo
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "Toolbar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 88
+            color: tela.screen.Toolbar.color
+            Column {
+                anchors.centerIn: parent
+                spacing: 4
+                Text {
+                    objectName: "LblTitulo"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: tela.screen.LblTitulo.text
+                    Accessible.name: text
+                    color: "white"
+                    font.pixelSize: 28
+                }
+                Text {
+                    objectName: "LblInformacao"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: tela.screen.LblInformacao.text
+                    Accessible.name: text
+                    color: "white"
+                    font.pixelSize: 19
+                }
+            }
+            Row {
+                objectName: "LayContadorDeItensMarcados"
+                visible: tela.screen.LayContadorDeItensMarcados.visible
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Text {
+                    objectName: "LblQuantidadeItensMarcados"
+                    text: tela.screen.LblQuantidadeItensMarcados.text
+                    Accessible.name: text
+                    color: "white"
+                    font.pixelSize: 22
+                    font.bold: true
+                }
+                Text {
+                    objectName: "LblTextoItensMarcados"
+                    anchors.baseline: parent.children[0].baseline
+                    text: tela.screen.LblTextoItensMarcados.text
+                    Accessible.name: text
+                    color: "white"
+                    font.pixelSize: 17
+                }
+            }
+            TouchButton {
+                objectName: "ImgBtnOpcoes"
+                text: tela.screen.ImgBtnOpcoes.text
+                visible: tela.screen.ImgBtnOpcoes.visible
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.rightMargin: 8
+                width: 64
+                height: 56
+                corFundo: "transparent"
+                contentItem: Text {
+                    text: "\u22EE"
+                    color: "white"
+                    font.pixelSize: 34
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: tela.screen.ImgBtnOpcoesClick()
+            }
+        }
+
+        TabBar {
+            id: abas
+            objectName: "TabControl"
+            Layout.fillWidth: true
+            currentIndex: tela.screen.TabControl.tabIndex
+            Repeater {
+                model: tela.screen.TabControl.tabs
+                TabButton {
+                    required property int index
+                    required property string modelData
+                    objectName: ["TabItensPrevistos", "TabItensPrevistosAlternativos", "TabMontarItem"][index]
+                    text: modelData
+                    Accessible.name: text
+                    visible: tela.screen.TabControl.tabVisible[index]
+                    width: visible && abas ? abas.width / Math.max(1, tela.screen.TabControl.tabVisible.filter(v => v).length) : 0
+                    implicitHeight: 56
+                    font.pixelSize: 18
+                    onClicked: tela.screen.TabControlChange(index)
+                }
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tela.screen.TabControl.tabIndex
+
+            PaginaLista {
+                objectName: "TabItensPrevistos"
+                pesquisa: tela.screen.EdtPesquisaItensPrevistos
+                lista: tela.screen.LbxItensPrevistos
+                barraUnica: tela.screen.BarraNav_Previstos
+                barraSelecao: tela.screen.BarraNav_PrevistoSelecao
+                onItemClicado: (indice) => tela.screen.LbxItensPrevistosItemClick(indice)
+                onPesquisaAlterada: tela.screen.EdtPesquisaItensPrevistosChangeTracking()
+            }
+            PaginaLista {
+                objectName: "TabItensPrevistosAlternativos"
+                pesquisa: tela.screen.EdtPesquisaItensOutrosSetores
+                lista: tela.screen.lbxItensOutrosSetore
+                barraUnica: tela.screen.BarraNav_OutrosSetores
+                barraSelecao: tela.screen.BarraNav_OutrosSetoresSelecao
+                onItemClicado: (indice) => tela.screen.lbxItensOutrosSetoreItemClick(indice)
+                onPesquisaAlterada: tela.screen.EdtPesquisaItensOutrosSetoresChangeTracking()
+            }
+            ColumnLayout {
+                objectName: "TabMontarItem"
+                spacing: 0
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.margins: 20
+                    spacing: 14
+                    Entrada { rotulo: "Item"; modelo: tela.screen.InputItem }
+                    Entrada { rotulo: "Variação"; modelo: tela.screen.InputVariacao }
+                    Entrada { rotulo: "Cor"; modelo: tela.screen.InputCor }
+                    Entrada { rotulo: "Acabamento"; modelo: tela.screen.InputAcabamento }
+                    Entrada { rotulo: "Setor de fluxo normal"; modelo: tela.screen.InputSetorNormal }
+                }
+                Item { Layout.fillHeight: true }
+                Rectangle {
+                    objectName: "BarraNav_Montar"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 72
+                    color: "#ECECEC"
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        BotaoBarra {
+                            objectName: "BtnCancelarMontar"
+                            text: "Cancelar"
+                            corFundo: "#D32F2F"
+                            onClicked: tela.screen.BtnCancelarClick()
+                        }
+                        Item { Layout.fillWidth: true }
+                        BotaoBarra {
+                            objectName: "BtnAplicarMontar"
+                            text: "Aplicar"
+                            onClicked: tela.screen.BtnAplicarMontarClick()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "RectBkgJanelaOpcoes"
+        anchors.fill: parent
+        z: 20
+        visible: tela.screen.RectBkgJanelaOpcoes.visible
+        color: "#92000000"
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 40, 420)
+            height: janela.implicitHeight + 32
+            radius: 6
+            color: "white"
+            ColumnLayout {
+                id: janela
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 12
+                Text {
+                    text: "Opções"
+                    Accessible.name: text
+                    font.pixelSize: 22
+                    font.bold: true
+                    Layout.alignment: Qt.AlignHCenter
+                }
+                TouchButton {
+                    objectName: "BtnMarcarTodos"
+                    text: "Marcar todo os itens"
+                    Layout.fillWidth: true
+                    onClicked: tela.screen.BtnMarcarTodosClick()
+                }
+                TouchButton {
+                    objectName: "BtnDesmarcarTodos"
+                    text: "Desmarcar itens"
+                    Layout.fillWidth: true
+                    onClicked: tela.screen.BtnDesmarcarTodosClick()
+                }
+                TouchButton {
+                    objectName: "BtnVoltarOpcoes"
+                    text: "Voltar"
+                    Layout.fillWidth: true
+                    corFundo: "#757575"
+                    onClicked: tela.screen.BtnVoltarOpcoesClick()
+                }
+            }
+        }
+    }
+}

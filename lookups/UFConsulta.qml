@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Varizo
+import Varizo.Lookups
+
+// The plain lookup screen: a top bar that gives way to a search bar, the subtitle and the rows.
+ScreenLayout {
+    id: tela
+    required property TFConsulta screen
+    objectName: "TFConsulta"
+
+    Rectangle {
+        id: barra
+        objectName: "Toolbar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 64
+        z: 1
+        color: tela.screen.Toolbar.color
+        visible: tela.screen.Toolbar.visible || !tela.screen.ToolbarPesquisa.visible
+        TouchButton {
+            objectName: "BtnVoltar"
+            text: "Voltar"
+            visible: tela.screen.Toolbar.visible
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: 64
+            height: 56
+            corFundo: "transparent"
+            contentItem: Text { text: "\u2190"; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            onClicked: tela.screen.BtnVoltarClick()
+        }
+        Text {
+            objectName: "LblTitulo"
+            visible: tela.screen.Toolbar.visible
+            anchors.centerIn: parent
+            text: tela.screen.LblTitulo.text
+            Accessible.name: text
+            color: "white"
+            font.pixelSize: 24
+        }
+        TouchButton {
+            objectName: "BtnMostrarPesquisa"
+            text: "Pesquisar"
+            visible: tela.screen.Toolbar.visible
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 64
+            height: 56
+            corFundo: "transparent"
+            contentItem: Text { text: "\u2315"; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            onClicked: tela.screen.BtnMostrarPesquisaClick()
+        }
+        Row {
+            objectName: "ToolbarPesquisa"
+            visible: tela.screen.ToolbarPesquisa.visible
+            anchors.fill: parent
+            anchors.margins: 4
+            spacing: 4
+            TouchButton {
+                objectName: "BtnVoltarPesquisa"
+                text: "Voltar"
+                width: 56
+                height: 56
+                corFundo: "transparent"
+                contentItem: Text { text: "\u2190"; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                onClicked: tela.screen.BtnVoltarPesquisaClick()
+            }
+            EditField {
+                modelo: tela.screen.EditPesquisarConsulta
+                width: parent.width - 128
+                height: 56
+                EnterKey.type: Qt.EnterKeySearch
+                Keys.onReturnPressed: tela.screen.EditPesquisarConsultaKeyDown(13)
+                Keys.onEnterPressed: tela.screen.EditPesquisarConsultaKeyDown(13)
+            }
+            TouchButton {
+                objectName: "BtnLimparPesquisa"
+                text: "Limpar"
+                width: 56
+                height: 56
+                corFundo: "transparent"
+                contentItem: Text { text: "\u2715"; color: "white"; font.pixelSize: 26; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                onClicked: tela.screen.BtnLimparPesquisaClick()
+            }
+        }
+    }
+
+    Rectangle {
+        id: subTitulo
+        objectName: "RectBarraSubTitulo"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: barra.bottom
+        height: tela.screen.RectBarraSubTitulo.visible ? 40 : 0
+        visible: tela.screen.RectBarraSubTitulo.visible
+        color: "#DDE6F1"
+        Text {
+            objectName: "LblSubTitulo"
+            anchors.centerIn: parent
+            text: tela.screen.LblSubTitulo.text
+            Accessible.name: text
+            font.pixelSize: 18
+            color: "#424242"
+        }
+    }
+
+    ListaDataSet {
+        modelo: tela.screen.LbxConsulta
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: subTitulo.bottom
+        anchors.bottom: parent.bottom
+        onItemClicado: (indice) => tela.screen.LbxConsultaItemClick(indice)
+    }
+
+    Rectangle {
+        objectName: "RectCarregandoLista"
+        anchors.fill: parent
+        z: 10
+        visible: tela.screen.RectCarregandoLista.visible
+        color: "#C0FFFFFF"
+        MouseArea { anchors.fill: parent }
+        Text {
+            anchors.centerIn: parent
+            text: tela.screen.RectCarregandoLista.text
+            Accessible.name: text
+            font.pixelSize: 22
+            color: "#424242"
+        }
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Varizo
+
+// A radio group: one choice among `opcoes` (texts); `indice` is the chosen one, escolhido(i) the user's.
+Column {
+    id: grupo
+    property var opcoes: []
+    property int indice: -1
+    signal escolhido(int indice)
+    spacing: 4
+    ButtonGroup { id: botoes }
+    Repeater {
+        model: grupo.opcoes
+        delegate: RadioButton {
+            required property string modelData
+            required property int index
+            objectName: grupo.objectName + "_" + index
+            text: modelData
+            checked: index === grupo.indice
+            ButtonGroup.group: botoes
+            implicitHeight: Tema.alturaToque
+            font.pixelSize: Tema.fonteNormal
+            Accessible.name: text
+            Accessible.onPressAction: toggle()
+            onToggled: if (checked) grupo.escolhido(index)
+        }
+    }
+}
