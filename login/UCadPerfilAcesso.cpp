@@ -144,7 +144,7 @@ void TFCadPerfilAcesso::Carregar(int pCodigoPerfil)
         codigoPositivo("POSTO_UNICO_APONTAMENTO_PERF", CkbPostoUnico, EdtPostoUnico);
         const auto booleano = [&](const char* nome) {
             TField* f = campo(nome);
-            return !f->IsNull() && f->AsInteger() == 1;
+            return !f->IsNull() && f->AsInteger() != 0; // any value but zero is on
         };
         CkbFiltrarOpPorCodigo->SetIsChecked(booleano("FILTRAR_OP_POR_CODIGO_PERF"));
         CkbFiltrarOpPorLote->SetIsChecked(booleano("FILTRAR_OP_POR_LOTE_PERF"));

@@ -2,6 +2,7 @@
 
 #include "ClassArquivoINI.h"
 #include "ClassCaixasDeDialogos.h"
+#include "ClassCredenciais.h"
 #include "ClassSecaoAtual.h"
 #include "ClassSenhaLembrada.h"
 #include "ClassUtil_UX.h"
@@ -15,21 +16,6 @@
 namespace {
 
 const QString App = QStringLiteral("App");
-
-QString Normalizar(const QString& s)
-{
-    return s.trimmed().toUpper();
-}
-
-// Signs in with the remembered token where the session can carry an enciphered password.
-template <class U>
-void UsarSenhaLembrada(U* usuario, const QString& token)
-{
-    if constexpr (requires { usuario->SetSenhaCodificada(token); })
-        usuario->SetSenhaCodificada(token);
-    else
-        TCaixasDeDialogo::Erro(QStringLiteral("Digite a senha novamente para entrar."));
-}
 
 } // namespace
 
@@ -56,6 +42,12 @@ TFLogin::TFLogin(TServicos& Servicos)
     LblTelefoneInformacoes->SetText(QString::fromLatin1(TelefoneSuporte));
     // Shown by the activation when there is more than one profile to choose from.
     LayPerfisConexoes->SetVisible(false);
+    // The marker stands for one user's remembered password; another name typed clears it.
+    connect(EdtUsuario, &TControlModel::textChanged, this, [this] {
+        if (EdtSenha->Text() == TSenhaLembrada::Marcador() &&
+            TCredenciais::Normalizar(EdtUsuario->Text()) != FUsuarioDoMarcador)
+            EdtSenha->SetText(QString());
+    });
 }
 
 TFLogin::~TFLogin() = default;
@@ -110,9 +102,11 @@ void TFLogin::FormActivate()
     CbxPerfisConexoes->SetItemIndex(selecionado);
 
     const QString usuario = TArquivoINI::Ler(App, QStringLiteral("UltimoUsuario"));
-    EdtUsuario->SetText(usuario);
     // Only a marker is shown for a remembered password: what is kept is the sign-in token.
-    EdtSenha->SetText(TSenhaLembrada::Existe(usuario) ? TSenhaLembrada::Marcador() : QString());
+    FUsuarioDoMarcador = TSenhaLembrada::Existe(usuario) ? TCredenciais::Normalizar(usuario) : QString();
+    EdtSenha->SetText(QString());
+    EdtUsuario->SetText(usuario);
+    EdtSenha->SetText(FUsuarioDoMarcador.isEmpty() ? QString() : TSenhaLembrada::Marcador());
     ChbLembrarSenha->SetIsChecked(!EdtSenha->Text().isEmpty());
 }
 
@@ -140,14 +134,16 @@ void TFLogin::LblBtnEntrarClick()
             TCaixasDeDialogo::Aviso(QStringLiteral("Preencha todas as informações antes de entrar"));
             return;
         }
-        const QString usuario = Normalizar(EdtUsuario->Text());
-        const QString token = TSenhaLembrada::TokenParaEntrar(usuario, EdtSenha->Text());
+        const bool lembrar = ChbLembrarSenha->IsChecked();
+        const TCredenciais credenciais =
+            TSenhaLembrada::CredenciaisParaEntrar(EdtUsuario->Text(), EdtSenha->Text());
         try {
             const bool abriu = TArquivoINI::Abrir();
             try {
                 TArquivoINI::Gravar(App, QStringLiteral("CodigoUltimoPerfil"), perfil->Codigo());
-                TArquivoINI::Gravar(App, QStringLiteral("UltimoUsuario"), usuario);
-                TSenhaLembrada::Registrar(usuario, token, ChbLembrarSenha->IsChecked());
+                TArquivoINI::Gravar(App, QStringLiteral("UltimoUsuario"), credenciais.Usuario);
+                if (lembrar)
+                    TSenhaLembrada::Registrar(credenciais.Usuario, credenciais.SenhaCifrada, true);
             } catch (...) {
                 if (abriu)
                     TArquivoINI::Fechar();
@@ -159,20 +155,28 @@ void TFLogin::LblBtnEntrarClick()
             TCaixasDeDialogo::Erro(QStringLiteral("As informações de login não foram gravadas corretamente"),
                                    ExceptionMessage(e));
         }
-        ConstruirSecao(*perfil, usuario, EdtSenha->Text());
-        Conectar(*perfil);
+        ConstruirSecao(*perfil, credenciais.Usuario);
+        Conectar(*perfil, credenciais);
+        // Unticked, the remembered password goes, but only once it has signed in: a failed attempt
+        // (a server out of reach) keeps it for the next try.
+        if (!lembrar) {
+            FUsuarioDoMarcador.clear();
+            try {
+                TSenhaLembrada::Registrar(credenciais.Usuario, QString(), false);
+            } catch (const std::exception& e) {
+                TCaixasDeDialogo::Erro(
+                    QStringLiteral("As informações de login não foram gravadas corretamente"),
+                    ExceptionMessage(e));
+            }
+        }
     });
 }
 
-void TFLogin::ConstruirSecao(const TPerfilConexao& P, const QString& usuario, const QString& senha)
+void TFLogin::ConstruirSecao(const TPerfilConexao& P, const QString& usuario)
 {
     SetSecaoAtual(std::make_unique<TSecaoAtual>());
     TSecaoAtual* secao = SecaoAtual();
     secao->Usuario()->SetNome(usuario);
-    if (senha == TSenhaLembrada::Marcador() && TSenhaLembrada::Existe(usuario))
-        UsarSenhaLembrada(secao->Usuario(), TSenhaLembrada::Token(usuario));
-    else
-        secao->Usuario()->SetSenha(Normalizar(senha));
     secao->Conexao()->SetServidor(P.Servidor());
     secao->Conexao()->SetPorta(P.Porta());
     secao->Conexao()->SetGUID(TArquivoINI::Ler(App, QStringLiteral("GUID")));
@@ -191,7 +195,7 @@ void TFLogin::ConstruirSecao(const TPerfilConexao& P, const QString& usuario, co
     }
 }
 
-void TFLogin::Conectar(const TPerfilConexao& P)
+void TFLogin::Conectar(const TPerfilConexao& P, const TCredenciais& credenciais)
 {
     Principal().AbrirAguarde(QStringLiteral("Conectando ao servidor"), QStringLiteral("Aguarde"));
     struct Fechar
@@ -201,7 +205,7 @@ void TFLogin::Conectar(const TPerfilConexao& P)
     } fechar{Principal()};
 
     using T = TDMConexao::TTipoResultadoConexao;
-    const TDMConexao::TResultadoConexao r = Servicos().DMConexao().ConectarServidorAplicacao();
+    const TDMConexao::TResultadoConexao r = Servicos().DMConexao().ConectarServidorAplicacao(credenciais);
     switch (r.Tipo) {
     case T::rconFaltaCredencias:
     case T::rconErro:

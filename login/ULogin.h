@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClassCredenciais.h"
 #include "ClassPerfilConexao.h"
 #include "ControlModels.h"
 #include "ListModels.h"
@@ -57,8 +58,9 @@ public:
 private:
     void BuscarPerfis();
     [[nodiscard]] TPerfilConexao* PerfilSelecionado() const;
-    void ConstruirSecao(const TPerfilConexao& P, const QString& usuario, const QString& senha);
-    void Conectar(const TPerfilConexao& P);
+    void ConstruirSecao(const TPerfilConexao& P, const QString& usuario);
+    void Conectar(const TPerfilConexao& P, const TCredenciais& credenciais);
 
     TListaPerfis FColecaoPerfis;
+    QString FUsuarioDoMarcador; // whose remembered password the marker in EdtSenha stands for
 };

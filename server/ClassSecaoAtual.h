@@ -34,9 +34,6 @@ class TSUsuario
     SECAO_CAMPO(int, Perfil, -1)
     SECAO_CAMPO(int, Codigo, -1)
     SECAO_CAMPO(QString, Nome, {})
-    SECAO_CAMPO(QString, Senha, {})
-    // The password already enciphered for sign-in (a remembered one); used when Senha is empty.
-    SECAO_CAMPO(QString, SenhaCodificada, {})
     SECAO_CAMPO(QString, NomeCompleto, {})
     SECAO_CAMPO(QString, Setores, {})
     SECAO_CAMPO(TDateTime, DataProducao, 0.0)
@@ -115,7 +112,8 @@ class TSParametro
 };
 
 // The session of the signed-in user: what the login screen filled and, after sign-in, what the
-// server described. It owns its parts.
+// server described. It owns its parts. It never holds the password: sign-in takes the credentials
+// as arguments (TDMConexao::ConectarServidorAplicacao).
 class TSecaoAtual
 {
 public:

@@ -182,27 +182,9 @@ Variant TFuncoesDataSnap::ExecuteMethods_Sincrono(TServerConnection* Conexao, co
                                 " será abortada.");
         }
 
-        TServerMethodCommand comando(*Conexao);
-        comando.SetText(Metodo);
-        const int timeOut = TimeOutPorProtocolo(Conexao->Param(QStringLiteral("CommunicationProtocol")));
-        if (comando.CommandTimeout() != timeOut)
-            comando.SetCommandTimeout(timeOut);
-        comando.Prepare();
-
-        QList<TServerMethodParam>& params = comando.Parameters();
-        const qsizetype n = params.size();
-        const bool temRetorno = n > 0 && params.last().Name == QLatin1String("ReturnParameter");
-        const qsizetype entradas = temRetorno ? n - 1 : n;
-        if (entradas != Parametros_Valor.size())
-            throw Exception("Numero de parâmetros inválidos para a chamada do metodos " + QString(DQ) + Metodo + DQ +
-                            ", esperado " + QString::number(entradas) + " encontrado " +
-                            QString::number(Parametros_Valor.size()));
-        for (qsizetype i = 0; i < entradas; ++i)
-            AssignArgument(params[i], Parametros_Valor[i]);
-
-        comando.ExecuteUpdate();
-        if (temRetorno)
-            resultado = ReturnValue(params.last());
+        resultado =
+            CallServerMethod(*Conexao, Metodo, Parametros_Valor,
+                             TimeOutPorProtocolo(Conexao->Param(QStringLiteral("CommunicationProtocol"))));
     } catch (const std::exception& e) {
         if (ConexaoPerdida(e)) {
             try {

@@ -2,7 +2,6 @@
 
 #include "ClassArquivoINI.h"
 #include "ClassConfigApp.h"
-#include "ClassRorUdiruVurida.h"
 #include "DataPacket.h"
 #include "SharedKeys.h"
 #include "WireErrors.h"
@@ -176,7 +175,7 @@ std::shared_ptr<IDataProvider> TDMConexao::ProvedorRemoto(const QString& Nome, T
     });
 }
 
-QStringList TDMConexao::LinhasAutenticacao(int pQuebra, const QString& pUsuario, const QString& pSenha,
+QStringList TDMConexao::LinhasAutenticacao(int pQuebra, const QString& pUsuario, const QString& pSenhaCifrada,
                                            const QString& pToken)
 {
     const TChavesCompartilhadas& chaves = TChavesCompartilhadas::Get();
@@ -185,11 +184,7 @@ QStringList TDMConexao::LinhasAutenticacao(int pQuebra, const QString& pUsuario,
     linhas << "Sistema=" + QString::number(chaves.IndicePrograma);
     linhas << "Quebra=" + QString::number(pQuebra);
     linhas << "DSAuthenticationUser=" + ValorDeLinha(pUsuario);
-    // A remembered password is kept only enciphered, as sign-in sends it; it goes out unchanged.
-    QString senhaCifrada = TFuncoesCriptografia::Codifica(pSenha, chaves.ChaveAutenticacao, TCryptMode::cyptSingle);
-    if (pSenha.isEmpty() && SecaoAtual())
-        senhaCifrada = SecaoAtual()->Usuario()->SenhaCodificada();
-    linhas << "DSAuthenticationPassword=" + ValorDeLinha(senhaCifrada);
+    linhas << "DSAuthenticationPassword=" + ValorDeLinha(pSenhaCifrada);
     if (!pToken.isEmpty())
         linhas << "Token=" + ValorDeLinha(pToken);
     linhas << "Plataforma=" + TDispositivo::Plataforma();
@@ -204,10 +199,11 @@ QStringList TDMConexao::LinhasAutenticacao(int pQuebra, const QString& pUsuario,
 }
 
 QString TDMConexao::Autenticar(TServerConnection& Conexao, int pQuebra, const QString& pUsuario,
-                               const QString& pSenha, const QString& pToken)
+                               const QString& pSenhaCifrada, const QString& pToken)
 {
     try {
-        const QString dados = LinhasAutenticacao(pQuebra, pUsuario, pSenha, pToken).join(QStringLiteral("\r\n"));
+        const QString dados =
+            LinhasAutenticacao(pQuebra, pUsuario, pSenhaCifrada, pToken).join(QStringLiteral("\r\n"));
         return TFuncoesDataSnap::ExecuteMethods(&Conexao, QStringLiteral("TSMConexao.Autenticar"), {dados},
                                                 TExecucao::teSincrona, false, {}, true, {})
             .ToString();
@@ -222,7 +218,7 @@ void TDMConexao::AutenticarReConexao(TServerConnection& Conexao)
     TSecaoAtual* secao = SecaoAtual();
     if (!secao)
         throw Exception(QStringLiteral("Não há sessão para autenticar novamente."));
-    (void)Autenticar(Conexao, secao->Empresa()->Codigo(), secao->Usuario()->Nome(), secao->Usuario()->Senha(),
+    (void)Autenticar(Conexao, secao->Empresa()->Codigo(), FCredenciais.Usuario, FCredenciais.SenhaCifrada,
                      QString());
 }
 
@@ -327,13 +323,12 @@ void TDMConexao::CarregarDadosSecao()
     }
 }
 
-TDMConexao::TResultadoConexao TDMConexao::ConectarServidorAplicacao()
+TDMConexao::TResultadoConexao TDMConexao::ConectarServidorAplicacao(const TCredenciais& Credenciais)
 {
     TResultadoConexao resultado;
     TSecaoAtual* secao = SecaoAtual();
     if (!secao || secao->Conexao()->Servidor().isEmpty() || secao->Conexao()->Porta() <= 0 ||
-        secao->Usuario()->Nome().isEmpty() ||
-        (secao->Usuario()->Senha().isEmpty() && secao->Usuario()->SenhaCodificada().isEmpty())) {
+        !Credenciais.Completas()) {
         resultado.Tipo = TTipoResultadoConexao::rconFaltaCredencias;
         resultado.Mensagem = QStringLiteral(
             "Não foram fornecidas todas credenciais necessárias para realizar uma conexão com o servidor");
@@ -345,8 +340,9 @@ TDMConexao::TResultadoConexao TDMConexao::ConectarServidorAplicacao()
         FconServer.SetParam(QStringLiteral("Port"), QString::number(secao->Conexao()->Porta()));
         FconServer.Open();
 
-        secao->Conexao()->SetGUID(Autenticar(FconServer, secao->Empresa()->Codigo(), secao->Usuario()->Nome(),
-                                             secao->Usuario()->Senha(), QString()));
+        FCredenciais = Credenciais;
+        secao->Conexao()->SetGUID(Autenticar(FconServer, secao->Empresa()->Codigo(), Credenciais.Usuario,
+                                             Credenciais.SenhaCifrada, QString()));
         CarregarDadosSecao();
         TArquivoINI::Gravar(QStringLiteral("App"), QStringLiteral("GUID"), secao->Conexao()->GUID());
 
@@ -387,7 +383,7 @@ void TDMConexao::VericiarConexaoEReconectar()
 {
     if (VericarConexao())
         return;
-    const TResultadoConexao resultado = ConectarServidorAplicacao();
+    const TResultadoConexao resultado = ConectarServidorAplicacao(FCredenciais);
     if (resultado.Tipo != TTipoResultadoConexao::rconSucesso)
         throw Exception(resultado.Mensagem);
 }

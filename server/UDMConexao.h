@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClassCredenciais.h"
 #include "ClassSecaoAtual.h"
 #include "FuncoesDataSnap.h"
 #include "RemoteProvider.h"
@@ -49,10 +50,13 @@ public:
     // The overlay shown around server calls; null shows nothing.
     void SetAguarde(IAguarde* aguarde) { FAguarde = aguarde; }
 
-    // Sign-in; never throws: every outcome is a result.
-    [[nodiscard]] TResultadoConexao ConectarServidorAplicacao();
+    // Sign-in to the session's server, port and company with these credentials, which the module
+    // keeps (enciphered) to sign in again after a lost connection. Never throws: every outcome is a
+    // result.
+    [[nodiscard]] TResultadoConexao ConectarServidorAplicacao(const TCredenciais& Credenciais);
+    // pSenhaCifrada: as TCredenciais carries it.
     [[nodiscard]] QString Autenticar(TServerConnection& Conexao, int pQuebra, const QString& pUsuario,
-                                     const QString& pSenha, const QString& pToken);
+                                     const QString& pSenhaCifrada, const QString& pToken);
     void AutenticarReConexao(TServerConnection& Conexao);
     void CarregarDadosSecao();
     [[nodiscard]] bool VericarConexao();
@@ -73,14 +77,15 @@ public:
     [[nodiscard]] std::shared_ptr<IDataProvider> ProvedorRemoto(const QString& Nome,
                                                                 TServerConnection* ConexaoAlternativa = nullptr);
 
-    // The name=value lines of an authentication request, in their order (the password enciphered).
-    [[nodiscard]] static QStringList LinhasAutenticacao(int pQuebra, const QString& pUsuario, const QString& pSenha,
-                                                        const QString& pToken);
+    // The name=value lines of an authentication request, in their order.
+    [[nodiscard]] static QStringList LinhasAutenticacao(int pQuebra, const QString& pUsuario,
+                                                        const QString& pSenhaCifrada, const QString& pToken);
 
 private:
     class TAguardeGuard;
     TServerConnection FconServer;
     IAguarde* FAguarde = nullptr;
+    TCredenciais FCredenciais; // of the last sign-in, for signing in again
 };
 
 // The one connection data module (created by the main form); null before.

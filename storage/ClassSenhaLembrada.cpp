@@ -3,20 +3,15 @@
 #include "AppFolders.h"
 #include "ClassArquivoINI.h"
 
-#include <ClassRorUdiruVurida.h>
-#include <Exceptions.h>
-#include <SharedKeys.h>
-
-#include <qt6keychain/keychain.h>
-
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QTimer>
+#include <qt6keychain/keychain.h>
 
+#include <Exceptions.h>
 #include <cstdio>
 
 namespace {
@@ -93,11 +88,6 @@ std::optional<SegredoGuardado> LerGuardado()
     if (auto segredo = Desempacotar(CofreDoSistema()->Ler(ChaveDoSegredo)))
         return segredo;
     return Desempacotar(CofreDeReserva().Ler(ChaveDoSegredo));
-}
-
-QString Normalizar(const QString& texto)
-{
-    return QLocale().toUpper(texto.trimmed());
 }
 
 } // namespace
@@ -203,12 +193,6 @@ QString TSenhaLembrada::Marcador()
     return QString(8, QChar(0x25CF));
 }
 
-QString TSenhaLembrada::Codificar(const QString& senha)
-{
-    return TFuncoesCriptografia::Codifica(senha, TChavesCompartilhadas::Get().ChaveAutenticacao,
-                                         TCryptMode::cyptSingle);
-}
-
 bool TSenhaLembrada::Existe(const QString& usuario)
 {
     return !Token(usuario).isEmpty();
@@ -217,19 +201,19 @@ bool TSenhaLembrada::Existe(const QString& usuario)
 QString TSenhaLembrada::Token(const QString& usuario)
 {
     const auto guardado = LerGuardado();
-    if (!guardado || Normalizar(guardado->usuario) != Normalizar(usuario))
+    if (!guardado || TCredenciais::Normalizar(guardado->usuario) != TCredenciais::Normalizar(usuario))
         return {};
     return guardado->token;
 }
 
-QString TSenhaLembrada::TokenParaEntrar(const QString& usuario, const QString& senhaDigitada)
+TCredenciais TSenhaLembrada::CredenciaisParaEntrar(const QString& usuario, const QString& senhaDigitada)
 {
     if (senhaDigitada == Marcador()) {
         const QString token = Token(usuario);
         if (!token.isEmpty())
-            return token;
+            return {TCredenciais::Normalizar(usuario), token};
     }
-    return Codificar(Normalizar(senhaDigitada));
+    return TCredenciais::DaSenha(usuario, senhaDigitada);
 }
 
 void TSenhaLembrada::Registrar(const QString& usuario, const QString& token, bool lembrar)
@@ -239,7 +223,7 @@ void TSenhaLembrada::Registrar(const QString& usuario, const QString& token, boo
         Apagar();
         return;
     }
-    const QByteArray segredo = Empacotar(Normalizar(usuario), token);
+    const QByteArray segredo = Empacotar(TCredenciais::Normalizar(usuario), token);
     TCofreEmArquivo reserva = CofreDeReserva();
     if (CofreDoSistema()->Gravar(ChaveDoSegredo, segredo)) {
         reserva.Apagar(ChaveDoSegredo);
@@ -262,7 +246,7 @@ void TSenhaLembrada::MigrarSenhaDoArquivoIni()
         const QString senha = TArquivoINI::Ler(QStringLiteral("App"), ChaveDoSegredo);
         if (!senha.isEmpty()) {
             const QString usuario = TArquivoINI::Ler(QStringLiteral("App"), QStringLiteral("UltimoUsuario"));
-            Registrar(usuario, Codificar(Normalizar(senha)), true);
+            Registrar(usuario, TCredenciais::Cifrar(senha), true);
         }
     } catch (...) {
         if (abriu)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ClassCredenciais.h>
 #include <memory>
 #include <optional>
 
@@ -50,9 +51,8 @@ private:
 //
 // Login screen:
 //   start:   EdtSenha := TSenhaLembrada::Existe(usuario) ? TSenhaLembrada::Marcador() : ""
-//   "Entrar": token := TSenhaLembrada::TokenParaEntrar(usuario, EdtSenha text)
-//            TSenhaLembrada::Registrar(usuario, token, ChbLembrarSenha ticked)
-//            the session signs in with the token (see TokenParaEntrar).
+//   "Entrar": credenciais := TSenhaLembrada::CredenciaisParaEntrar(usuario, EdtSenha text)
+//            sign in with them; TSenhaLembrada::Registrar(usuario, token, ChbLembrarSenha ticked)
 class TSenhaLembrada
 {
 public:
@@ -60,15 +60,13 @@ public:
 
     // What the password field shows for a remembered password.
     [[nodiscard]] static QString Marcador();
-    // The token sign-in sends for a password already trimmed and upper-cased as the session keeps it.
-    [[nodiscard]] static QString Codificar(const QString& senha);
-
     [[nodiscard]] static bool Existe(const QString& usuario);
     // The remembered token of this user, or empty.
     [[nodiscard]] static QString Token(const QString& usuario);
-    // The token to sign in with: the remembered one while the field still shows the marker,
-    // otherwise the typed password's (trimmed, upper case, as the session keeps it).
-    [[nodiscard]] static QString TokenParaEntrar(const QString& usuario, const QString& senhaDigitada);
+    // What to sign in with, decided here alone: the remembered token while the field still shows
+    // the marker and a token is kept for this user, otherwise the typed password's.
+    [[nodiscard]] static TCredenciais CredenciaisParaEntrar(const QString& usuario,
+                                                            const QString& senhaDigitada);
     // Keeps the token when lembrar is true, erases every copy otherwise; the settings file's
     // "SenhaUltimoUsuario" is written empty either way.
     static void Registrar(const QString& usuario, const QString& token, bool lembrar);

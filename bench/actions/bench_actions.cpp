@@ -56,7 +56,8 @@ TServerConnection& Conexao()
 void Conectar(int porta)
 {
     SecaoAtual()->Conexao()->SetPorta(porta);
-    const auto r = DMConexao()->ConectarServidorAplicacao();
+    const auto r = DMConexao()->ConectarServidorAplicacao(
+        TCredenciais::DaSenha(TestAppServer::User, TestAppServer::Password));
     if (r.Tipo != TDMConexao::TTipoResultadoConexao::rconSucesso)
         throw Exception(QStringLiteral("sign-in failed: ") + r.Mensagem);
 }

@@ -60,10 +60,10 @@ int main(int argc, char** argv)
     secao->Conexao()->SetServidor(server.Host());
     secao->Conexao()->SetPorta(server.Port());
     secao->Usuario()->SetNome(TestAppServer::User);
-    secao->Usuario()->SetSenha(TestAppServer::Password);
     SetSecaoAtual(std::move(secao));
     TDMConexao dm;
-    const auto r = dm.ConectarServidorAplicacao();
+    const auto r =
+        dm.ConectarServidorAplicacao(TCredenciais::DaSenha(TestAppServer::User, TestAppServer::Password));
     if (r.Tipo != TDMConexao::TTipoResultadoConexao::rconSucesso) {
         std::fprintf(stderr, "sign-in failed: %s\n", r.Mensagem.toUtf8().constData());
         return 1;

@@ -69,18 +69,6 @@ TApplyResult TRemoteProvider::ApplyUpdates(const TDataPacket& delta, int maxErro
 TRemoteProvider::TServerCall DirectServerCall(TServerConnection& connection)
 {
     return [&connection](const QString& method, const TVariantArray& args) {
-        TServerMethodCommand command(connection);
-        command.SetText(method);
-        command.Prepare();
-        QList<TServerMethodParam>& params = command.Parameters();
-        const bool hasReturn = !params.isEmpty() && params.last().Name == QLatin1String("ReturnParameter");
-        const qsizetype inputs = hasReturn ? params.size() - 1 : params.size();
-        if (inputs != args.size())
-            throw Exception("Numero de parâmetros inválidos para a chamada do metodos \"" + method + "\", esperado " +
-                            QString::number(inputs) + " encontrado " + QString::number(args.size()));
-        for (qsizetype i = 0; i < inputs; ++i)
-            AssignArgument(params[i], args[i]);
-        command.ExecuteUpdate();
-        return hasReturn ? ReturnValue(params.last()) : Variant();
+        return CallServerMethod(connection, method, args);
     };
 }

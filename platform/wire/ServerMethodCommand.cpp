@@ -125,3 +125,23 @@ Variant ReturnValue(const TServerMethodParam& param)
     default: NotPrepared(param.DataType, QStringLiteral("o retorno"), param.Name);
     }
 }
+
+Variant CallServerMethod(TServerConnection& connection, const QString& method, const TVariantArray& args,
+                         int timeoutSeconds)
+{
+    TServerMethodCommand command(connection);
+    command.SetText(method);
+    command.SetCommandTimeout(timeoutSeconds);
+    command.Prepare();
+    QList<TServerMethodParam>& params = command.Parameters();
+    const bool hasReturn = !params.isEmpty() && params.last().Name == QLatin1String("ReturnParameter");
+    const qsizetype inputs = hasReturn ? params.size() - 1 : params.size();
+    if (inputs != args.size())
+        throw Exception("Numero de parâmetros inválidos para a chamada do metodos \"" + method +
+                        "\", esperado " + QString::number(inputs) + " encontrado " +
+                        QString::number(args.size()));
+    for (qsizetype i = 0; i < inputs; ++i)
+        AssignArgument(params[i], args[i]);
+    command.ExecuteUpdate();
+    return hasReturn ? ReturnValue(params.last()) : Variant();
+}

@@ -49,3 +49,10 @@ void AssignArgument(TServerMethodParam& param, const Variant& element,
 
 // The result variant from a return parameter by its declared type.
 [[nodiscard]] Variant ReturnValue(const TServerMethodParam& param);
+
+// One server method run over a connection: prepares the command, checks the number of arguments
+// against the declaration, assigns them by their declared types, sends them and answers the return
+// value (Null for a method without one). The call path of TFuncoesDataSnap and of the remote
+// provider alike. timeoutSeconds: 0 is no time-out.
+Variant CallServerMethod(TServerConnection& connection, const QString& method, const TVariantArray& args,
+                         int timeoutSeconds = 0);

@@ -27,12 +27,12 @@ CicloNoServidor::CicloNoServidor()
     secao->Conexao()->SetServidor(Servidor.Host());
     secao->Conexao()->SetPorta(Servidor.Port());
     secao->Usuario()->SetNome(TestAppServer::User);
-    secao->Usuario()->SetSenha(TestAppServer::Password);
     secao->Empresa()->SetCodigo(TestAppServer::Company);
     SetSecaoAtual(std::move(secao));
     Conexao = std::make_unique<TDMConexao>();
     SetDMConexao(Conexao.get());
-    const auto resultado = Conexao->ConectarServidorAplicacao();
+    const auto resultado = Conexao->ConectarServidorAplicacao(
+        TCredenciais::DaSenha(TestAppServer::User, TestAppServer::Password));
     if (resultado.Tipo != TDMConexao::TTipoResultadoConexao::rconSucesso)
         throw std::runtime_error("sign-in failed: " + resultado.Mensagem.toStdString());
     Contado = std::make_shared<TServidorCicloContado>(ServidorDaSecao());

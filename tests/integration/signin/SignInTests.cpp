@@ -27,16 +27,17 @@ struct Perfil
     int empresaUnica = 0;
 };
 
-void NovaSecao(const Perfil& p)
+// A new session for the profile; answers the credentials to sign in with.
+TCredenciais NovaSecao(const Perfil& p)
 {
     auto secao = std::make_unique<TSecaoAtual>();
     secao->Conexao()->SetServidor(p.servidor);
     secao->Conexao()->SetPorta(p.porta);
     secao->Usuario()->SetNome(p.usuario);
-    secao->Usuario()->SetSenha(p.senha);
     secao->ConfigSistema()->SetEmpresaUnicaApp(p.empresaUnica);
     secao->Empresa()->SetCodigo(p.empresaUnica);
     SetSecaoAtual(std::move(secao));
+    return TCredenciais::DaSenha(p.usuario, p.senha);
 }
 
 class SignInTest : public SharedAppServerTest
@@ -69,8 +70,8 @@ TEST_F(SignInTest, MissingCredentialsNeverContactTheServer)
         {.porta = -1},
     };
     for (const Perfil& p : cases) {
-        NovaSecao(p);
-        const auto r = dm.ConectarServidorAplicacao();
+        const TCredenciais credenciais = NovaSecao(p);
+        const auto r = dm.ConectarServidorAplicacao(credenciais);
         EXPECT_EQ(r.Tipo, TTipo::rconFaltaCredencias);
         EXPECT_EQ(r.Mensagem,
                   "Não foram fornecidas todas credenciais necessárias para realizar uma conexão com o servidor");
@@ -99,8 +100,8 @@ TEST_F(SignInTest, OutcomesAgainstTheServer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        NovaSecao(c.perfil);
-        const auto r = dm.ConectarServidorAplicacao();
+        const TCredenciais credenciais = NovaSecao(c.perfil);
+        const auto r = dm.ConectarServidorAplicacao(credenciais);
         EXPECT_EQ(r.Tipo, c.tipo);
         EXPECT_TRUE(QRegularExpression(c.mensagem).match(r.Mensagem).hasMatch()) << r.Mensagem.toStdString();
         EXPECT_EQ(dm.conServer().Connected(), c.conectado);
@@ -108,7 +109,7 @@ TEST_F(SignInTest, OutcomesAgainstTheServer)
     }
 }
 
-TEST_F(SignInTest, ARememberedPasswordSignsInEncipheredWithoutTheClearText)
+TEST_F(SignInTest, AnEncipheredPasswordSignsInWithoutTheClearText)
 {
     const QString chave = TChavesCompartilhadas::Get().ChaveAutenticacao;
     struct Case
@@ -120,17 +121,16 @@ TEST_F(SignInTest, ARememberedPasswordSignsInEncipheredWithoutTheClearText)
         {TFuncoesCriptografia::Codifica("OUTRA", chave), TTipo::rconErro},
     };
     for (const Case& c : cases) {
-        NovaSecao({.porta = server->Port(), .senha = ""});
-        SecaoAtual()->Usuario()->SetSenhaCodificada(c.cifrada);
-        EXPECT_EQ(dm.ConectarServidorAplicacao().Tipo, c.tipo);
+        const TCredenciais credenciais = NovaSecao({.porta = server->Port(), .senha = ""});
+        EXPECT_EQ(dm.ConectarServidorAplicacao({credenciais.Usuario, c.cifrada}).Tipo, c.tipo);
         dm.conServer().Close();
     }
 }
 
 TEST_F(SignInTest, TheSessionHoldsTheServersDescription)
 {
-    NovaSecao({.porta = server->Port(), .usuario = "TESTE"});
-    const auto r = dm.ConectarServidorAplicacao();
+    const TCredenciais credenciais = NovaSecao({.porta = server->Port(), .usuario = "TESTE"});
+    const auto r = dm.ConectarServidorAplicacao(credenciais);
     ASSERT_EQ(r.Tipo, TTipo::rconSucesso) << r.Mensagem.toStdString();
     TSecaoAtual* s = SecaoAtual();
 
@@ -153,8 +153,8 @@ TEST_F(SignInTest, TheSessionHoldsTheServersDescription)
 
 TEST_F(SignInTest, AServerRestartedBetweenTwoCallsIsReconnectedTransparently)
 {
-    NovaSecao({.porta = server->Port()});
-    ASSERT_EQ(dm.ConectarServidorAplicacao().Tipo, TTipo::rconSucesso);
+    const TCredenciais credenciais = NovaSecao({.porta = server->Port()});
+    ASSERT_EQ(dm.ConectarServidorAplicacao(credenciais).Tipo, TTipo::rconSucesso);
     EXPECT_EQ(dm.ExecuteScalar("select 1 from rdb$database").ToInt(), 1);
     server->Restart();
     EXPECT_EQ(dm.ExecuteScalar("select 2 from rdb$database").ToInt(), 2);
@@ -212,8 +212,8 @@ TEST_F(SignInTest, EveryPathOfTheSessionDocumentIsRequiredWithItsType)
 {
     {
         DocumentServer doc(DocumentoDeSecao());
-        NovaSecao({.porta = doc.fake.Port(), .usuario = "maria"});
-        const auto r = dm.ConectarServidorAplicacao();
+        const TCredenciais credenciais = NovaSecao({.porta = doc.fake.Port(), .usuario = "maria"});
+        const auto r = dm.ConectarServidorAplicacao(credenciais);
         ASSERT_EQ(r.Tipo, TTipo::rconSucesso) << r.Mensagem.toStdString();
         TSecaoAtual* s = SecaoAtual();
         EXPECT_EQ(s->Usuario()->Nome(), "maria");
@@ -242,8 +242,8 @@ TEST_F(SignInTest, EveryPathOfTheSessionDocumentIsRequiredWithItsType)
     {
         // The profile fixes company 5 and the server signs the user in to company 3.
         DocumentServer doc(DocumentoDeSecao());
-        NovaSecao({.porta = doc.fake.Port(), .empresaUnica = 5});
-        const auto r = dm.ConectarServidorAplicacao();
+        const TCredenciais credenciais = NovaSecao({.porta = doc.fake.Port(), .empresaUnica = 5});
+        const auto r = dm.ConectarServidorAplicacao(credenciais);
         EXPECT_EQ(r.Tipo, TTipo::rconServAplicNaoEncontrado);
         EXPECT_EQ(r.Mensagem, "Não foi possível entrar com a empresa de código 5 que está configurada como a única "
                               "permitida nas configurações do perfil de conexão selecionado.");
@@ -273,8 +273,8 @@ TEST_F(SignInTest, EveryPathOfTheSessionDocumentIsRequiredWithItsType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DocumentServer doc(c.fields);
-        NovaSecao({.porta = doc.fake.Port()});
-        const auto r = dm.ConectarServidorAplicacao();
+        const TCredenciais credenciais = NovaSecao({.porta = doc.fake.Port()});
+        const auto r = dm.ConectarServidorAplicacao(credenciais);
         EXPECT_EQ(r.Tipo, TTipo::rconErro);
         EXPECT_EQ(r.Mensagem, c.message);
     }
@@ -282,16 +282,20 @@ TEST_F(SignInTest, EveryPathOfTheSessionDocumentIsRequiredWithItsType)
 
 TEST(SignInRequest, TokenOnlyWhenGivenAndNeverAConnectionKind)
 {
-    const QStringList com = TDMConexao::LinhasAutenticacao(1, "TESTE", "SENHA", "abc");
-    const QStringList sem = TDMConexao::LinhasAutenticacao(1, "TESTE", "SENHA", "");
+    const TCredenciais c = TCredenciais::DaSenha("teste", "senha");
+    const QStringList com = TDMConexao::LinhasAutenticacao(1, c.Usuario, c.SenhaCifrada, "abc");
+    const QStringList sem = TDMConexao::LinhasAutenticacao(1, c.Usuario, c.SenhaCifrada, "");
+    const QString cifrada =
+        TFuncoesCriptografia::Codifica("SENHA", TChavesCompartilhadas::Get().ChaveAutenticacao);
     EXPECT_EQ(com.indexOf("Token=abc"), 4);
     EXPECT_EQ(com.size(), sem.size() + 1);
     for (const QStringList& linhas : {com, sem}) {
         EXPECT_FALSE(linhas.join('\n').contains("TipoConexao"));
-        EXPECT_FALSE(linhas.contains("DSAuthenticationPassword=SENHA"));
+        EXPECT_TRUE(linhas.contains("DSAuthenticationUser=TESTE"));
+        EXPECT_TRUE(linhas.contains("DSAuthenticationPassword=" + cifrada));
     }
     // A line break typed into the login cannot forge another request line.
-    const QStringList forjado = TDMConexao::LinhasAutenticacao(1, "TESTE\r\nQuebra=9", "SENHA", "");
+    const QStringList forjado = TDMConexao::LinhasAutenticacao(1, "TESTE\r\nQuebra=9", c.SenhaCifrada, "");
     EXPECT_EQ(forjado.filter(QRegularExpression("^Quebra=")).size(), 1);
 }
 

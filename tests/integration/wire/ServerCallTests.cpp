@@ -24,9 +24,9 @@ public:
         secao->Conexao()->SetServidor("127.0.0.1");
         secao->Conexao()->SetPorta(port);
         secao->Usuario()->SetNome(TestAppServer::User);
-        secao->Usuario()->SetSenha(TestAppServer::Password);
         SetSecaoAtual(std::move(secao));
-        const auto r = dm.ConectarServidorAplicacao();
+        const auto r =
+            dm.ConectarServidorAplicacao(TCredenciais::DaSenha(TestAppServer::User, TestAppServer::Password));
         if (r.Tipo != TDMConexao::TTipoResultadoConexao::rconSucesso)
             throw std::runtime_error(r.Mensagem.toStdString());
     }

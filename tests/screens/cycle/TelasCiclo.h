@@ -77,10 +77,10 @@ protected:
         secao->Conexao()->SetServidor(servidor->Host());
         secao->Conexao()->SetPorta(servidor->Port());
         secao->Usuario()->SetNome(TestAppServer::User);
-        secao->Usuario()->SetSenha(TestAppServer::Password);
         secao->Empresa()->SetCodigo(TestAppServer::Company);
         SetSecaoAtual(std::move(secao));
-        const auto resultado = principal->DMConexao().ConectarServidorAplicacao();
+        const auto resultado = principal->DMConexao().ConectarServidorAplicacao(
+            TCredenciais::DaSenha(TestAppServer::User, TestAppServer::Password));
         ASSERT_EQ(resultado.Tipo, TDMConexao::TTipoResultadoConexao::rconSucesso) << resultado.Mensagem.toStdString();
     }
 

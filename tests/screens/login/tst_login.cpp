@@ -1,6 +1,8 @@
+#include "../../unit/storage/PastaDeTeste.h"
 #include "AppFolders.h"
 #include "ClassArquivoINI.h"
 #include "ClassCaixasDeDialogos.h"
+#include "ClassCredenciais.h"
 #include "ClassSecaoAtual.h"
 #include "ClassSenhaLembrada.h"
 #include "FormatSettings.h"
@@ -12,7 +14,6 @@
 #include "UListaPerfis.h"
 #include "ULogin.h"
 #include "UPrincipal.h"
-#include "../../unit/storage/PastaDeTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -278,6 +279,27 @@ TEST_F(TelasLogin, ListShowsProfilesInDescriptionOrderAndDeletes)
     EXPECT_NE(Aberta<TFCadPerfilAcesso>(), nullptr) << "back to the login, which finds no profile";
 }
 
+TEST_F(TelasLogin, EditorReadsEveryFilterFlagButZeroAsTicked)
+{
+    // Older versions and other tools store other non-zero values for "on".
+    principal->conLocal().Execute(
+        QStringLiteral(
+            "insert into PERFIL (DESCRICAO_PERF, IP_PERF, PORTA_PERF, EMPRESA_PERF, "
+            "FILTRAR_OP_POR_CODIGO_PERF, FILTRAR_OP_POR_LOTE_PERF, FILTRAR_OP_POR_REFERENCIA_PERF, "
+            "FILTRAR_OP_POR_TURNO_PERF, TURNO_UNICO_OP_APONTAMENTO_PERF) "
+            "values ('Antigo', '127.0.0.1', 5700, 0, 0, 2, -1, 0, -1)"),
+        {});
+    principal->FormShow();
+    auto* login = Aberta<TFLogin>();
+    ASSERT_NE(login, nullptr);
+    auto* editor =
+        principal->MostrarForm<TFCadPerfilAcesso>(principal->Referencia<TFCadPerfilAcesso>(), login);
+    editor->Carregar(Linha(QStringLiteral("select CODIGO_PERF from PERFIL")).value(0).toInt());
+    EXPECT_FALSE(editor->CkbFiltrarOpPorCodigo->IsChecked());
+    EXPECT_TRUE(editor->CkbFiltrarOpPorLote->IsChecked());
+    EXPECT_TRUE(editor->CkbFiltrarOpPorReferencia->IsChecked());
+}
+
 class LoginNoServidor : public TelasLogin
 {
 protected:
@@ -348,6 +370,45 @@ TEST_F(LoginNoServidor, ServerThatDoesNotAnswerAndWrongPassword)
         << dialogos.Erros().first().toStdString();
     EXPECT_EQ(Aberta<TFLogin>(), login);
     EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+TEST_F(LoginNoServidor, UntickingARememberedPasswordSignsInWithItAndOnlyThenForgetsIt)
+{
+    InserirPerfil(QStringLiteral("A fora do ar"), QStringLiteral("127.0.0.1"), 1);
+    InserirPerfil(QStringLiteral("B local"), servidor->Host(), servidor->Port());
+    TArquivoINI::Gravar(QStringLiteral("App"), QStringLiteral("UltimoUsuario"), TestAppServer::User);
+    TSenhaLembrada::Registrar(TestAppServer::User, TCredenciais::Cifrar(TestAppServer::Password), true);
+    principal->FormShow();
+    auto* login = Aberta<TFLogin>();
+    ASSERT_NE(login, nullptr);
+    ASSERT_EQ(login->EdtSenha->Text(), TSenhaLembrada::Marcador());
+
+    // Another user name clears the marker, and it stays cleared when the name comes back.
+    login->EdtUsuario->SetText(QStringLiteral("OUTRO"));
+    EXPECT_TRUE(login->EdtSenha->Text().isEmpty());
+    login->EdtUsuario->SetText(TestAppServer::User);
+    EXPECT_TRUE(login->EdtSenha->Text().isEmpty());
+    login->FormActivate();
+    ASSERT_EQ(login->EdtSenha->Text(), TSenhaLembrada::Marcador());
+    login->ChbLembrarSenha->SetIsChecked(false);
+
+    // A server out of reach: the remembered password is kept for the next try.
+    login->CbxPerfisConexoes->SetItemIndex(0);
+    login->LblBtnEntrarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_TRUE(
+        dialogos.Erros().first().startsWith(QStringLiteral("Falha ao conectar no servidor 127.0.0.1/1")));
+    EXPECT_TRUE(TSenhaLembrada::Existe(TestAppServer::User));
+
+    // Signs in with the remembered password, then forgets it.
+    login->CbxPerfisConexoes->SetItemIndex(1);
+    login->LblBtnEntrarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1) << dialogos.Erros().join('|').toStdString();
+    ASSERT_NE(Aberta<TFHome>(), nullptr);
+    EXPECT_FALSE(TSenhaLembrada::Existe(TestAppServer::User));
+    principal->lbiSairClick();
+    EXPECT_TRUE(login->EdtSenha->Text().isEmpty());
+    EXPECT_FALSE(login->ChbLembrarSenha->IsChecked());
 }
 
 } // namespace

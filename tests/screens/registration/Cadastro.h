@@ -48,10 +48,10 @@ protected:
         secao->Conexao()->SetServidor(servidor->Host());
         secao->Conexao()->SetPorta(servidor->Port());
         secao->Usuario()->SetNome(TestAppServer::User);
-        secao->Usuario()->SetSenha(TestAppServer::Password);
         secao->Empresa()->SetCodigo(TestAppServer::Company);
         SetSecaoAtual(std::move(secao));
-        const auto r = principal->DMConexao().ConectarServidorAplicacao();
+        const auto r = principal->DMConexao().ConectarServidorAplicacao(
+            TCredenciais::DaSenha(TestAppServer::User, TestAppServer::Password));
         ASSERT_EQ(r.Tipo, TDMConexao::TTipoResultadoConexao::rconSucesso) << r.Mensagem.toStdString();
         contado = std::make_shared<TServidorCicloContado>(ServidorDaSecao());
         Tela::SetFabricaServidor([this] { return std::static_pointer_cast<IServidorCiclo>(contado); });

@@ -1,11 +1,12 @@
 #include "PastaDeTeste.h"
 
+#include <QFileInfo>
+#include <QLocale>
+
 #include <ClassControladorVersao.h>
 #include <ClassRorUdiruVurida.h>
 #include <LocalDatabase.h>
 #include <SharedKeys.h>
-
-#include <QFileInfo>
 
 class SenhaLembradaTest : public PastaDeTeste
 {
@@ -15,7 +16,7 @@ protected:
     {
         LocalDatabase db;
         TControladorVersaoApontamento(db).Atualizar();
-        const QString token = TSenhaLembrada::TokenParaEntrar(usuario, senha);
+        const QString token = TSenhaLembrada::CredenciaisParaEntrar(usuario, senha).SenhaCifrada;
         TArquivoINI::Gravar(QStringLiteral("App"), QStringLiteral("UltimoUsuario"), usuario.trimmed().toUpper());
         TSenhaLembrada::Registrar(usuario, token, true);
         db.Close();
@@ -32,12 +33,27 @@ protected:
     QString m_arquivoDb;
 };
 
-TEST_F(SenhaLembradaTest, TheTokenIsWhatSignInSends)
+TEST_F(SenhaLembradaTest, TheTokenIsWhatSignInSendsCasedTheSameWayInEveryLocale)
 {
-    EXPECT_EQ(TSenhaLembrada::Codificar(QStringLiteral("SEGREDO")),
-              TFuncoesCriptografia::Codifica(QStringLiteral("SEGREDO"), TChavesCompartilhadas::Get().ChaveAutenticacao));
-    EXPECT_EQ(TSenhaLembrada::TokenParaEntrar(QStringLiteral("jose"), QStringLiteral(" segredo ")),
-              TSenhaLembrada::Codificar(QStringLiteral("SEGREDO")));
+    const QLocale antes;
+    for (const QLocale& idioma : {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::Turkish)}) {
+        SCOPED_TRACE(idioma.name().toStdString());
+        QLocale::setDefault(idioma);
+        // "i" upper-cases to a dotted capital in Turkish; passwords never follow the device's language.
+        const QString cifrada = TFuncoesCriptografia::Codifica(
+            QStringLiteral("SEGREDOI"), TChavesCompartilhadas::Get().ChaveAutenticacao);
+        EXPECT_EQ(TCredenciais::Cifrar(QStringLiteral(" segredoi ")), cifrada);
+        const TCredenciais digitadas =
+            TSenhaLembrada::CredenciaisParaEntrar(QStringLiteral(" jose "), QStringLiteral("segredoi"));
+        EXPECT_EQ(digitadas.Usuario, QStringLiteral("JOSE"));
+        EXPECT_EQ(digitadas.SenhaCifrada, cifrada);
+        EscreverIni("[App]\r\nVersaoIni=5.2\r\nUltimoUsuario=jose\r\nSenhaUltimoUsuario=segredoi\r\n");
+        TSenhaLembrada::MigrarSenhaDoArquivoIni();
+        EXPECT_EQ(TSenhaLembrada::Token(QStringLiteral("JOSE")), cifrada)
+            << "a password moved from an old file";
+        TSenhaLembrada::Apagar();
+    }
+    QLocale::setDefault(antes);
 }
 
 TEST_F(SenhaLembradaTest, NoPasswordInClearOnDiskAfterLembrarSenha)
@@ -54,8 +70,9 @@ TEST_F(SenhaLembradaTest, NoPasswordInClearOnDiskAfterLembrarSenha)
         EXPECT_EQ(TArquivoINI::Ler(QStringLiteral("App"), QStringLiteral("SenhaUltimoUsuario"), QStringLiteral("x")),
                   QString());
         EXPECT_TRUE(TSenhaLembrada::Existe(QStringLiteral("JOSE")));
-        EXPECT_EQ(TSenhaLembrada::TokenParaEntrar(QStringLiteral("jose"), TSenhaLembrada::Marcador()),
-                  TSenhaLembrada::Codificar(QStringLiteral("SEGREDO123")));
+        EXPECT_EQ(TSenhaLembrada::CredenciaisParaEntrar(QStringLiteral("jose"), TSenhaLembrada::Marcador())
+                      .SenhaCifrada,
+                  TCredenciais::Cifrar(QStringLiteral("SEGREDO123")));
         TSenhaLembrada::Apagar();
     }
 }
@@ -90,8 +107,9 @@ TEST_F(SenhaLembradaTest, UntickingErasesEverywhere)
     EXPECT_TRUE(cofre->guardado.isEmpty());
     EXPECT_FALSE(QFile::exists(TSenhaLembrada::ArquivoDeReserva()));
     EXPECT_FALSE(TSenhaLembrada::Existe(QStringLiteral("JOSE")));
-    EXPECT_EQ(TSenhaLembrada::TokenParaEntrar(QStringLiteral("JOSE"), TSenhaLembrada::Marcador()),
-              TSenhaLembrada::Codificar(TSenhaLembrada::Marcador()))
+    EXPECT_EQ(TSenhaLembrada::CredenciaisParaEntrar(QStringLiteral("JOSE"), TSenhaLembrada::Marcador())
+                  .SenhaCifrada,
+              TCredenciais::Cifrar(TSenhaLembrada::Marcador()))
         << "the marker is an ordinary password once nothing is remembered";
 }
 
@@ -102,5 +120,5 @@ TEST_F(SenhaLembradaTest, AClearPasswordFromAnOlderVersionMovesToTheStore)
     TControladorVersaoApontamento(db).Atualizar();
     EXPECT_FALSE(ConteudoIni().contains("SEGREDO"));
     EXPECT_EQ(TArquivoINI::Ler(QStringLiteral("App"), QStringLiteral("UltimoUsuario")), QStringLiteral("JOSE"));
-    EXPECT_EQ(TSenhaLembrada::Token(QStringLiteral("JOSE")), TSenhaLembrada::Codificar(QStringLiteral("SEGREDO")));
+    EXPECT_EQ(TSenhaLembrada::Token(QStringLiteral("JOSE")), TCredenciais::Cifrar(QStringLiteral("SEGREDO")));
 }
