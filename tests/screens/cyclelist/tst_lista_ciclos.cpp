@@ -120,6 +120,22 @@ TEST_F(ListaCiclos, PaginasItensEResumo)
     EXPECT_EQ(tela->LblTitulo->Text(), TLista::Titulo);
 }
 
+TEST_F(ListaCiclos, TrintaCiclosCabemNumaPagina)
+{
+    const TDateTime dia = EncodeDate(2031, 6, 8);
+    {
+        TDM dm;
+        for (int i = 0; i < 30; ++i)
+            CicloEm(dm, dia);
+    }
+    TFiltrosConsultaCiclos filtros;
+    filtros.DataExecucao = dia;
+    auto* tela = Lista(filtros);
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(tela->LbxCiclos->ItensDeDados(), 30);
+    EXPECT_FALSE(tela->LbxCiclos->TemCarregarMais());
+}
+
 TEST_F(ListaCiclos, SemCiclosMostraAMensagem)
 {
     TFiltrosConsultaCiclos filtros;
