@@ -4,6 +4,7 @@
 #include "UDMMobileCadPCP_CicloProdutivo.h"
 #include "UFCicloProdutivo_Ajuste.h"
 #include "UFCicloProdutivo_Interrupcao.h"
+#include "UFCicloProdutivo_Producao.h"
 #include "UDMPrincipal.h"
 #include "UHome.h"
 #include "UPaiPrincipal.h"
@@ -411,11 +412,12 @@ void TFCicloProdutivo::PreencherCabecalho(TTplBarraSuperiorInfoApont& Barra, boo
 void TFCicloProdutivo::AbrirProducao(bool ComTextos)
 {
     TAguarde aguarde(Principal(), ComTextos ? CarregandoFormulario : QString(), ComTextos ? Aguarde : QString());
-    if (AbrirProducaoRegistrado())
+    if (AbrirProducaoRegistrado()) {
         AbrirProducaoRegistrado()(*this);
-    else
-        TCaixasDeDialogo::Informacao(
-            QStringLiteral("Esta função estará disponível em uma próxima versão do aplicativo."), nullptr);
+        return;
+    }
+    auto* tela = Principal().MostrarForm<TFCicloProdutivo_Producao>(FCicloProdutivo_Producao, this);
+    tela->Carregar(DMCadastro.get(), false);
 }
 
 void TFCicloProdutivo::AbrirInterrupcoes(bool ComTextos)

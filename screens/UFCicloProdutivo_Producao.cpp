@@ -1,0 +1,615 @@
+#include "UFCicloProdutivo_Producao.h"
+
+#include "CicloProdutivoAuxiliares.h"
+#include "ClassCaixasDeDialogos.h"
+#include "UFCicloProdutivo.h"
+#include "UPaiPrincipal.h"
+
+#include <ClientDataSet.h>
+
+using CicloTela::Passo;
+using CicloTela::TAguarde;
+using TDM = TDMMobileCadPCP_CicloProdutivo;
+
+namespace {
+
+const QString Aguarde = QStringLiteral("Aguarde");
+const QString ErroGravacao = QStringLiteral("Erro na tentativa de gravação do item");
+const QString ErroLista =
+    QStringLiteral("O item foi gravado com sucesso, porém houve erro na tentativa de exibição dos itens na lista");
+
+QString Formatar(const Variant& Codigo, const QString& Descricao)
+{
+    return QStringLiteral("[") + QString::number(Codigo.IsNullOrEmpty() ? 0 : Codigo.ToInt()) +
+           QStringLiteral("] ") + Descricao;
+}
+
+QString NomeDoProcesso(int Processo)
+{
+    switch (Processo) {
+    case 0:
+        return QStringLiteral(" - PRODUÇÃO");
+    case 1:
+        return QStringLiteral(" - RETRABALHO");
+    case 2:
+        return QStringLiteral(" - INTERRUPCAO");
+    case 3:
+        return QStringLiteral(" - AJUSTE");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+TFCicloProdutivo_Producao::TFCicloProdutivo_Producao(TServicos& Servicos) : TFPai(Servicos)
+{
+    TabControl = new TTabControlModel(QStringLiteral("TabControl"),
+                                      {QStringLiteral("TabListaItensInformados"), QStringLiteral("TabInformacoes"),
+                                       QStringLiteral("TabCadastroP1"), QStringLiteral("TabCadastroP2")},
+                                      this);
+    LbxItensInformados = new TDataSetListModel(QStringLiteral("LbxItensInformados"), this);
+    LbxItensInformados->SetEstiloPadrao(QStringLiteral("ListboxItemStyle_ItemProducao"));
+    LbxItensInformados->SetTamanhoPagina(0);
+    LbxItensInformados->SetCampoTag(QStringLiteral("AUTOINC_APONT"));
+    LbxItensInformados->SetElementoDestaque(QStringLiteral("quantidade"));
+    LbxItensInformados->AoCriarItem = [](const TClientDataSet& linha, TDataSetListModel::TItem& item) {
+        auto campo = [&linha](const char* nome) { return linha.FieldByName(QString::fromLatin1(nome)); };
+        auto par = [&](const char* codigo, const char* descricao) {
+            return Formatar(campo(codigo)->AsVariant(), campo(descricao)->AsString());
+        };
+        item.Texto = par("ITEM_APONT", "DESCRICAO_ITEM");
+        item.SetElemento(QStringLiteral("item"), item.Texto);
+        item.SetElemento(QStringLiteral("variacao"), par("VARIACAO_APONT", "DESCRICAO_VARIACAO"));
+        item.SetElemento(QStringLiteral("cor"), par("COR_APONT", "DESCRICAO_COR"));
+        item.SetElemento(QStringLiteral("acabamento"), par("ACABAMENTO_APONT", "DESCRICAO_ACABAMENTO"));
+        item.SetElemento(QStringLiteral("quantidade"), campo("QUANTIDADE_APONT")->AsCurrency().ToString());
+    };
+    EdtPesquisaItensProduzidos = new TEditModel(QStringLiteral("EdtPesquisaItensProduzidos"), this);
+    EdtPesquisaItensProduzidos->SetPrompt(QStringLiteral("Informe um código ou descriçao para filtrar os itens"));
+    auto rotulo = [this](const char* nome) { return new TLabelModel(QString::fromLatin1(nome), this); };
+    LblInfoItem = rotulo("LblInfoItem");
+    LblInfoVariacao = rotulo("LblInfoVariacao");
+    LblInfoCor = rotulo("LblInfoCor");
+    LblInfoAcabamento = rotulo("LblInfoAcabamento");
+    LblInfoQuantidade = rotulo("LblInfoQuantidade");
+    LblInfoProcesso = rotulo("LblInfoProcesso");
+    LblInfoObs = rotulo("LblInfoObs");
+    LblCadItem = rotulo("LblCadItem");
+    InputItem = new TEditModel(QStringLiteral("InputItem"), this);
+    InputItem->SetNumeric(true);
+    InputQtdeProduzida = new TEditModel(QStringLiteral("InputQtdeProduzida"), this);
+    InputQtdeProduzida->SetNumeric(true);
+    rdProducao = new TCheckBoxModel(QStringLiteral("rdProducao"), this);
+    rdRetrabalho = new TCheckBoxModel(QStringLiteral("rdRetrabalho"), this);
+    memoObs = new TEditModel(QStringLiteral("memoObs"), this);
+    memoObs->SetMaxLength(50);
+    EdtLeituraCodBarras = new TEditModel(QStringLiteral("EdtLeituraCodBarras"), this);
+}
+
+TFCicloProdutivo_Producao::~TFCicloProdutivo_Producao() = default;
+
+void TFCicloProdutivo_Producao::Carregar(TDM* ADMCadastro, bool NovoCadastro)
+{
+    FDMCadastro = ADMCadastro;
+    if (NovoCadastro) {
+        MostrarPagina(TabCadastroP1);
+        return;
+    }
+    CarregarLista();
+    MostrarPagina(TabListaItensInformados);
+}
+
+void TFCicloProdutivo_Producao::MostrarPagina(TPagina Pagina, bool Animado)
+{
+    TabControl->SetActiveTab(Pagina, Animado);
+}
+
+void TFCicloProdutivo_Producao::SetMenuAddItemVisivel(bool Valor)
+{
+    if (FMenuAddItemVisivel == Valor)
+        return;
+    FMenuAddItemVisivel = Valor;
+    emit MenuAddItemVisivelChanged();
+}
+
+void TFCicloProdutivo_Producao::SetLeituraCodBarrasAberta(bool Valor)
+{
+    if (FLeituraCodBarrasAberta == Valor)
+        return;
+    FLeituraCodBarrasAberta = Valor;
+    emit LeituraCodBarrasAbertaChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// List, search and details
+
+void TFCicloProdutivo_Producao::CarregarLista()
+{
+    LbxItensInformados->Limpar();
+    LbxItensInformados->SetDataSet(nullptr);
+    // A copy: the search filters it while the module's dataset keeps its rows and cursor.
+    auto copia = std::make_unique<TClientDataSet>(QStringLiteral("CDSListaItens"));
+    copia->SetData(FDMCadastro->CDSItensProduzidos.Data());
+    FCDSLista = std::move(copia);
+    LbxItensInformados->SetDataSet(FCDSLista.get());
+    LbxItensInformados->PreencherLista();
+    if (!EdtPesquisaItensProduzidos->Text().isEmpty())
+        EdtPesquisaItensProduzidosTyping();
+}
+
+void TFCicloProdutivo_Producao::EdtPesquisaItensProduzidosTyping()
+{
+    Evento([this] {
+        if (!FCDSLista)
+            return;
+        const QString texto = EdtPesquisaItensProduzidos->Text().trimmed();
+        bool numero = false;
+        const qlonglong codigo = texto.toLongLong(&numero);
+        QString filtro;
+        if (texto.isEmpty())
+            filtro.clear();
+        else if (numero)
+            filtro = QStringLiteral("ITEM_APONT = ") + QString::number(codigo);
+        else
+            // Quotes doubled so that typed text stays a literal of the filter.
+            filtro = QStringLiteral("DESCRICAO_ITEM like '%") +
+                     QLocale().toUpper(texto).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                     QStringLiteral("%'");
+        LbxItensInformados->AplicarFiltro(filtro);
+    });
+}
+
+void TFCicloProdutivo_Producao::CarregarInformacoes(int64_t Codigo)
+{
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    if (Codigo != 0 && !I.Locate(QStringLiteral("AUTOINC_APONT"), Variant(qint64(Codigo))))
+        TCaixasDeDialogo::Erro(QStringLiteral("Item produzido não encontrado: ") + QString::number(Codigo));
+    auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
+    auto par = [&](const char* codigo, const char* descricao) {
+        return Formatar(campo(codigo)->AsVariant(), campo(descricao)->AsString());
+    };
+    LblInfoItem->SetText(par("ITEM_APONT", "DESCRICAO_ITEM"));
+    LblInfoVariacao->SetText(par("VARIACAO_APONT", "DESCRICAO_VARIACAO"));
+    LblInfoCor->SetText(par("COR_APONT", "DESCRICAO_COR"));
+    LblInfoAcabamento->SetText(par("ACABAMENTO_APONT", "DESCRICAO_ACABAMENTO"));
+    LblInfoQuantidade->SetText(campo("QUANTIDADE_APONT")->AsCurrency().ToString());
+    const int processo = campo("PROCESSO_APONT")->AsInteger();
+    LblInfoProcesso->SetText(QString::number(processo) + NomeDoProcesso(processo));
+    LblInfoObs->SetText(campo("OBSERVACAO_APONT")->AsString());
+}
+
+void TFCicloProdutivo_Producao::LbxItensInformadosItemClick(int Indice)
+{
+    Evento([&] {
+        if (FLeituraCodBarrasAberta || Indice < 0 || Indice >= LbxItensInformados->Count())
+            return;
+        TAguarde aguarde(Principal(), QStringLiteral("Carregadno Apontamento"), Aguarde);
+        CarregarInformacoes(LbxItensInformados->Item(Indice).Tag);
+        MostrarPagina(TabInformacoes, true);
+    });
+}
+
+void TFCicloProdutivo_Producao::BarraNav_ItensInformadossbtnVoltarClick()
+{
+    Evento([this] {
+        if (FLeituraCodBarrasAberta)
+            SetLeituraCodBarrasAberta(false);
+        else
+            Principal().FecharForm(this, true);
+    });
+}
+
+void TFCicloProdutivo_Producao::BarraNavegacaoInferior1sbtnVoltarClick()
+{
+    Evento([this] { MostrarPagina(TabListaItensInformados, true); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Add menu
+
+void TFCicloProdutivo_Producao::ImgBtnAddItemClick()
+{
+    SetMenuAddItemVisivel(true);
+}
+
+void TFCicloProdutivo_Producao::BtnVoltarJanelaAddItemClick()
+{
+    SetMenuAddItemVisivel(false);
+}
+
+void TFCicloProdutivo_Producao::BtnAddItemClick()
+{
+    Evento([this] {
+        SetMenuAddItemVisivel(false);
+        TAguarde aguarde(Principal(), QStringLiteral("Abrindo Cadastro"), Aguarde);
+        PrepararCadastro(0);
+        MostrarPagina(TabCadastroP1, true);
+    });
+}
+
+void TFCicloProdutivo_Producao::BtnAddPorCodigoDeBarrasClick()
+{
+    SetMenuAddItemVisivel(false);
+    SetLeituraCodBarrasAberta(true);
+    EdtLeituraCodBarras->SetFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The form
+
+void TFCicloProdutivo_Producao::PrepararCadastro(int64_t Codigo)
+{
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
+    if (Codigo != 0) {
+        if (!I.Locate(QStringLiteral("AUTOINC_APONT"), Variant(qint64(Codigo))))
+            TCaixasDeDialogo::Erro(QStringLiteral("Item produzido não encontrado: ") + QString::number(Codigo));
+        I.Edit();
+        InputItem->SetText(QString::number(campo("ITEM_APONT")->AsInteger()));
+        FDescricaoItem = campo("DESCRICAO_ITEM")->AsString();
+        LblCadItem->SetText(FDescricaoItem);
+        InputQtdeProduzida->SetText(campo("QUANTIDADE_APONT")->AsCurrency().ToString());
+        const bool retrabalho = campo("PROCESSO_APONT")->AsInteger() != 0;
+        rdProducao->SetIsChecked(!retrabalho);
+        rdRetrabalho->SetIsChecked(retrabalho);
+        memoObs->SetText(campo("OBSERVACAO_APONT")->AsString());
+        return;
+    }
+    I.Append();
+    InputItem->SetText(QStringLiteral("0"));
+    FDescricaoItem = QStringLiteral("INDEFINIDO");
+    LblCadItem->SetText(FDescricaoItem);
+    InputQtdeProduzida->SetText(QStringLiteral("0"));
+    rdProducao->SetIsChecked(true);
+    rdRetrabalho->SetIsChecked(false);
+    memoObs->SetText(QString());
+}
+
+int32_t TFCicloProdutivo_Producao::CodigoDoItemDigitado() const
+{
+    bool ok = false;
+    const int32_t codigo = InputItem->Text().trimmed().toInt(&ok);
+    return ok && codigo > 0 ? codigo : 0;
+}
+
+void TFCicloProdutivo_Producao::RbProcessoClick(TCheckBoxModel* Sender)
+{
+    rdProducao->SetIsChecked(Sender == rdProducao);
+    rdRetrabalho->SetIsChecked(Sender == rdRetrabalho);
+}
+
+void TFCicloProdutivo_Producao::CancelarItem()
+{
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    if (CicloAux::Editando(FDMCadastro->CDSNaoConformidades))
+        FDMCadastro->CDSNaoConformidades.Cancel();
+    if (CicloAux::Editando(I))
+        I.Cancel();
+    I.CancelUpdates();
+}
+
+void TFCicloProdutivo_Producao::BarraNav_CadItem1sbtnVoltarClick()
+{
+    Evento([this] {
+        CancelarItem();
+        MostrarPagina(TabListaItensInformados, true);
+    });
+}
+
+void TFCicloProdutivo_Producao::BarraNav_CadItem1sbtnAvancarClick()
+{
+    Evento([this] {
+        const int32_t codigo = CodigoDoItemDigitado();
+        if (codigo == 0) {
+            TCaixasDeDialogo::Aviso(QStringLiteral("Um item deve ser informado antes de continuar"));
+            return;
+        }
+        // The item is typed by code here, so it is checked against the ERP before the form goes on.
+        Variant descricao;
+        Passo(QStringLiteral("Erro na tentativa de consultar o item"), [&] {
+            descricao = FDMCadastro->Servidor().ExecuteScalar(
+                QStringLiteral("select DESCRICAO_ITEM from ITEM where CODIGO_ITEM = ") + QString::number(codigo));
+        });
+        if (descricao.IsNullOrEmpty()) {
+            TCaixasDeDialogo::Aviso(QStringLiteral("O item ") + QString::number(codigo) +
+                                    QStringLiteral(" não está cadastrado no ERP"));
+            return;
+        }
+        FDescricaoItem = descricao.ToString();
+        LblCadItem->SetText(FDescricaoItem);
+        MostrarPagina(TabCadastroP2, true);
+    });
+}
+
+void TFCicloProdutivo_Producao::BarraNav_CadItem2sbtnVoltarClick()
+{
+    Evento([this] { MostrarPagina(TabCadastroP1, true); });
+}
+
+void TFCicloProdutivo_Producao::PreencherCabecalho(const Variant& Lote)
+{
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    TClientDataSet& C = FDMCadastro->CDSCadastro;
+    IServidorCiclo& servidor = FDMCadastro->Servidor();
+    auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
+    auto ciclo = [&C](const char* nome) { return C.FieldByName(QString::fromLatin1(nome)); };
+    campo("AUTOINC_APONT")->SetAsLargeInt(servidor.ProximoCodigo(QStringLiteral("PCP_APONTAMENTO")));
+    campo("EMPRESA_APONT")->SetAsInteger(servidor.EmpresaAtual());
+    campo("LOTE_APONT")->SetAsVariant(Lote);
+    campo("ORDEMPRODUCAO_APONT")->SetAsInteger(ciclo("ORDEMPRODUCAO_CICLOPCP")->AsInteger());
+    campo("SETOR_APONT")->SetAsInteger(ciclo("SETOR_CICLOPCP")->AsInteger());
+    campo("DATA_APONT")->SetAsDateTime(servidor.DataHoraServidor());
+    campo("GRADE_APONT")->SetAsInteger(0);
+    campo("CICLOPRODUTIVO_APONT")->SetAsInteger(ciclo("CODIGO_CICLOPCP")->AsInteger());
+    campo("FATORRATEIOTEMPO_APONT")->SetAsInteger(0);
+}
+
+void TFCicloProdutivo_Producao::PostarCadastro()
+{
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    if (!CicloAux::Editando(I))
+        TCaixasDeDialogo::Erro(QStringLiteral("Dataset não está em modo de edição"));
+    auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
+    if (I.State() == dsInsert) {
+        const Variant lote = FDMCadastro->Servidor().ExecuteScalar(
+            QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = ") +
+            QString::number(FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()));
+        PreencherCabecalho(lote);
+    }
+    campo("ITEM_APONT")->SetAsInteger(CodigoDoItemDigitado());
+    campo("DESCRICAO_ITEM")->SetAsString(FDescricaoItem);
+    // Typed by hand there is no detail choice: variation, colour, finish and normal sector stay undefined.
+    if (I.State() == dsInsert) {
+        campo("VARIACAO_APONT")->SetAsInteger(0);
+        campo("DESCRICAO_VARIACAO")->SetAsString(QStringLiteral("INDEFINIDA"));
+        campo("COR_APONT")->SetAsInteger(0);
+        campo("DESCRICAO_COR")->SetAsString(QStringLiteral("INDEFINIDA"));
+        campo("ACABAMENTO_APONT")->SetAsInteger(0);
+        campo("DESCRICAO_ACABAMENTO")->SetAsString(QStringLiteral("INDEFINIDO"));
+        campo("SETOR_NORMAL_APONT")->SetAsInteger(0);
+        campo("DESCRICAO_SETOR_NORMAL")->SetAsString(QStringLiteral("INDEFINIDO"));
+        campo("FLUXO_APONT")->SetAsInteger(0);
+    }
+    campo("QUANTIDADE_APONT")->SetAsCurrency(Currency::Parse(InputQtdeProduzida->Text().trimmed()));
+    campo("PROCESSO_APONT")->SetAsInteger(rdProducao->IsChecked() ? 0 : 1);
+    if (memoObs->Text().isEmpty())
+        campo("OBSERVACAO_APONT")->Clear();
+    else
+        campo("OBSERVACAO_APONT")->SetAsString(memoObs->Text());
+    if (!CicloAux::Editando(I))
+        TCaixasDeDialogo::Erro(QStringLiteral("Dataset não está em modo de edição"));
+    I.Post();
+}
+
+void TFCicloProdutivo_Producao::EnviarItensProduzidos()
+{
+    // Sent before returning; a finished cycle's apportionment travels with it.
+    FDMCadastro->AplicarAlteracoesDetalhe(FDMCadastro->CDSItensProduzidos);
+}
+
+void TFCicloProdutivo_Producao::GravarRegistro()
+{
+    PostarCadastro();
+    if (FDMCadastro->VerificarItemDetalheDuplicado()) {
+        TCaixasDeDialogo::Aviso(
+            QStringLiteral("Este item/detalhamento já foi associado a este processo neste ciclo produtivo."));
+        FDMCadastro->CDSItensProduzidos.CancelUpdates();
+        return;
+    }
+    EnviarItensProduzidos();
+}
+
+void TFCicloProdutivo_Producao::BarraNav_CadItem2sbtnAvancarClick()
+{
+    Evento([this] {
+        if (FGravandoRegistro)
+            return;
+        struct TFlag
+        {
+            bool& f;
+            ~TFlag() { f = false; }
+        } flag{FGravandoRegistro = true};
+        TAguarde aguarde(Principal(), QStringLiteral("Gravando apontamento"), Aguarde);
+        try {
+            GravarRegistro();
+            aguarde.Atualizar(QStringLiteral("Carregando itens"), Aguarde);
+            CarregarLista();
+        } catch (const std::exception& e) {
+            CancelarItem();
+            TCaixasDeDialogo::Erro(QStringLiteral("Erro na tentativa de gravar o item"), QString::fromUtf8(e.what()));
+        }
+        MostrarPagina(TabListaItensInformados, true);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit and delete
+
+void TFCicloProdutivo_Producao::ImgBtnEditarClick()
+{
+    Evento([this] {
+        TAguarde aguarde(Principal(), QStringLiteral("Preparando edição"), Aguarde);
+        PrepararCadastro(FDMCadastro->CDSItensProduzidos.FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt());
+        MostrarPagina(TabCadastroP1, true);
+    });
+}
+
+void TFCicloProdutivo_Producao::ImgBtnApagarClick()
+{
+    Evento([this] {
+        TCaixasDeDialogo::Confirma(QStringLiteral("Deseja excluir o item da lista de itens produzidos?"),
+                                   [this](int resposta) {
+                                       if (resposta != mrYes)
+                                           return;
+                                       TAguarde aguarde(Principal(), QStringLiteral("Excluindo apontamento"), Aguarde);
+                                       Passo(QStringLiteral("Erro ao excluir o item"),
+                                             [this] { FDMCadastro->ExcluirItemProduzidoSelecionado(); });
+                                       CarregarLista();
+                                       MostrarPagina(TabListaItensInformados, true);
+                                   });
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bar codes
+
+std::optional<TFCicloProdutivo_Producao::TItemProduzido>
+TFCicloProdutivo_Producao::InterpretarCodigoDeBarras(const QString& Texto)
+{
+    if (Texto.size() <= 12 || Texto.at(0) != QLatin1Char('B') || Texto.at(1) != QLatin1Char('I'))
+        return std::nullopt;
+    const qsizetype v = Texto.indexOf(QLatin1Char('V'));
+    const qsizetype c = Texto.indexOf(QLatin1Char('C'));
+    const qsizetype a = Texto.indexOf(QLatin1Char('A'));
+    const qsizetype g = Texto.indexOf(QLatin1Char('G'));
+    const qsizetype q = Texto.indexOf(QLatin1Char('Q'));
+    // Every number between two letters has at least one character, and so has the quantity.
+    if (v < 3 || c < v + 2 || a < c + 2 || g < a + 2 || q < g + 2 || q >= Texto.size() - 1)
+        return std::nullopt;
+    bool ok[5] = {};
+    TItemProduzido item;
+    item.Processo = TDM::pcsProducao;
+    item.CodigoItem = Texto.mid(2, v - 2).toInt(&ok[0]);
+    item.CodigoVariacao = Texto.mid(v + 1, c - v - 1).toInt(&ok[1]);
+    item.CodigoCor = Texto.mid(c + 1, a - c - 1).toInt(&ok[2]);
+    item.CodigoAcabamento = Texto.mid(a + 1, g - a - 1).toInt(&ok[3]);
+    item.CodigoGrade = Texto.mid(g + 1, q - g - 1).toInt(&ok[4]);
+    for (bool b : ok)
+        if (!b)
+            return std::nullopt;
+    if (!Currency::TryParse(Texto.mid(q + 1), item.Quantidade))
+        return std::nullopt;
+    if (item.CodigoItem <= 0 || !(item.Quantidade > Currency(0)))
+        return std::nullopt;
+    return item;
+}
+
+void TFCicloProdutivo_Producao::EdtLeituraCodBarrasEnter()
+{
+    Evento([this] {
+        TAguarde aguarde(Principal(), QStringLiteral("Inserindo Item"), Aguarde);
+        // A reading that raises keeps its text in the edit, so that the operator sees what failed.
+        LancarItemPorCodigoDeBarras(EdtLeituraCodBarras->Text());
+        EdtLeituraCodBarras->SetText(QString());
+    });
+}
+
+void TFCicloProdutivo_Producao::LancarItemPorCodigoDeBarras(const QString& Texto)
+{
+    std::optional<TItemProduzido> lido = InterpretarCodigoDeBarras(Texto.trimmed());
+    if (!lido) {
+        TCaixasDeDialogo::Aviso(QStringLiteral("Código de barras inválido"));
+        return;
+    }
+    TItemProduzido item = *lido;
+    TClientDataSet& C = FDMCadastro->CDSCadastro;
+    // A flag the cycle's query does not bring reads as "does not distinguish".
+    auto distingue = [&C](const char* nome) {
+        const TField* campo = C.FindField(QString::fromLatin1(nome));
+        return campo && campo->AsString() == QLatin1String("S");
+    };
+    if (!distingue("DIFERENCIAVARIACAO_SETOR"))
+        item.CodigoVariacao = 0;
+    if (!distingue("DIFERENCIACOR_SETOR"))
+        item.CodigoCor = 0;
+    if (!distingue("DIFERENCIAACABAMENTO_SETOR"))
+        item.CodigoAcabamento = 0;
+    if (!distingue("DIFERENCIAGRADE_SETOR"))
+        item.CodigoGrade = 0;
+
+    if (!FDMCadastro->VerificarItemDetalheDuplicado(item)) {
+        IncluirItemLido(item);
+        return;
+    }
+    auto incrementar = [&](const QString& erroGravacao, const QString& erroLista) {
+        Passo(erroGravacao, [&] {
+            FDMCadastro->IncrementarquantidadeItem(item, item.Quantidade);
+            EnviarItensProduzidos();
+        });
+        Passo(erroLista, [this] { CarregarLista(); });
+    };
+    if (FDMCadastro->QuantidadePrevistaRestante(item) >= item.Quantidade) {
+        incrementar(QStringLiteral("Houve um falha na tentativa de gravação do item"),
+                    QStringLiteral("O item foi gravado com sucesso, porém houve uma falha na tentativa de exibição "
+                                   "dos itens na lista"));
+        return;
+    }
+    TCaixasDeDialogo::Confirma(QStringLiteral("A quantidade apontada desse item será maior que a quantidade prevista. ") +
+                                   QLatin1Char('\r') + QStringLiteral("Deseja apontar esse item?"),
+                               [&](int resposta) {
+                                   if (resposta == mrYes)
+                                       incrementar(ErroGravacao, ErroLista);
+                               });
+}
+
+void TFCicloProdutivo_Producao::IncluirItemLido(const TItemProduzido& Item)
+{
+    // The codes come from the reading as integers, so the query holds nothing but numbers.
+    const QString sql = QStringLiteral("select DESCRICAO_ITEM, DESCRICAO_VARIACAO, DESCRICAO_COR, DESCRICAO_ACABAMENTO\r"
+                                       "from ITEM, VARIACAO, COR, ACABAMENTO \r"
+                                       "where CODIGO_ITEM = %1\r"
+                                       "  and CODIGO_VARIACAO = %2\r"
+                                       "  and CODIGO_COR = %3\r"
+                                       "  and CODIGO_ACABAMENTO = %4")
+                            .arg(Item.CodigoItem)
+                            .arg(Item.CodigoVariacao)
+                            .arg(Item.CodigoCor)
+                            .arg(Item.CodigoAcabamento);
+    TClientDataSet descricoes(QStringLiteral("CDSDescricoes"));
+    Passo(ErroGravacao, [&] { descricoes.SetData(FDMCadastro->Servidor().ExecuteReader(sql)); });
+    // A reading naming an item or detail the ERP does not have would store a row with no
+    // descriptions that no list can show properly: it is refused and nothing is stored.
+    if (descricoes.IsEmpty()) {
+        TCaixasDeDialogo::Aviso(
+            QStringLiteral("O item do código de barras não está cadastrado no ERP (item %1, variação %2, cor %3, "
+                           "acabamento %4). Nenhum item foi gravado.")
+                .arg(Item.CodigoItem)
+                .arg(Item.CodigoVariacao)
+                .arg(Item.CodigoCor)
+                .arg(Item.CodigoAcabamento));
+        return;
+    }
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
+    Passo(ErroGravacao, [&] {
+        try {
+            I.Append();
+            PreencherCabecalho(FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("LOTEPRODUCAO_CICLOPCP"))->AsVariant());
+            campo("SETOR_NORMAL_APONT")->SetAsInteger(0);
+            campo("FLUXO_APONT")->SetAsInteger(0);
+            campo("PROCESSO_APONT")->SetAsInteger(Item.Processo);
+            campo("ITEM_APONT")->SetAsInteger(Item.CodigoItem);
+            campo("VARIACAO_APONT")->SetAsInteger(Item.CodigoVariacao);
+            campo("COR_APONT")->SetAsInteger(Item.CodigoCor);
+            campo("ACABAMENTO_APONT")->SetAsInteger(Item.CodigoAcabamento);
+            campo("QUANTIDADE_APONT")->SetAsCurrency(Item.Quantidade);
+            for (const char* nome : {"DESCRICAO_ITEM", "DESCRICAO_VARIACAO", "DESCRICAO_COR", "DESCRICAO_ACABAMENTO"})
+                campo(nome)->SetAsString(descricoes.FieldByName(QString::fromLatin1(nome))->AsString());
+            I.Post();
+        } catch (...) {
+            CancelarItem();
+            throw;
+        }
+        EnviarItensProduzidos();
+    });
+    Passo(ErroLista, [this] { CarregarLista(); });
+}
+
+void TFCicloProdutivo_Producao::HardwareBackButtonTap()
+{
+    switch (TabControl->TabIndex()) {
+    case TabListaItensInformados:
+        BarraNav_ItensInformadossbtnVoltarClick();
+        break;
+    case TabInformacoes:
+        BarraNavegacaoInferior1sbtnVoltarClick();
+        break;
+    case TabCadastroP1:
+        BarraNav_CadItem1sbtnVoltarClick();
+        break;
+    default:
+        BarraNav_CadItem2sbtnVoltarClick();
+        break;
+    }
+}

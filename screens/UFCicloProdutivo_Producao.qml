@@ -1,0 +1,259 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Varizo
+import Varizo.Screens
+
+// The items the cycle produced: list, details and the two-page form, with the add menu and the
+// bar-code panel floating above the pages.
+ScreenLayout {
+    id: tela
+    required property TFCicloProdutivo_Producao screen
+    objectName: "TFCicloProdutivo_Producao"
+
+    component BarraTopo: Rectangle {
+        property string titulo
+        property string subtitulo
+        default property alias acoes: linhaAcoes.data
+        Layout.fillWidth: true
+        Layout.preferredHeight: 64
+        color: "#2D9E6F"
+        Column {
+            anchors.left: parent.left
+            anchors.leftMargin: 72
+            anchors.verticalCenter: parent.verticalCenter
+            Text { objectName: "lblTitulo"; text: parent.parent.titulo; Accessible.name: text; color: "white"; font.pixelSize: 24; font.bold: true }
+            Text { visible: text !== ""; text: parent.parent.subtitulo; Accessible.name: text; color: "white"; font.pixelSize: 16 }
+        }
+        Row {
+            id: linhaAcoes
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+        }
+    }
+    component BotaoIcone: TouchButton {
+        property string icone
+        width: 56
+        height: 56
+        corFundo: "transparent"
+        contentItem: Text { text: parent.icone; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+    }
+    component BarraNav: Rectangle {
+        property string textoVoltar: "Voltar"
+        property string textoAvancar
+        signal voltar()
+        signal avancar()
+        Layout.fillWidth: true
+        Layout.preferredHeight: 68
+        color: "#E0E0E0"
+        TouchButton {
+            objectName: "sbtnVoltar"
+            text: parent.textoVoltar
+            corFundo: "#CE4B46"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: parent.voltar()
+        }
+        TouchButton {
+            objectName: "sbtnAvancar"
+            visible: parent.textoAvancar !== ""
+            text: parent.textoAvancar
+            corFundo: "#2D9E6F"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: parent.avancar()
+        }
+    }
+    component Linha: RowLayout {
+        property string legenda
+        property QtObject rotulo
+        Layout.fillWidth: true
+        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 150 }
+        Text { objectName: parent.rotulo.objectName; text: parent.rotulo.text; Accessible.name: text; font.pixelSize: 18; color: "#212121"; Layout.fillWidth: true; elide: Text.ElideRight }
+    }
+    component Legenda: Text { font.pixelSize: 18; color: "#616161"; Layout.leftMargin: 16 }
+
+    StackLayout {
+        objectName: "TabControl"
+        width: tela.width
+        height: tela.height
+        currentIndex: tela.screen.TabControl.tabIndex
+
+        ColumnLayout {
+            objectName: "TabListaItensInformados"
+            spacing: 0
+            BarraTopo {
+                titulo: "Itens Produzidos"
+                BotaoIcone { objectName: "ImgBtnAddItem"; text: "Adicionar"; icone: "+"; onClicked: tela.screen.ImgBtnAddItemClick() }
+            }
+            EditField {
+                modelo: tela.screen.EdtPesquisaItensProduzidos
+                Layout.fillWidth: true
+                Layout.margins: 8
+                onTextEdited: tela.screen.EdtPesquisaItensProduzidosTyping()
+            }
+            ListView {
+                objectName: "LbxItensInformados"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: tela.screen.LbxItensInformados
+                spacing: 8
+                delegate: ItemDelegate {
+                    id: item
+                    required property int index
+                    required property var dados
+                    objectName: "ListboxItemStyle_ItemProducao"
+                    width: ListView.view.width - 16
+                    x: 8
+                    height: 120
+                    Accessible.name: dados.item
+                    onClicked: tela.screen.LbxItensInformadosItemClick(index)
+                    background: Rectangle { radius: 6; color: item.down ? "#E0F2EA" : "white"; border.color: "#D6D6D6" }
+                    contentItem: RowLayout {
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text { text: item.dados.item; font.pixelSize: 20; font.bold: true; color: "#212121"; elide: Text.ElideRight; Layout.fillWidth: true }
+                            Text { text: "Variação: " + item.dados.variacao; font.pixelSize: 16; color: "#616161" }
+                            Text { text: "Cor: " + item.dados.cor; font.pixelSize: 16; color: "#616161" }
+                            Text { text: "Acabamento: " + item.dados.acabamento; font.pixelSize: 16; color: "#616161" }
+                        }
+                        Text { text: item.dados.quantidade; font.pixelSize: 26; font.bold: true; color: "#2D9E6F" }
+                    }
+                }
+                Column {
+                    objectName: "LayoutSemExibicao"
+                    anchors.centerIn: parent
+                    visible: tela.screen.LbxItensInformados.vazio
+                    spacing: 12
+                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: 56; color: "#9E9E9E" }
+                    Text { text: tela.screen.LbxItensInformados.textoVazio; Accessible.name: text; font.pixelSize: 20; color: "#616161" }
+                }
+            }
+            BarraNav { objectName: "BarraNav_ItensInformados"; onVoltar: tela.screen.BarraNav_ItensInformadossbtnVoltarClick() }
+        }
+
+        ColumnLayout {
+            objectName: "TabInformacoes"
+            spacing: 8
+            BarraTopo {
+                titulo: "Item produzido"
+                BotaoIcone { objectName: "ImgBtnApagar"; text: "Apagar"; icone: "\u2716"; onClicked: tela.screen.ImgBtnApagarClick() }
+                BotaoIcone { objectName: "ImgBtnEditar"; text: "Editar"; icone: "\u270E"; onClicked: tela.screen.ImgBtnEditarClick() }
+            }
+            Text { text: "Informações do item"; font.pixelSize: 20; font.bold: true; Layout.leftMargin: 16 }
+            ColumnLayout {
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Linha { legenda: "Item"; rotulo: tela.screen.LblInfoItem }
+                Linha { legenda: "Variação"; rotulo: tela.screen.LblInfoVariacao }
+                Linha { legenda: "Cor"; rotulo: tela.screen.LblInfoCor }
+                Linha { legenda: "Acabamento"; rotulo: tela.screen.LblInfoAcabamento }
+            }
+            Text { text: "Apontamento"; font.pixelSize: 20; font.bold: true; Layout.leftMargin: 16 }
+            ColumnLayout {
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Linha { legenda: "Quantidade"; rotulo: tela.screen.LblInfoQuantidade }
+                Linha { legenda: "Processo"; rotulo: tela.screen.LblInfoProcesso }
+                Linha { legenda: "Obs"; rotulo: tela.screen.LblInfoObs }
+            }
+            Item { Layout.fillHeight: true }
+            BarraNav { objectName: "BarraNavegacaoInferior1"; onVoltar: tela.screen.BarraNavegacaoInferior1sbtnVoltarClick() }
+        }
+
+        ColumnLayout {
+            objectName: "TabCadastroP1"
+            spacing: 8
+            BarraTopo { titulo: "Cadastro de item produzido"; subtitulo: "Parte 1 de 2" }
+            Legenda { text: "Item" }
+            EditField { modelo: tela.screen.InputItem; Accessible.name: "Item"; Layout.fillWidth: true; Layout.leftMargin: 16; Layout.rightMargin: 16 }
+            Text { objectName: "LblCadItem"; text: tela.screen.LblCadItem.text; Accessible.name: text; font.pixelSize: 18; Layout.leftMargin: 16 }
+            Legenda { text: "Quantidade produzida" }
+            EditField { modelo: tela.screen.InputQtdeProduzida; Accessible.name: "Quantidade produzida"; Layout.fillWidth: true; Layout.leftMargin: 16; Layout.rightMargin: 16 }
+            Item { Layout.fillHeight: true }
+            BarraNav {
+                objectName: "BarraNav_CadItem1"
+                textoVoltar: "Cancelar"
+                textoAvancar: "Avançar"
+                onVoltar: tela.screen.BarraNav_CadItem1sbtnVoltarClick()
+                onAvancar: tela.screen.BarraNav_CadItem1sbtnAvancarClick()
+            }
+        }
+
+        ColumnLayout {
+            objectName: "TabCadastroP2"
+            spacing: 8
+            BarraTopo { titulo: "Cadastro de item produzido"; subtitulo: "Parte 2 de 2" }
+            Legenda { text: "Tipo de processo" }
+            RowLayout {
+                Layout.leftMargin: 16
+                spacing: 24
+                RadioButton { objectName: "rdProducao"; text: "Produção"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.rdProducao.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdProducao) }
+                RadioButton { objectName: "rdRetrabalho"; text: "Retrabalho"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.rdRetrabalho.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdRetrabalho) }
+            }
+            Legenda { text: "Observações" }
+            EditField { modelo: tela.screen.memoObs; Accessible.name: "Observações"; Layout.fillWidth: true; Layout.leftMargin: 16; Layout.rightMargin: 16 }
+            Item { Layout.fillHeight: true }
+            BarraNav {
+                objectName: "BarraNav_CadItem2"
+                textoAvancar: "Gravar"
+                onVoltar: tela.screen.BarraNav_CadItem2sbtnVoltarClick()
+                onAvancar: tela.screen.BarraNav_CadItem2sbtnAvancarClick()
+            }
+        }
+    }
+
+    // The bar-code panel slides down over the list; the edit takes scanner readings ended with Enter.
+    Rectangle {
+        id: painel
+        objectName: "RectLeituraCodBarras"
+        width: tela.width
+        height: 140
+        y: tela.screen.LeituraCodBarrasAberta ? 0 : -height
+        Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
+        color: "#5BA165"
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 12
+            Text { text: "Leitura de código de barras"; Accessible.name: text; color: "white"; font.pixelSize: 22; font.bold: true; Layout.leftMargin: 60 }
+            EditField {
+                modelo: tela.screen.EdtLeituraCodBarras
+                Accessible.name: "Leitura de código de barras"
+                Layout.fillWidth: true
+                onAccepted: tela.screen.EdtLeituraCodBarrasEnter()
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "LayJanelaMenuAddItem"
+        anchors.fill: parent
+        visible: tela.screen.MenuAddItemVisivel
+        color: "#C8000000"
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 480)
+            height: colunaMenu.implicitHeight + 32
+            radius: 8
+            color: "white"
+            ColumnLayout {
+                id: colunaMenu
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 12
+                Text { text: "Como você deseja adiconar novos itens na lista?"; Accessible.name: text; wrapMode: Text.WordWrap; font.pixelSize: 20; font.bold: true; Layout.fillWidth: true }
+                TouchButton { objectName: "BtnAddItem"; text: "Apenas um item manualmete"; Layout.fillWidth: true; corFundo: "#2D9E6F"; onClicked: tela.screen.BtnAddItemClick() }
+                TouchButton { objectName: "BtnAddPorCodigoDeBarras"; text: "Por leitura de código de barras"; Layout.fillWidth: true; corFundo: "#2D9E6F"; onClicked: tela.screen.BtnAddPorCodigoDeBarrasClick() }
+                TouchButton { objectName: "BtnVoltarJanelaAddItem"; text: "Voltar"; Layout.fillWidth: true; corFundo: "#CE4B46"; onClicked: tela.screen.BtnVoltarJanelaAddItemClick() }
+            }
+        }
+    }
+}
