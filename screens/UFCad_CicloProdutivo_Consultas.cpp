@@ -1,13 +1,11 @@
 // The registration screen's lookup definitions and its calls of the lookup service.
 #include "UFCad_CicloProdutivo.h"
 
-#include <ClassCaixasDeDialogos.h>
 #include <ClientDataSet.h>
 
 #include <ERP.PCP.CicloDeProducao.h>
 #include <UDMMobileCadPCP_CicloProdutivo.h>
 
-#if __has_include("UConsulta.h")
 #include "ClassConsultaPCP_FormulaComposicao.h"
 #include "ClassConsultaPCP_OrdemProducao.h"
 #include "ClassConsultaPCP_PostoDeTrabalho.h"
@@ -43,35 +41,6 @@ void TFCad_CicloProdutivo::Executar(TClassConsulta_Pai& Consulta, const TVariant
     TConsulta::Executar(Consulta, Parametros, Condicionais, Resultado);
 }
 
-#else
-
-// Until the lookup library is part of the build, every lookup reports that it cannot run.
-class TClassConsulta_Pai
-{
-public:
-    virtual ~TClassConsulta_Pai() = default;
-};
-
-void TFCad_CicloProdutivo::CriarConsultas()
-{
-    for (auto* c : {&ConsultaPostoDeTrabalho, &ConsultaCentroDeTrabalho, &ConsultaProcessoDeSetor,
-                    &ConsultaResponsavel, &ConsultaOrdemProducao, &ConsultaLote, &ConsultaFormulaRateio})
-        *c = std::make_shared<TClassConsulta_Pai>();
-}
-
-void TFCad_CicloProdutivo::Abrir(TClassConsulta_Pai&, const TVariantArray&, const QString&, const TResultado&)
-{
-    TCaixasDeDialogo::Erro(QStringLiteral("Não foi possível abrir a consulta!"),
-                           QStringLiteral("A consulta não está disponível nesta versão."));
-}
-
-void TFCad_CicloProdutivo::Executar(TClassConsulta_Pai&, const TVariantArray&, const QString&, const TResultado&)
-{
-    TCaixasDeDialogo::Erro(QStringLiteral("Não foi possível executar a consulta"),
-                           QStringLiteral("A consulta não está disponível nesta versão."));
-}
-
-#endif
 
 // Here, where the definitions' class is complete.
 TFCad_CicloProdutivo::~TFCad_CicloProdutivo()
