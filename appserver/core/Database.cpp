@@ -258,6 +258,12 @@ void Database::EnsureReaderGrants()
               "RDB$PRIVILEGE = 'M'",
               {role, grantee}) == 0)
         run("grant " + role + " to " + (grantee == "PUBLIC" ? grantee : "\"" + grantee + "\""));
+    // A database first set up on the embedded engine granted the role to every name; on a server that
+    // would let any of the server's users read the ERP tables.
+    if (!embedded && count("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = ? and RDB$USER = "
+                           "'PUBLIC' and RDB$PRIVILEGE = 'M'",
+                           {role}) > 0)
+        run("revoke " + role + " from PUBLIC");
     const QStringList own = ServerOwnTables();
     const QStringList relations = WriteTransaction([&](QSqlDatabase& db) {
         QStringList names;
