@@ -28,6 +28,7 @@
 #include <DataPacket.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -239,6 +240,45 @@ void Trabalhar(const TInstancia& instancia, int indice, Clock::time_point fim, i
     }
 }
 
+// A fixed piece of arithmetic, timed beside the devices in the paced run: on a machine shared with
+// other work its p99 shows how much of an action's p99 is the machine's, not the server's.
+struct TControle
+{
+    uint64_t Passos = 1;
+    double MsOcioso = 0;
+    static uint64_t Trabalho(uint64_t passos)
+    {
+        uint64_t x = 88172645463325252ull;
+        for (uint64_t i = 0; i < passos; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+        }
+        return x;
+    }
+    static double Medir(uint64_t passos)
+    {
+        const auto inicio = Clock::now();
+        volatile uint64_t r = Trabalho(passos);
+        (void)r;
+        return std::chrono::duration<double, std::milli>(Clock::now() - inicio).count();
+    }
+    // Sized to take about as long as ms on this machine at its least busy of a few tries.
+    void Calibrar(double ms)
+    {
+        Passos = 1 << 16;
+        while (Medir(Passos) < ms / 4 && Passos < (uint64_t(1) << 40))
+            Passos *= 2;
+        double melhor = 1e18;
+        for (int i = 0; i < 7; ++i)
+            melhor = std::min(melhor, Medir(Passos));
+        Passos = std::max<uint64_t>(1, uint64_t(double(Passos) * ms / melhor));
+        MsOcioso = 1e18;
+        for (int i = 0; i < 7; ++i)
+            MsOcioso = std::min(MsOcioso, Medir(Passos));
+    }
+};
+
 struct TRodada
 {
     TMedidas Medidas;
@@ -249,7 +289,7 @@ struct TRodada
 
 // dispositivos devices, device i on instance i modulo their number, until the time is up.
 void Rodar(TRodada& rodada, const std::vector<TInstancia>& instancias, int dispositivos, int segundos,
-           int32_t referencia, int pausaMs)
+           int32_t referencia, int pausaMs, const TControle* controle = nullptr)
 {
     rodada.Resultados.assign(size_t(dispositivos), {});
     const auto inicio = Clock::now();
@@ -260,11 +300,29 @@ void Rodar(TRodada& rodada, const std::vector<TInstancia>& instancias, int dispo
             Trabalhar(instancias[size_t(i) % instancias.size()], i + 1, fim, referencia, pausaMs, rodada.Medidas,
                       rodada.Resultados[size_t(i)]);
         });
+    if (controle)
+        threads.emplace_back([&] {
+            std::mt19937 sorteio(4242u);
+            std::uniform_int_distribution<int> pausa(pausaMs / 2, pausaMs * 3 / 2);
+            while (Clock::now() < fim) {
+                rodada.Medidas.Somar(QStringLiteral("cpu_control"), TControle::Medir(controle->Passos));
+                std::this_thread::sleep_until(std::min(fim, Clock::now() + std::chrono::milliseconds(pausa(sorteio))));
+            }
+        });
     for (std::thread& t : threads)
         t.join();
     rodada.Segundos = std::chrono::duration<double>(Clock::now() - inicio).count();
     for (const TResultadoDoDispositivo& r : rodada.Resultados)
         rodada.Acoes += r.Acoes;
+}
+
+// The machine's load average (1, 5, 15 min), to read the figures by.
+QByteArray MediaDeCarga()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    return f.readAll().split(' ').mid(0, 3).join(' ');
 }
 
 // Prints the run's figures and checks it; false when something failed, a key was handed out twice or
@@ -322,8 +380,9 @@ bool Relatar(const char* titulo, TRodada& rodada, const std::vector<TInstancia>&
         }
     }
 
-    std::printf("%s: %zu devices for %.1f s: %d actions, %.1f actions/s, %d cycles logged\n", titulo,
-                rodada.Resultados.size(), rodada.Segundos, rodada.Acoes, rodada.Acoes / rodada.Segundos, ciclos);
+    std::printf("%s: %zu devices for %.1f s: %d actions, %.1f actions/s, %d cycles logged (load average %s)\n",
+                titulo, rodada.Resultados.size(), rodada.Segundos, rodada.Acoes, rodada.Acoes / rodada.Segundos, ciclos,
+                MediaDeCarga().constData());
     for (const auto& [acao, ms] : rodada.Medidas.Ms)
         std::printf("  %-20s n=%5zu p50_ms=%8.1f p99_ms=%8.1f\n", acao.toUtf8().constData(), ms.size(),
                     Percentil(ms, 0.5), Percentil(ms, 0.99));
@@ -409,8 +468,13 @@ int main(int argc, char** argv)
             vazaoEmbutido = r.Acoes / r.Segundos;
         }
         if (rodadas.contains(QLatin1String("paced"))) {
+            TControle controle;
+            controle.Calibrar(std::max(1.0, fetchOcioso));
             TRodada r;
-            Rodar(r, embutido, dispositivos, segundos, referencia, pausaMs);
+            Rodar(r, embutido, dispositivos, segundos, referencia, pausaMs, &controle);
+            std::vector<double>& cpu = r.Medidas.Ms[QStringLiteral("cpu_control")];
+            const double controleP99 = Percentil(cpu, 0.99);
+            r.Medidas.Ms.erase(QStringLiteral("cpu_control"));
             const QByteArray titulo = QStringLiteral("paced (1 instance, embedded engine, %1 ms between actions)")
                                           .arg(pausaMs)
                                           .toUtf8();
@@ -419,6 +483,10 @@ int main(int argc, char** argv)
             const double razao = fetchOcioso > 0 ? fetchCarga / fetchOcioso : 0;
             std::printf("  cycle fetch: idle p50_ms=%.1f, under load p99_ms=%.1f, ratio=%.2f (target <= 3)\n",
                         fetchOcioso, fetchCarga, razao);
+            std::printf("  machine control (arithmetic only, no server): alone %.1f ms, p99 beside the devices %.1f ms, "
+                        "ratio=%.2f; load average %s\n",
+                        controle.MsOcioso, controleP99, controle.MsOcioso > 0 ? controleP99 / controle.MsOcioso : 0,
+                        MediaDeCarga().constData());
             ok = ok && razao <= 3;
         }
         servidor.Stop();

@@ -51,5 +51,12 @@ TEST(EscalaComServidorFirebird, DuasInstanciasNoMesmoBanco)
         const RawResponse r = b.Call("TSMConexao.ExecuteScalar", {sql, true}, token);
         EXPECT_FALSE(r.ok()) << sql.toStdString();
     }
+
+    // A new database is set up on the server itself: --init creates it and applies the scripts once.
+    QString out;
+    ASSERT_EQ(firebird.InitDatabase("novo.fdb", &out), 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(" 0 script(s) applied")) << out.toStdString();
+    ASSERT_EQ(firebird.InitDatabase("novo.fdb", &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(" 0 script(s) applied")) << out.toStdString();
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -101,5 +102,28 @@ QString FirebirdServer::AddDemoDatabase(const QString& name) const
     if (!QFile::copy(TestAppServer::TemplateDatabase(true), path))
         throw std::runtime_error("could not copy the demo database for the Firebird server");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return QString("127.0.0.1/%1:%2").arg(d->port).arg(path);
+    return DatabaseSpec(name);
+}
+
+QString FirebirdServer::DatabaseSpec(const QString& name) const
+{
+    return QString("127.0.0.1/%1:%2").arg(d->port).arg(d->folder.filePath(name));
+}
+
+int FirebirdServer::InitDatabase(const QString& name, QString* output) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + (env.contains("ASAN_OPTIONS") ? ":" : "") + "detect_leaks=0");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromUtf8(ERP_APPSERVER_EXECUTABLE),
+            {"--init", "--no-forced-writes", "--database", DatabaseSpec(name), "--db-reader-user", ReaderUser});
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    if (output)
+        *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }

@@ -26,6 +26,11 @@ public:
     // A copy of the test fixture's demo database in the server's folder, as erp-appserver's
     // --database names it ("127.0.0.1/port:/path").
     [[nodiscard]] QString AddDemoDatabase(const QString& name = "erp.fdb") const;
+    // "127.0.0.1/port:/path" of a database named name in the server's folder.
+    [[nodiscard]] QString DatabaseSpec(const QString& name) const;
+    // Runs erp-appserver --init on that database, as an operator would set up a new one on the server;
+    // returns its exit code and, in output, what it printed.
+    int InitDatabase(const QString& name, QString* output) const;
 
 private:
     struct Impl;
