@@ -29,7 +29,7 @@ TEST_F(ProducaoNaTela, EveryPageOfTheProductionScreenIsPictured)
     Fotografar(QStringLiteral("UFCicloProdutivo_Producao-menu-adicionar"));
     tela->BtnAddPorCodigoDeBarrasClick();
     tela->EdtLeituraCodBarras->SetText(QStringLiteral("BI123V0C0A0G0Q10"));
-    tela->EdtLeituraCodBarrasEnter();
+    tela->EdtLeituraCodBarras->Enter();
     ASSERT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
     Fotografar(QStringLiteral("UFCicloProdutivo_Producao-codigo-de-barras"));
     tela->BarraNav_ItensInformadossbtnVoltarClick();
