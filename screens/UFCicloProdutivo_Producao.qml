@@ -72,7 +72,7 @@ ScreenLayout {
         property string legenda
         property QtObject rotulo
         Layout.fillWidth: true
-        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 210 }
+        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 240 }
         Text { objectName: parent.rotulo.objectName; text: parent.rotulo.text; Accessible.name: text; font.pixelSize: 18; color: "#212121"; Layout.fillWidth: true; elide: Text.ElideRight }
     }
     component Legenda: Text { font.pixelSize: 18; color: "#616161"; Layout.leftMargin: 16 }
