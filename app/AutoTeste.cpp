@@ -8,6 +8,7 @@
 #include "UFCicloProdutivo.h"
 #include "UFCicloProdutivo_Ajuste.h"
 #include "UFCicloProdutivo_Interrupcao.h"
+#include "UFCicloProdutivo_NaoConformidade.h"
 #include "UFCicloProdutivo_Producao.h"
 #include "UFCons_GenericaApontamento.h"
 #include "UFCons_ItemApontamento.h"
@@ -86,6 +87,7 @@ std::vector<TFabrica> Telas()
             Fabrica<TFCicloProdutivo_Interrupcao>(),
             Fabrica<TFCicloProdutivo_Ajuste>(),
             Fabrica<TFCicloProdutivo_Producao>(),
+            Fabrica<TFCicloProdutivo_NaoConformidade>(),
             Fabrica<TFConsultaCiclosProdutivos>()};
 }
 
