@@ -14,6 +14,7 @@
 #include "UFCons_ItemApontamento.h"
 #include "UFConsulta.h"
 #include "UFConsultaCiclosProdutivos.h"
+#include "UFFiltrosCicloProdutivo.h"
 #include "UHome.h"
 #include "UListaPerfis.h"
 #include "ULogin.h"
@@ -88,7 +89,8 @@ std::vector<TFabrica> Telas()
             Fabrica<TFCicloProdutivo_Ajuste>(),
             Fabrica<TFCicloProdutivo_Producao>(),
             Fabrica<TFCicloProdutivo_NaoConformidade>(),
-            Fabrica<TFConsultaCiclosProdutivos>()};
+            Fabrica<TFConsultaCiclosProdutivos>(),
+            Fabrica<TFFiltrosCicloProdutivo>()};
 }
 
 // The modules' files: name → resource path. A screen's view lives in a screen folder's module
