@@ -5,6 +5,7 @@
 #include "UFCicloProdutivo_Ajuste.h"
 #include "UFCicloProdutivo_Interrupcao.h"
 #include "UFCicloProdutivo_Producao.h"
+#include "UFDesempenho.h"
 #include "UDMPrincipal.h"
 #include "UHome.h"
 #include "UPaiPrincipal.h"
@@ -307,6 +308,7 @@ void TFCicloProdutivo::FormActivate()
     FCicloProdutivo_Interrupcao = nullptr;
     FCicloProdutivo_Ajuste = nullptr;
     FCicloProdutivo_Producao = nullptr;
+    FDesempenho = nullptr;
     if (!DMCadastro || DMCadastro->CodAtual <= 0)
         return;
     try {
@@ -590,6 +592,14 @@ void TFCicloProdutivo::BtnFinalizarCiclo_AjusteClick()
                 FinalizarRegistroECiclo([this] { DMCadastro->FinalizarAjusteDeMaquina(); },
                                         QStringLiteral("Erro na tentativa de finalizar o ajuste de máquina"));
         });
+    });
+}
+
+void TFCicloProdutivo::BtnDesempenhoClick()
+{
+    Evento([this] {
+        auto* tela = Principal().MostrarForm<TFDesempenho>(FDesempenho, this);
+        tela->Carregar(DMCadastro.get());
     });
 }
 

@@ -220,6 +220,8 @@ public:
     Q_INVOKABLE void BtnInterrupcao_AjusteClick();
     Q_INVOKABLE void BtnFinalizarCiclo_AjusteClick();
     Q_INVOKABLE void BarraNavEdicaosbtnVoltarClick();
+    // The "Desempenho" page of the loaded cycle, from every state page.
+    Q_INVOKABLE void BtnDesempenhoClick();
     void HardwareBackButtonTap() override;
 
     // Owned by the screen (created in FormCreate); lent to the sub-screens.
@@ -227,6 +229,7 @@ public:
     QPointer<TFPai> FCicloProdutivo_Interrupcao;
     QPointer<TFPai> FCicloProdutivo_Ajuste;
     QPointer<TFPai> FCicloProdutivo_Producao;
+    QPointer<TFPai> FDesempenho;
 
     TTabControlModel* TabControl;
     TTplBarraSuperiorInfoApont* BarraInfoIniciado;
