@@ -269,10 +269,10 @@ private:
 
     // The one place that reaches the lookup service.
     using TResultado = std::function<void(TClientDataSet&)>;
-    static void Abrir(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros, const QString& Condicionais,
-                      const TResultado& Resultado);
-    static void Executar(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros, const QString& Condicionais,
-                         const TResultado& Resultado);
+    void Abrir(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros, const QString& Condicionais,
+               const TResultado& Resultado);
+    void Executar(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros, const QString& Condicionais,
+                  const TResultado& Resultado);
 
     [[nodiscard]] int Empresa() const;
     [[nodiscard]] int Inativo() const;
