@@ -14,9 +14,10 @@ ScreenLayout {
         anchors.fill: parent
         color: tela.screen.ToolBarCor
         titulo: tela.screen.lblTitulo
+        // The main window's menu button stands at the left of every bar; "Cancelar" leaves.
+        comVoltar: false
         botoes: [{nome: "BtnCodigoDeBarras", acao: "Código de barras", icone: "|||"},
                  {nome: "BtnConfiguracoes", acao: "Configurações", icone: "\u2699"}]
-        onVoltar: tela.screen.sbtnVoltarClick()
         onBotaoClicado: nome => nome === "BtnCodigoDeBarras" ? tela.screen.BtnCodigoDeBarrasClick()
                                                              : tela.screen.BtnConfiguracoesClick()
     }
@@ -242,11 +243,11 @@ ScreenLayout {
                 color: Tema.texto
                 font.pixelSize: Tema.fontePequena
             }
-            EditField {
+            CampoLeitura {
                 modelo: tela.screen.EdtCodBarras
                 width: parent.width
+                segurarFoco: tela.screen.LayLeituraCodBarras.visible
                 Accessible.name: "Código de barras"
-                Keys.onReturnPressed: event => event.accepted = tela.screen.EdtCodBarrasKeyDown(13)
             }
         }
     }

@@ -5,6 +5,10 @@
 #include <UDMMobileCadPCP_Apontamento.h>
 #include <UtilsApontamento.h>
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <memory>
 
 namespace {
@@ -305,6 +309,53 @@ TEST_F(Seletor, AnUnplannedCompositionAsksFirst)
         EXPECT_EQ(principal->FormAberto(), resposta == mrYes ? static_cast<TFPai*>(chamador) : seletor);
     }
     EXPECT_EQ(resultado.front().Codigo, 2399);
+}
+
+// Order 2 planned for sector 1 with exactly twelve items (the demo plans four to eight per order).
+void DozeItensPrevistos(TestAppServer& servidor)
+{
+    servidor.Stop();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("doze_itens"));
+        db.setDatabaseName(servidor.DatabasePath());
+        db.setUserName(QStringLiteral("SYSDBA"));
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        QSqlQuery q(db);
+        for (const char* sql :
+             {"delete from PCP_ORDEMPRODUCAO_PECA_SETOR where OP_OPPECASETOR = 2 and SETOR_OPPECASETOR = 1",
+              "insert into PCP_ORDEMPRODUCAO_PECA_SETOR (AUTOINC_OPPECASETOR, OP_OPPECASETOR, LOTE_OPPECASETOR, "
+              "SETOR_OPPECASETOR, ITEM_OPPECASETOR, QUANTIDADE_OPPECASETOR, STATUS_OPPECASETOR) select 900000 + "
+              "CODIGO_ITEM, OP.AUTOINC_OP, OP.LOTE_OP, 1, CODIGO_ITEM, 10, 0 from ITEM join PCP_ORDEMPRODUCAO OP on "
+              "OP.AUTOINC_OP = 2 where CODIGO_ITEM between 1 and 12"})
+            if (!q.exec(QString::fromLatin1(sql)))
+                throw std::runtime_error(q.lastError().text().toStdString());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("doze_itens"));
+    servidor.Restart();
+}
+
+class SeletorDeDozeItens : public TelasDeConsulta
+{
+protected:
+    static void SetUpTestSuite() { servidor = new ConsultasNoServidor(DozeItensPrevistos); }
+};
+
+TEST_F(SeletorDeDozeItens, TwelveMarkedAreAll)
+{
+    QPointer<TFCons_ItemApontamento> ref;
+    auto* seletor = principal->MostrarForm<TFCons_ItemApontamento>(ref, chamador);
+    const int lote = servidor->Servidor.Scalar(QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = 2"))
+                         .ToInt();
+    seletor->Carregar(1, 2, lote, nullptr, TTipoDeConsulta::conVariosItens);
+    ASSERT_EQ(seletor->LbxItensPrevistos->Count(), 12);
+    seletor->BtnMarcarTodosClick();
+    EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "12 (todos)");
+    EXPECT_EQ(seletor->LblTextoItensMarcados->Text(), "itens marcados");
+    seletor->LbxItensPrevistosItemClick(5);
+    EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "11");
+    EXPECT_EQ(seletor->LblTextoItensMarcados->Text(), "itens marcados");
 }
 
 } // namespace
