@@ -79,9 +79,6 @@ TEST_F(Seletor, SeveralItemsModeLoadsInThreeRoundTripsAndCountsMarks)
         EXPECT_EQ(item.Elemento("quantidade"), falta.ToString());
     }
 
-    // 100 planned and 40 logged show 60.
-    EXPECT_EQ((Currency::FromInt64(100) - Currency::FromInt64(40)).ToString(), "60");
-
     seletor->LbxItensPrevistosItemClick(0);
     EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "1");
     EXPECT_EQ(seletor->LblTextoItensMarcados->Text(), "item marcado");
@@ -311,7 +308,8 @@ TEST_F(Seletor, AnUnplannedCompositionAsksFirst)
     EXPECT_EQ(resultado.front().Codigo, 2399);
 }
 
-// Order 2 planned for sector 1 with exactly twelve items (the demo plans four to eight per order).
+// Order 2 planned for sector 1 with exactly twelve items (the demo plans four to eight per order); item 1
+// planned 100 with 40 logged in two records.
 void DozeItensPrevistos(TestAppServer& servidor)
 {
     servidor.Stop();
@@ -327,7 +325,15 @@ void DozeItensPrevistos(TestAppServer& servidor)
               "insert into PCP_ORDEMPRODUCAO_PECA_SETOR (AUTOINC_OPPECASETOR, OP_OPPECASETOR, LOTE_OPPECASETOR, "
               "SETOR_OPPECASETOR, ITEM_OPPECASETOR, QUANTIDADE_OPPECASETOR, STATUS_OPPECASETOR) select 900000 + "
               "CODIGO_ITEM, OP.AUTOINC_OP, OP.LOTE_OP, 1, CODIGO_ITEM, 10, 0 from ITEM join PCP_ORDEMPRODUCAO OP on "
-              "OP.AUTOINC_OP = 2 where CODIGO_ITEM between 1 and 12"})
+              "OP.AUTOINC_OP = 2 where CODIGO_ITEM between 1 and 12",
+              "update PCP_ORDEMPRODUCAO_PECA_SETOR set QUANTIDADE_OPPECASETOR = 100 where AUTOINC_OPPECASETOR = 900001",
+              "delete from PCP_APONTAMENTO where ORDEMPRODUCAO_APONT = 2 and ITEM_APONT between 1 and 12",
+              "insert into PCP_APONTAMENTO (AUTOINC_APONT, EMPRESA_APONT, ORDEMPRODUCAO_APONT, LOTE_APONT, "
+              "SETOR_APONT, PROCESSO_APONT, ITEM_APONT, QUANTIDADE_APONT, FLUXO_APONT) select 9000001, 1, 2, LOTE_OP, 1, "
+              "0, 1, 25, 0 from PCP_ORDEMPRODUCAO where AUTOINC_OP = 2",
+              "insert into PCP_APONTAMENTO (AUTOINC_APONT, EMPRESA_APONT, ORDEMPRODUCAO_APONT, LOTE_APONT, "
+              "SETOR_APONT, PROCESSO_APONT, ITEM_APONT, QUANTIDADE_APONT, FLUXO_APONT) select 9000002, 1, 2, LOTE_OP, 1, "
+              "0, 1, 15, 0 from PCP_ORDEMPRODUCAO where AUTOINC_OP = 2"})
             if (!q.exec(QString::fromLatin1(sql)))
                 throw std::runtime_error(q.lastError().text().toStdString());
         db.close();
@@ -342,7 +348,7 @@ protected:
     static void SetUpTestSuite() { servidor = new ConsultasNoServidor(DozeItensPrevistos); }
 };
 
-TEST_F(SeletorDeDozeItens, TwelveMarkedAreAll)
+TEST_F(SeletorDeDozeItens, ShowsWhatIsLeftToMakeAndTwelveMarkedAreAll)
 {
     QPointer<TFCons_ItemApontamento> ref;
     auto* seletor = principal->MostrarForm<TFCons_ItemApontamento>(ref, chamador);
@@ -350,6 +356,10 @@ TEST_F(SeletorDeDozeItens, TwelveMarkedAreAll)
                          .ToInt();
     seletor->Carregar(1, 2, lote, nullptr, TTipoDeConsulta::conVariosItens);
     ASSERT_EQ(seletor->LbxItensPrevistos->Count(), 12);
+    const auto& primeiro = seletor->LbxItensPrevistos->Item(0);
+    EXPECT_EQ(TFuncoesUI::ExtrairCod(primeiro.Elemento("item")), 1);
+    EXPECT_EQ(primeiro.Elemento("quantidade"), "60") << "100 planned, 40 logged";
+    EXPECT_EQ(seletor->LbxItensPrevistos->Item(1).Elemento("quantidade"), "10");
     seletor->BtnMarcarTodosClick();
     EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "12 (todos)");
     EXPECT_EQ(seletor->LblTextoItensMarcados->Text(), "itens marcados");
