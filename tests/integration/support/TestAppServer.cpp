@@ -140,7 +140,12 @@ struct TestAppServer::Impl
     }
 };
 
-TestAppServer::TestAppServer() : d(std::make_unique<Impl>()) {}
+TestAppServer::TestAppServer() : d(std::make_unique<Impl>())
+{
+    // The fixture speaks the wire itself (its owner calls), so it installs the packet codec as the
+    // client's connection does.
+    RegisterDataPacketJson();
+}
 
 TestAppServer::~TestAppServer()
 {
