@@ -80,28 +80,6 @@ ScreenLayout {
         }
     }
 
-    component CampoData: Column {
-        id: data
-        required property QtObject modelo
-        required property string rotulo
-        spacing: 2
-        Text {
-            text: data.rotulo
-            color: Tema.cinza
-            font.pixelSize: Tema.fontePequena
-        }
-        TextField {
-            objectName: data.modelo.objectName
-            width: parent.width
-            implicitHeight: Tema.alturaCampo
-            font.pixelSize: Tema.fonteNormal
-            inputMask: "99/99/9999"
-            text: Qt.formatDate(data.modelo.date, "dd/MM/yyyy")
-            Accessible.name: data.rotulo
-            onEditingFinished: data.modelo.date = Date.fromLocaleString(Qt.locale(), text, "dd/MM/yyyy")
-        }
-    }
-
     Item {
         id: campos
         width: parent.width
@@ -114,15 +92,15 @@ ScreenLayout {
                 y: 8
                 width: parent.width
                 spacing: 16
-                CampoData {
+                EditorData {
                     width: (parent.width - 16) / 2
                     modelo: tela.screen.DteDataDeExecucao
-                    rotulo: "Data de execução"
+                    legenda: "Data de execução"
                 }
-                CampoData {
+                EditorData {
                     width: (parent.width - 16) / 2
                     modelo: tela.screen.DteDataPrevista
-                    rotulo: "Data prevista"
+                    legenda: "Data prevista"
                 }
             }
         }
