@@ -213,7 +213,10 @@ int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo)
     int32_t codigo = 0;
     try {
         FServidor->VerificarConexao();
-        AbrirCadastro(-1);
+        // A new record needs no fetch: the fields are known since the module was made, and the key
+        // comes from the block held on this device.
+        CDSCadastro.Close();
+        CDSCadastro.CreateDataSet();
         CDSCadastro.Append();
         codigo = int32_t(FServidor->ProximoCodigo(QStringLiteral("PCP_CICLO_PRODUTIVO")));
 
