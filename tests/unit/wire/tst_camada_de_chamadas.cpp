@@ -430,4 +430,4 @@ TEST(LocalMethods, RunRegisteredClassesByName)
 
 } // namespace
 
-#include "CallLayerTests.moc"
+#include "tst_camada_de_chamadas.moc"
