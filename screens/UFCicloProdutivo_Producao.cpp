@@ -2,10 +2,16 @@
 
 #include "CicloProdutivoAuxiliares.h"
 #include "ClassCaixasDeDialogos.h"
+#include "ClassConfigApp.h"
 #include "UFCicloProdutivo.h"
+#include "UFCicloProdutivo_NaoConformidade.h"
 #include "UPaiPrincipal.h"
 
 #include <ClientDataSet.h>
+
+#include <QColor>
+
+#include <algorithm>
 
 using CicloTela::Passo;
 using CicloTela::TAguarde;
@@ -22,6 +28,11 @@ QString Formatar(const Variant& Codigo, const QString& Descricao)
 {
     return QStringLiteral("[") + QString::number(Codigo.IsNullOrEmpty() ? 0 : Codigo.ToInt()) +
            QStringLiteral("] ") + Descricao;
+}
+
+QString Cor(QRgb Valor)
+{
+    return QColor::fromRgba(Valor).name(QColor::HexArgb);
 }
 
 QString NomeDoProcesso(int Processo)
@@ -75,16 +86,30 @@ TFCicloProdutivo_Producao::TFCicloProdutivo_Producao(TServicos& Servicos) : TFPa
     LblInfoQuantidade = rotulo("LblInfoQuantidade");
     LblInfoProcesso = rotulo("LblInfoProcesso");
     LblInfoObs = rotulo("LblInfoObs");
-    LblCadItem = rotulo("LblCadItem");
+    LblInfoSetorNormal = rotulo("LblInfoSetorNormal");
+    LblInfoQtdeNCs = rotulo("LblInfoQtdeNCs");
+    BtnInfoVisualizarNCs = new TButtonModel(QStringLiteral("BtnInfoVisualizarNCs"), this);
+    BtnInfoVisualizarNCs->SetText(QStringLiteral("VISUALIZAR"));
+    LblInfoTempoTotal = rotulo("LblInfoTempoTotal");
+    LblInfoProducaoPrevista = rotulo("LblInfoProducaoPrevista");
+    LblInfoProducaoRealizada = rotulo("LblInfoProducaoRealizada");
     InputItem = new TEditModel(QStringLiteral("InputItem"), this);
-    InputItem->SetNumeric(true);
+    InputItem->SetReadOnly(true);
+    LblCadVariacao = rotulo("LblCadVariacao");
+    LblCadCor = rotulo("LblCadCor");
+    LblCadAcabamento = rotulo("LblCadAcabamento");
+    LblCadSetorFluxoNormal = rotulo("LblCadSetorFluxoNormal");
+    InputNaoConformidades = new TEditModel(QStringLiteral("InputNaoConformidades"), this);
+    InputNaoConformidades->SetReadOnly(true);
+    PreencherItemDoFormulario(TItemApontamento());
     InputQtdeProduzida = new TEditModel(QStringLiteral("InputQtdeProduzida"), this);
     InputQtdeProduzida->SetNumeric(true);
     rdProducao = new TCheckBoxModel(QStringLiteral("rdProducao"), this);
     rdRetrabalho = new TCheckBoxModel(QStringLiteral("rdRetrabalho"), this);
     memoObs = new TEditModel(QStringLiteral("memoObs"), this);
     memoObs->SetMaxLength(50);
-    EdtLeituraCodBarras = new TEditModel(QStringLiteral("EdtLeituraCodBarras"), this);
+    EdtLeituraCodBarras = new TCampoLeitura(QStringLiteral("EdtLeituraCodBarras"), this);
+    EdtLeituraCodBarras->AoLer = [this](const QString& leitura) { return LerCodigoDeBarras(leitura); };
 }
 
 TFCicloProdutivo_Producao::~TFCicloProdutivo_Producao() = default;
@@ -177,6 +202,23 @@ void TFCicloProdutivo_Producao::CarregarInformacoes(int64_t Codigo)
     const int processo = campo("PROCESSO_APONT")->AsInteger();
     LblInfoProcesso->SetText(QString::number(processo) + NomeDoProcesso(processo));
     LblInfoObs->SetText(campo("OBSERVACAO_APONT")->AsString());
+    const bool fluxo = campo("FLUXO_APONT")->AsInteger() != 0;
+    LblInfoSetorNormal->SetVisible(fluxo);
+    LblInfoSetorNormal->SetText(fluxo ? par("SETOR_NORMAL_APONT", "DESCRICAO_SETOR_NORMAL") : QString());
+    const int altura = fluxo ? 270 : 230;
+    if (FAlturaPainelInfoItem != altura) {
+        FAlturaPainelInfoItem = altura;
+        emit AlturasChanged();
+    }
+    const TField* tempo = campo("TEMPOTOTAL_APONT");
+    LblInfoTempoTotal->SetText(tempo->IsNull() ? QStringLiteral("---") : CicloTela::Hora(tempo->AsDateTime()));
+    LblInfoProducaoRealizada->SetText(tempo->IsNull() ? QStringLiteral("---") : QStringLiteral(" --- "));
+    const TField* prevista = I.FindField(QStringLiteral("QTDEPRODHORA_ITEM_SETOR"));
+    LblInfoProducaoPrevista->SetText((prevista ? prevista->AsCurrency().ToString() : QStringLiteral("0")) +
+                                     QStringLiteral(" p/hora"));
+    const int ncs = FDMCadastro->CDSNaoConformidades.Active() ? FDMCadastro->CDSNaoConformidades.RecordCount() : 0;
+    LblInfoQtdeNCs->SetText(QString::number(ncs));
+    BtnInfoVisualizarNCs->SetVisible(ncs > 0);
 }
 
 void TFCicloProdutivo_Producao::LbxItensInformadosItemClick(int Indice)
@@ -238,6 +280,42 @@ void TFCicloProdutivo_Producao::BtnAddPorCodigoDeBarrasClick()
 // ---------------------------------------------------------------------------------------------
 // The form
 
+void TFCicloProdutivo_Producao::PreencherItemDoFormulario(const TItemApontamento& Item)
+{
+    Item.Assign(&FItemFormulario);
+    InputItem->SetText(Formatar(Variant(Item.Codigo), Item.Descricao));
+    LblCadVariacao->SetText(Formatar(Variant(Item.CodigoVariacao), Item.DescricaoVariacao));
+    LblCadCor->SetText(Formatar(Variant(Item.CodigoCor), Item.DescricaoCor));
+    LblCadAcabamento->SetText(Formatar(Variant(Item.Codigoacabamento), Item.DescricaoAcabamento));
+    LblCadSetorFluxoNormal->SetText(Formatar(Variant(Item.CodigoSetorNormal), Item.DescricaoSetorNormal));
+    LblCadSetorFluxoNormal->SetVisible(Item.CodigoSetorNormal != 0);
+    const int altura = Item.CodigoSetorNormal != 0 ? 350 : 290;
+    if (FAlturaCaixaItem != altura) {
+        FAlturaCaixaItem = altura;
+        emit AlturasChanged();
+    }
+}
+
+TItemApontamento TFCicloProdutivo_Producao::ItemDoFormulario() const
+{
+    TItemApontamento item;
+    FItemFormulario.Assign(&item);
+    return item;
+}
+
+void TFCicloProdutivo_Producao::EscreverResumoNaoConformidades()
+{
+    const int n = FDMCadastro->CDSNaoConformidades.Active() ? FDMCadastro->CDSNaoConformidades.RecordCount() : 0;
+    if (n == 0) {
+        InputNaoConformidades->SetText(QStringLiteral("Nenhuma não conformidade informada"));
+        InputNaoConformidades->SetColor(Cor(CorSemNaoConformidade));
+        return;
+    }
+    InputNaoConformidades->SetText(QString::number(n) + (n == 1 ? QStringLiteral(" não conformidade informada")
+                                                               : QStringLiteral(" não conformidades informadas")));
+    InputNaoConformidades->SetColor(Cor(CorComNaoConformidade));
+}
+
 void TFCicloProdutivo_Producao::PrepararCadastro(int64_t Codigo)
 {
     TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
@@ -246,31 +324,36 @@ void TFCicloProdutivo_Producao::PrepararCadastro(int64_t Codigo)
         if (!I.Locate(QStringLiteral("AUTOINC_APONT"), Variant(qint64(Codigo))))
             TCaixasDeDialogo::Erro(QStringLiteral("Item produzido não encontrado: ") + QString::number(Codigo));
         I.Edit();
-        InputItem->SetText(QString::number(campo("ITEM_APONT")->AsInteger()));
-        FDescricaoItem = campo("DESCRICAO_ITEM")->AsString();
-        LblCadItem->SetText(FDescricaoItem);
+        TItemApontamento item;
+        item.Codigo = campo("ITEM_APONT")->AsInteger();
+        item.Descricao = campo("DESCRICAO_ITEM")->AsString();
+        item.CodigoVariacao = campo("VARIACAO_APONT")->AsInteger();
+        item.DescricaoVariacao = campo("DESCRICAO_VARIACAO")->AsString();
+        item.CodigoCor = campo("COR_APONT")->AsInteger();
+        item.DescricaoCor = campo("DESCRICAO_COR")->AsString();
+        item.Codigoacabamento = campo("ACABAMENTO_APONT")->AsInteger();
+        item.DescricaoAcabamento = campo("DESCRICAO_ACABAMENTO")->AsString();
+        // A row without a normal-flow sector keeps none, whatever code the field holds.
+        if (campo("FLUXO_APONT")->AsInteger() != 0) {
+            item.CodigoSetorNormal = campo("SETOR_NORMAL_APONT")->AsInteger();
+            item.DescricaoSetorNormal = campo("DESCRICAO_SETOR_NORMAL")->AsString();
+        }
+        PreencherItemDoFormulario(item);
         InputQtdeProduzida->SetText(campo("QUANTIDADE_APONT")->AsCurrency().ToString());
         const bool retrabalho = campo("PROCESSO_APONT")->AsInteger() != 0;
         rdProducao->SetIsChecked(!retrabalho);
         rdRetrabalho->SetIsChecked(retrabalho);
         memoObs->SetText(campo("OBSERVACAO_APONT")->AsString());
+        EscreverResumoNaoConformidades();
         return;
     }
     I.Append();
-    InputItem->SetText(QStringLiteral("0"));
-    FDescricaoItem = QStringLiteral("INDEFINIDO");
-    LblCadItem->SetText(FDescricaoItem);
+    PreencherItemDoFormulario(TItemApontamento());
     InputQtdeProduzida->SetText(QStringLiteral("0"));
     rdProducao->SetIsChecked(true);
     rdRetrabalho->SetIsChecked(false);
     memoObs->SetText(QString());
-}
-
-int32_t TFCicloProdutivo_Producao::CodigoDoItemDigitado() const
-{
-    bool ok = false;
-    const int32_t codigo = InputItem->Text().trimmed().toInt(&ok);
-    return ok && codigo > 0 ? codigo : 0;
+    EscreverResumoNaoConformidades();
 }
 
 void TFCicloProdutivo_Producao::RbProcessoClick(TCheckBoxModel* Sender)
@@ -300,24 +383,11 @@ void TFCicloProdutivo_Producao::BarraNav_CadItem1sbtnVoltarClick()
 void TFCicloProdutivo_Producao::BarraNav_CadItem1sbtnAvancarClick()
 {
     Evento([this] {
-        const int32_t codigo = CodigoDoItemDigitado();
-        if (codigo == 0) {
+        if (FItemFormulario.Codigo == 0) {
             TCaixasDeDialogo::Aviso(QStringLiteral("Um item deve ser informado antes de continuar"));
             return;
         }
-        // The item is typed by code here, so it is checked against the ERP before the form goes on.
-        Variant descricao;
-        Passo(QStringLiteral("Erro na tentativa de consultar o item"), [&] {
-            descricao = FDMCadastro->Servidor().ExecuteScalar(
-                QStringLiteral("select DESCRICAO_ITEM from ITEM where CODIGO_ITEM = ") + QString::number(codigo));
-        });
-        if (descricao.IsNullOrEmpty()) {
-            TCaixasDeDialogo::Aviso(QStringLiteral("O item ") + QString::number(codigo) +
-                                    QStringLiteral(" não está cadastrado no ERP"));
-            return;
-        }
-        FDescricaoItem = descricao.ToString();
-        LblCadItem->SetText(FDescricaoItem);
+        EscreverResumoNaoConformidades();
         MostrarPagina(TabCadastroP2, true);
     });
 }
@@ -327,14 +397,14 @@ void TFCicloProdutivo_Producao::BarraNav_CadItem2sbtnVoltarClick()
     Evento([this] { MostrarPagina(TabCadastroP1, true); });
 }
 
-void TFCicloProdutivo_Producao::PreencherCabecalho(const Variant& Lote)
+void TFCicloProdutivo_Producao::PreencherCabecalho(int64_t Codigo, const Variant& Lote)
 {
     TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
     TClientDataSet& C = FDMCadastro->CDSCadastro;
     IServidorCiclo& servidor = FDMCadastro->Servidor();
     auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
     auto ciclo = [&C](const char* nome) { return C.FieldByName(QString::fromLatin1(nome)); };
-    campo("AUTOINC_APONT")->SetAsLargeInt(servidor.ProximoCodigo(QStringLiteral("PCP_APONTAMENTO")));
+    campo("AUTOINC_APONT")->SetAsLargeInt(Codigo);
     campo("EMPRESA_APONT")->SetAsInteger(servidor.EmpresaAtual());
     campo("LOTE_APONT")->SetAsVariant(Lote);
     campo("ORDEMPRODUCAO_APONT")->SetAsInteger(ciclo("ORDEMPRODUCAO_CICLOPCP")->AsInteger());
@@ -355,22 +425,20 @@ void TFCicloProdutivo_Producao::PostarCadastro()
         const Variant lote = FDMCadastro->Servidor().ExecuteScalar(
             QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = ") +
             QString::number(FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()));
-        PreencherCabecalho(lote);
+        PreencherCabecalho(FDMCadastro->Servidor().ProximoCodigo(QStringLiteral("PCP_APONTAMENTO")), lote);
     }
-    campo("ITEM_APONT")->SetAsInteger(CodigoDoItemDigitado());
-    campo("DESCRICAO_ITEM")->SetAsString(FDescricaoItem);
-    // Typed by hand there is no detail choice: variation, colour, finish and normal sector stay undefined.
-    if (I.State() == dsInsert) {
-        campo("VARIACAO_APONT")->SetAsInteger(0);
-        campo("DESCRICAO_VARIACAO")->SetAsString(QStringLiteral("INDEFINIDA"));
-        campo("COR_APONT")->SetAsInteger(0);
-        campo("DESCRICAO_COR")->SetAsString(QStringLiteral("INDEFINIDA"));
-        campo("ACABAMENTO_APONT")->SetAsInteger(0);
-        campo("DESCRICAO_ACABAMENTO")->SetAsString(QStringLiteral("INDEFINIDO"));
-        campo("SETOR_NORMAL_APONT")->SetAsInteger(0);
-        campo("DESCRICAO_SETOR_NORMAL")->SetAsString(QStringLiteral("INDEFINIDO"));
-        campo("FLUXO_APONT")->SetAsInteger(0);
-    }
+    const TItemApontamento& item = FItemFormulario;
+    campo("ITEM_APONT")->SetAsInteger(item.Codigo);
+    campo("DESCRICAO_ITEM")->SetAsString(item.Descricao);
+    campo("VARIACAO_APONT")->SetAsInteger(item.CodigoVariacao);
+    campo("DESCRICAO_VARIACAO")->SetAsString(item.DescricaoVariacao);
+    campo("COR_APONT")->SetAsInteger(item.CodigoCor);
+    campo("DESCRICAO_COR")->SetAsString(item.DescricaoCor);
+    campo("ACABAMENTO_APONT")->SetAsInteger(item.Codigoacabamento);
+    campo("DESCRICAO_ACABAMENTO")->SetAsString(item.DescricaoAcabamento);
+    campo("SETOR_NORMAL_APONT")->SetAsInteger(item.CodigoSetorNormal);
+    campo("DESCRICAO_SETOR_NORMAL")->SetAsString(item.DescricaoSetorNormal);
+    campo("FLUXO_APONT")->SetAsInteger(item.CodigoSetorNormal != 0 ? 1 : 0);
     campo("QUANTIDADE_APONT")->SetAsCurrency(Currency::Parse(InputQtdeProduzida->Text().trimmed()));
     campo("PROCESSO_APONT")->SetAsInteger(rdProducao->IsChecked() ? 0 : 1);
     if (memoObs->Text().isEmpty())
@@ -485,13 +553,11 @@ TFCicloProdutivo_Producao::InterpretarCodigoDeBarras(const QString& Texto)
     return item;
 }
 
-void TFCicloProdutivo_Producao::EdtLeituraCodBarrasEnter()
+bool TFCicloProdutivo_Producao::LerCodigoDeBarras(const QString& Leitura)
 {
-    Evento([this] {
+    return Evento([&] {
         TAguarde aguarde(Principal(), QStringLiteral("Inserindo Item"), Aguarde);
-        // A reading that raises keeps its text in the edit, so that the operator sees what failed.
-        LancarItemPorCodigoDeBarras(EdtLeituraCodBarras->Text());
-        EdtLeituraCodBarras->SetText(QString());
+        LancarItemPorCodigoDeBarras(Leitura);
     });
 }
 
@@ -575,7 +641,8 @@ void TFCicloProdutivo_Producao::IncluirItemLido(const TItemProduzido& Item)
     Passo(ErroGravacao, [&] {
         try {
             I.Append();
-            PreencherCabecalho(FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("LOTEPRODUCAO_CICLOPCP"))->AsVariant());
+            PreencherCabecalho(FDMCadastro->Servidor().ProximoCodigo(QStringLiteral("PCP_APONTAMENTO")),
+                               FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("LOTEPRODUCAO_CICLOPCP"))->AsVariant());
             campo("SETOR_NORMAL_APONT")->SetAsInteger(0);
             campo("FLUXO_APONT")->SetAsInteger(0);
             campo("PROCESSO_APONT")->SetAsInteger(Item.Processo);
@@ -594,6 +661,170 @@ void TFCicloProdutivo_Producao::IncluirItemLido(const TItemProduzido& Item)
         EnviarItensProduzidos();
     });
     Passo(ErroLista, [this] { CarregarLista(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The item picker and several items at once
+
+void TFCicloProdutivo_Producao::AbrirConsultaItem(const TItemApontamento* Item, TTipoDeConsulta Tipo)
+{
+    const TClientDataSet& C = FDMCadastro->CDSCadastro;
+    auto ciclo = [&C](const char* nome) { return C.FieldByName(QString::fromLatin1(nome))->AsInteger(); };
+    auto* consulta = Principal().MostrarForm<TFCons_ItemApontamento>(FCons_ItemApontamento, this);
+    consulta->OnResultado = [this](const QList<TItemApontamento*>& Itens, TTipoDeConsulta TipoResultado) {
+        ResultadoConsultaItem(Itens, TipoResultado);
+    };
+    consulta->Carregar(ciclo("SETOR_CICLOPCP"), ciclo("ORDEMPRODUCAO_CICLOPCP"), ciclo("LOTEPRODUCAO_CICLOPCP"), Item,
+                       Tipo);
+}
+
+void TFCicloProdutivo_Producao::BtnAddVariosItensClick()
+{
+    Evento([this] {
+        SetMenuAddItemVisivel(false);
+        TAguarde aguarde(Principal(), QStringLiteral("Carregando Consulta de Itens"), Aguarde);
+        AbrirConsultaItem(nullptr, TTipoDeConsulta::conVariosItens);
+    });
+}
+
+void TFCicloProdutivo_Producao::InputItemEditClick()
+{
+    Evento([this] {
+        TAguarde aguarde(Principal(), QStringLiteral("Carregando Consulta de Itens"), Aguarde);
+        const TItemApontamento atual = ItemDoFormulario();
+        AbrirConsultaItem(&atual, TTipoDeConsulta::conUnicoItem);
+    });
+}
+
+void TFCicloProdutivo_Producao::ResultadoConsultaItem(const QList<TItemApontamento*>& Itens, TTipoDeConsulta Tipo)
+{
+    // Shown here, so that the picker still closes after a failure.
+    Evento([&] {
+        if (Itens.isEmpty())
+            return;
+        if (Tipo == TTipoDeConsulta::conUnicoItem) {
+            const TItemApontamento& item = *Itens.first();
+            PreencherItemDoFormulario(item);
+            Currency digitada;
+            const bool temQuantidade = Currency::TryParse(InputQtdeProduzida->Text().trimmed(), digitada) &&
+                                       digitada != Currency(0);
+            if (!temQuantidade || ConfigApp()->PreencheQtdePrevAoAltItem())
+                InputQtdeProduzida->SetText((item.QuantidadePrevista - item.QuantidadeApontada).ToString());
+            return;
+        }
+        if (FGravandoRegistro)
+            return;
+        struct TFlag
+        {
+            bool& f;
+            ~TFlag() { f = false; }
+        } flag{FGravandoRegistro = true};
+        TAguarde aguarde(Principal(), QStringLiteral("Inserindo itens"), Aguarde);
+        try {
+            InserirVariosItens(Itens);
+            aguarde.Atualizar(QStringLiteral("Carregando itens"), Aguarde);
+            CarregarLista();
+        } catch (const std::exception& e) {
+            TCaixasDeDialogo::Erro(QStringLiteral("Erro na tentativa degravar os itens"), QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void TFCicloProdutivo_Producao::InserirVariosItens(const QList<TItemApontamento*>& Itens)
+{
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    IServidorCiclo& servidor = FDMCadastro->Servidor();
+    auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
+    // One key per picked item, handed out from the highest down; a merged item leaves its key unused.
+    QList<int64_t> codigos;
+    for (qsizetype i = 0; i < Itens.size(); ++i)
+        codigos << servidor.ProximoCodigo(QStringLiteral("PCP_APONTAMENTO"));
+    std::sort(codigos.begin(), codigos.end(), std::greater<>());
+    const Variant lote = servidor.ExecuteScalar(
+        QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = ") +
+        QString::number(FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()));
+    try {
+        for (qsizetype i = 0; i < Itens.size(); ++i) {
+            const TItemApontamento& item = *Itens.at(i);
+            const Currency quantidade = item.QuantidadePrevista - item.QuantidadeApontada;
+            if (I.Locate(QStringLiteral("PROCESSO_APONT;ITEM_APONT;VARIACAO_APONT;COR_APONT;ACABAMENTO_APONT"),
+                         VarArrayOf({Variant(0), Variant(item.Codigo), Variant(item.CodigoVariacao),
+                                     Variant(item.CodigoCor), Variant(item.Codigoacabamento)}))) {
+                I.Edit();
+                campo("QUANTIDADE_APONT")->SetAsCurrency(campo("QUANTIDADE_APONT")->AsCurrency() + quantidade);
+                I.Post();
+                continue;
+            }
+            I.Append();
+            PreencherCabecalho(codigos.at(i), lote);
+            campo("ITEM_APONT")->SetAsInteger(item.Codigo);
+            campo("DESCRICAO_ITEM")->SetAsString(item.Descricao);
+            campo("VARIACAO_APONT")->SetAsInteger(item.CodigoVariacao);
+            campo("DESCRICAO_VARIACAO")->SetAsString(item.DescricaoVariacao);
+            campo("COR_APONT")->SetAsInteger(item.CodigoCor);
+            campo("DESCRICAO_COR")->SetAsString(item.DescricaoCor);
+            campo("ACABAMENTO_APONT")->SetAsInteger(item.Codigoacabamento);
+            campo("DESCRICAO_ACABAMENTO")->SetAsString(item.DescricaoAcabamento);
+            campo("SETOR_NORMAL_APONT")->SetAsInteger(item.CodigoSetorNormal);
+            campo("DESCRICAO_SETOR_NORMAL")->SetAsString(item.DescricaoSetorNormal);
+            campo("FLUXO_APONT")->SetAsInteger(item.CodigoSetorNormal != 0 ? 1 : 0);
+            campo("QUANTIDADE_APONT")->SetAsCurrency(quantidade);
+            campo("PROCESSO_APONT")->SetAsInteger(0);
+            campo("OBSERVACAO_APONT")->Clear();
+            I.Post();
+        }
+    } catch (...) {
+        CancelarItem();
+        throw;
+    }
+    EnviarItensProduzidos();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Non-conformities
+
+void TFCicloProdutivo_Producao::AbrirNaoConformidades(bool GravarDireto)
+{
+    auto* tela = Principal().MostrarForm<TFCicloProdutivo_NaoConformidade>(FFCicloProdutivo_NaoConformidade, this);
+    tela->Carregar(FDMCadastro, GravarDireto);
+}
+
+void TFCicloProdutivo_Producao::InputNaoConformidadesEditClick()
+{
+    Evento([this] {
+        TAguarde aguarde(Principal(), QStringLiteral("Carregando Não Conformidades"), Aguarde);
+        // The item row must exist before its non-conformities.
+        PostarCadastro();
+        AbrirNaoConformidades(false);
+    });
+}
+
+void TFCicloProdutivo_Producao::BtnInfoVisualizarNCsClick()
+{
+    Evento([this] {
+        TAguarde aguarde(Principal(), QStringLiteral("Carregando Não Conformidades"), Aguarde);
+        AbrirNaoConformidades(true);
+    });
+}
+
+void TFCicloProdutivo_Producao::FormActivate()
+{
+    TFPai::FormActivate();
+    FFCicloProdutivo_NaoConformidade = nullptr;
+    if (!FDMCadastro)
+        return;
+    if (TabControl->TabIndex() == TabCadastroP2) {
+        EscreverResumoNaoConformidades();
+        // Back from the non-conformities the item row may be posted (only viewed there): it goes
+        // back into edit so that "Gravar" writes the form.
+        TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+        if (!CicloAux::Editando(I) && !I.IsEmpty())
+            I.Edit();
+    } else if (TabControl->TabIndex() == TabInformacoes) {
+        const int ncs = FDMCadastro->CDSNaoConformidades.Active() ? FDMCadastro->CDSNaoConformidades.RecordCount() : 0;
+        LblInfoQtdeNCs->SetText(QString::number(ncs));
+        BtnInfoVisualizarNCs->SetVisible(ncs > 0);
+    }
 }
 
 void TFCicloProdutivo_Producao::HardwareBackButtonTap()

@@ -1,20 +1,26 @@
 #pragma once
 
+#include "CampoLeitura.h"
 #include "ControlModels.h"
 #include "ListModels.h"
 #include "DataSetListModel.h"
 #include "UDMMobileCadPCP_CicloProdutivo.h"
+#include "UFCons_ItemApontamento.h"
 #include "UPai.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <optional>
 
 class TClientDataSet;
+class TFCicloProdutivo_NaoConformidade;
 
 // The items the loaded cycle produced: the list with its search, the details page, the two-page
-// form for one item typed by hand, deletion and bar-code reading. Unlike the other cycle screens it
-// writes the item rows itself and then has the cycle module send them (with the apportionment
-// recomputed when the cycle is finished).
+// form for one item chosen in the item picker, several items at once through the picker, deletion,
+// the item's non-conformities and bar-code reading. Unlike the other cycle screens it writes the
+// item rows itself and then has the cycle module send them (with the apportionment recomputed when
+// the cycle is finished).
 class TFCicloProdutivo_Producao : public TFPai
 {
     Q_OBJECT
@@ -30,13 +36,25 @@ class TFCicloProdutivo_Producao : public TFPai
     Q_PROPERTY(TLabelModel* LblInfoQuantidade MEMBER LblInfoQuantidade CONSTANT)
     Q_PROPERTY(TLabelModel* LblInfoProcesso MEMBER LblInfoProcesso CONSTANT)
     Q_PROPERTY(TLabelModel* LblInfoObs MEMBER LblInfoObs CONSTANT)
+    Q_PROPERTY(TLabelModel* LblInfoSetorNormal MEMBER LblInfoSetorNormal CONSTANT)
+    Q_PROPERTY(TLabelModel* LblInfoQtdeNCs MEMBER LblInfoQtdeNCs CONSTANT)
+    Q_PROPERTY(TButtonModel* BtnInfoVisualizarNCs MEMBER BtnInfoVisualizarNCs CONSTANT)
+    Q_PROPERTY(TLabelModel* LblInfoTempoTotal MEMBER LblInfoTempoTotal CONSTANT)
+    Q_PROPERTY(TLabelModel* LblInfoProducaoPrevista MEMBER LblInfoProducaoPrevista CONSTANT)
+    Q_PROPERTY(TLabelModel* LblInfoProducaoRealizada MEMBER LblInfoProducaoRealizada CONSTANT)
+    Q_PROPERTY(int AlturaPainelInfoItem READ AlturaPainelInfoItem NOTIFY AlturasChanged)
     Q_PROPERTY(TEditModel* InputItem MEMBER InputItem CONSTANT)
-    Q_PROPERTY(TLabelModel* LblCadItem MEMBER LblCadItem CONSTANT)
+    Q_PROPERTY(TLabelModel* LblCadVariacao MEMBER LblCadVariacao CONSTANT)
+    Q_PROPERTY(TLabelModel* LblCadCor MEMBER LblCadCor CONSTANT)
+    Q_PROPERTY(TLabelModel* LblCadAcabamento MEMBER LblCadAcabamento CONSTANT)
+    Q_PROPERTY(TLabelModel* LblCadSetorFluxoNormal MEMBER LblCadSetorFluxoNormal CONSTANT)
+    Q_PROPERTY(int AlturaCaixaItem READ AlturaCaixaItem NOTIFY AlturasChanged)
+    Q_PROPERTY(TEditModel* InputNaoConformidades MEMBER InputNaoConformidades CONSTANT)
     Q_PROPERTY(TEditModel* InputQtdeProduzida MEMBER InputQtdeProduzida CONSTANT)
     Q_PROPERTY(TCheckBoxModel* rdProducao MEMBER rdProducao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* rdRetrabalho MEMBER rdRetrabalho CONSTANT)
     Q_PROPERTY(TEditModel* memoObs MEMBER memoObs CONSTANT)
-    Q_PROPERTY(TEditModel* EdtLeituraCodBarras MEMBER EdtLeituraCodBarras CONSTANT)
+    Q_PROPERTY(TCampoLeitura* EdtLeituraCodBarras MEMBER EdtLeituraCodBarras CONSTANT)
     Q_PROPERTY(bool MenuAddItemVisivel READ MenuAddItemVisivel NOTIFY MenuAddItemVisivelChanged)
     Q_PROPERTY(bool LeituraCodBarrasAberta READ LeituraCodBarrasAberta NOTIFY LeituraCodBarrasAbertaChanged)
 
@@ -50,6 +68,8 @@ public:
     };
 
     using TItemProduzido = TDMMobileCadPCP_CicloProdutivo::TItemProduzido;
+    static constexpr QRgb CorSemNaoConformidade = 0xFFFF0000;
+    static constexpr QRgb CorComNaoConformidade = 0xFF000000;
 
     explicit TFCicloProdutivo_Producao(TServicos& Servicos);
     ~TFCicloProdutivo_Producao() override;
@@ -68,20 +88,28 @@ public:
     Q_INVOKABLE void BarraNav_ItensInformadossbtnVoltarClick();
     Q_INVOKABLE void ImgBtnAddItemClick();
     Q_INVOKABLE void BtnAddItemClick();
+    Q_INVOKABLE void BtnAddVariosItensClick();
     Q_INVOKABLE void BtnAddPorCodigoDeBarrasClick();
     Q_INVOKABLE void BtnVoltarJanelaAddItemClick();
-    // Enter in the bar-code edit: the reading is handled and the edit emptied for the next one.
-    Q_INVOKABLE void EdtLeituraCodBarrasEnter();
     Q_INVOKABLE void BarraNavegacaoInferior1sbtnVoltarClick();
     Q_INVOKABLE void ImgBtnEditarClick();
     Q_INVOKABLE void ImgBtnApagarClick();
+    Q_INVOKABLE void BtnInfoVisualizarNCsClick();
+    Q_INVOKABLE void InputItemEditClick();
+    Q_INVOKABLE void InputNaoConformidadesEditClick();
     Q_INVOKABLE void BarraNav_CadItem1sbtnVoltarClick();
     Q_INVOKABLE void BarraNav_CadItem1sbtnAvancarClick();
     Q_INVOKABLE void BarraNav_CadItem2sbtnVoltarClick();
     Q_INVOKABLE void BarraNav_CadItem2sbtnAvancarClick();
     Q_INVOKABLE void RbProcessoClick(TCheckBoxModel* Sender);
     void HardwareBackButtonTap() override;
+    void FormActivate() override;
 
+    // One bar-code reading, as the scan field hands it over; false when it failed (shown already).
+    bool LerCodigoDeBarras(const QString& Leitura);
+
+    [[nodiscard]] int AlturaPainelInfoItem() const { return FAlturaPainelInfoItem; }
+    [[nodiscard]] int AlturaCaixaItem() const { return FAlturaCaixaItem; }
     [[nodiscard]] bool MenuAddItemVisivel() const { return FMenuAddItemVisivel; }
     [[nodiscard]] bool LeituraCodBarrasAberta() const { return FLeituraCodBarrasAberta; }
 
@@ -95,15 +123,26 @@ public:
     TLabelModel* LblInfoQuantidade;
     TLabelModel* LblInfoProcesso;
     TLabelModel* LblInfoObs;
+    TLabelModel* LblInfoSetorNormal;
+    TLabelModel* LblInfoQtdeNCs;
+    TButtonModel* BtnInfoVisualizarNCs;
+    TLabelModel* LblInfoTempoTotal;
+    TLabelModel* LblInfoProducaoPrevista;
+    TLabelModel* LblInfoProducaoRealizada;
     TEditModel* InputItem;
-    TLabelModel* LblCadItem;
+    TLabelModel* LblCadVariacao;
+    TLabelModel* LblCadCor;
+    TLabelModel* LblCadAcabamento;
+    TLabelModel* LblCadSetorFluxoNormal;
+    TEditModel* InputNaoConformidades;
     TEditModel* InputQtdeProduzida;
     TCheckBoxModel* rdProducao;
     TCheckBoxModel* rdRetrabalho;
     TEditModel* memoObs;
-    TEditModel* EdtLeituraCodBarras;
+    TCampoLeitura* EdtLeituraCodBarras;
 
 signals:
+    void AlturasChanged();
     void MenuAddItemVisivelChanged();
     void LeituraCodBarrasAbertaChanged();
 
@@ -115,19 +154,31 @@ private:
     void GravarRegistro();
     void EnviarItensProduzidos();
     void LancarItemPorCodigoDeBarras(const QString& Texto);
+    void ResultadoConsultaItem(const QList<TItemApontamento*>& Itens, TTipoDeConsulta Tipo);
+    void InserirVariosItens(const QList<TItemApontamento*>& Itens);
+    void AbrirConsultaItem(const TItemApontamento* Item, TTipoDeConsulta Tipo);
+    void AbrirNaoConformidades(bool GravarDireto);
+    void EscreverResumoNaoConformidades();
+    // The form's item box: item, variation, colour, finish and normal-flow sector.
+    void PreencherItemDoFormulario(const TItemApontamento& Item);
+    [[nodiscard]] TItemApontamento ItemDoFormulario() const;
     void IncluirItemLido(const TItemProduzido& Item);
-    void PreencherCabecalho(const Variant& Lote);
+    // The fixed fields of a new row: its key, the company, lot, order, sector, date and cycle.
+    void PreencherCabecalho(int64_t Codigo, const Variant& Lote);
     void CancelarItem();
     void MostrarPagina(TPagina Pagina, bool Animado = false);
     void SetMenuAddItemVisivel(bool Valor);
     void SetLeituraCodBarrasAberta(bool Valor);
-    [[nodiscard]] int32_t CodigoDoItemDigitado() const;
 
     TDMMobileCadPCP_CicloProdutivo* FDMCadastro = nullptr;
     std::unique_ptr<TClientDataSet> FCDSLista;
     bool FGravandoRegistro = false;
     bool FMenuAddItemVisivel = false;
     bool FLeituraCodBarrasAberta = false;
-    // The item description found when the form's item was accepted.
-    QString FDescricaoItem;
+    int FAlturaPainelInfoItem = 230;
+    int FAlturaCaixaItem = 290;
+    // The item, details and normal-flow sector chosen in the form.
+    TItemApontamento FItemFormulario;
+    QPointer<TFPai> FFCicloProdutivo_NaoConformidade;
+    QPointer<TFPai> FCons_ItemApontamento;
 };

@@ -72,10 +72,21 @@ ScreenLayout {
         property string legenda
         property QtObject rotulo
         Layout.fillWidth: true
-        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 150 }
+        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 240 }
         Text { objectName: parent.rotulo.objectName; text: parent.rotulo.text; Accessible.name: text; font.pixelSize: 18; color: "#212121"; Layout.fillWidth: true; elide: Text.ElideRight }
     }
     component Legenda: Text { font.pixelSize: 18; color: "#616161"; Layout.leftMargin: 16 }
+    // A box that opens something when tapped (the item picker, the non-conformities).
+    component Caixa: ItemDelegate {
+        id: caixa
+        default property alias conteudo: colunaCaixa.data
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        implicitHeight: Math.max(56, colunaCaixa.implicitHeight + 16)
+        background: Rectangle { radius: 6; color: caixa.down ? "#E0F2EA" : "white"; border.color: "#BDBDBD" }
+        contentItem: ColumnLayout { id: colunaCaixa; spacing: 4 }
+    }
 
     StackLayout {
         objectName: "TabControl"
@@ -154,6 +165,7 @@ ScreenLayout {
                 Linha { legenda: "Variação"; rotulo: tela.screen.LblInfoVariacao }
                 Linha { legenda: "Cor"; rotulo: tela.screen.LblInfoCor }
                 Linha { legenda: "Acabamento"; rotulo: tela.screen.LblInfoAcabamento }
+                Linha { legenda: "Setor de fluxo normal"; rotulo: tela.screen.LblInfoSetorNormal; visible: tela.screen.LblInfoSetorNormal.visible }
             }
             Text { text: "Apontamento"; font.pixelSize: 20; font.bold: true; Layout.leftMargin: 16 }
             ColumnLayout {
@@ -161,6 +173,21 @@ ScreenLayout {
                 Layout.rightMargin: 16
                 Linha { legenda: "Quantidade"; rotulo: tela.screen.LblInfoQuantidade }
                 Linha { legenda: "Processo"; rotulo: tela.screen.LblInfoProcesso }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Linha { legenda: "Qtde não conformidades"; rotulo: tela.screen.LblInfoQtdeNCs }
+                    TouchButton {
+                        objectName: "BtnInfoVisualizarNCs"
+                        visible: tela.screen.BtnInfoVisualizarNCs.visible
+                        text: tela.screen.BtnInfoVisualizarNCs.text
+                        Accessible.name: text
+                        corFundo: "#2D9E6F"
+                        onClicked: tela.screen.BtnInfoVisualizarNCsClick()
+                    }
+                }
+                Linha { legenda: "Tempo total"; rotulo: tela.screen.LblInfoTempoTotal }
+                Linha { legenda: "Produção prevista"; rotulo: tela.screen.LblInfoProducaoPrevista }
+                Linha { legenda: "Produção realizada"; rotulo: tela.screen.LblInfoProducaoRealizada }
                 Linha { legenda: "Obs"; rotulo: tela.screen.LblInfoObs }
             }
             Item { Layout.fillHeight: true }
@@ -172,8 +199,16 @@ ScreenLayout {
             spacing: 8
             BarraTopo { titulo: "Cadastro de item produzido"; subtitulo: "Parte 1 de 2" }
             Legenda { text: "Item" }
-            EditField { modelo: tela.screen.InputItem; Accessible.name: "Item"; Layout.fillWidth: true; Layout.leftMargin: 16; Layout.rightMargin: 16 }
-            Text { objectName: "LblCadItem"; text: tela.screen.LblCadItem.text; Accessible.name: text; font.pixelSize: 18; Layout.leftMargin: 16 }
+            Caixa {
+                objectName: "InputItem"
+                Accessible.name: "Item"
+                onClicked: tela.screen.InputItemEditClick()
+                Text { text: tela.screen.InputItem.text; Accessible.name: text; font.pixelSize: 20; font.bold: true; color: "#212121"; elide: Text.ElideRight; Layout.fillWidth: true }
+                Linha { legenda: "Variação"; rotulo: tela.screen.LblCadVariacao }
+                Linha { legenda: "Cor"; rotulo: tela.screen.LblCadCor }
+                Linha { legenda: "Acabamento"; rotulo: tela.screen.LblCadAcabamento }
+                Linha { legenda: "Setor de fluxo normal"; rotulo: tela.screen.LblCadSetorFluxoNormal; visible: tela.screen.LblCadSetorFluxoNormal.visible }
+            }
             Legenda { text: "Quantidade produzida" }
             EditField { modelo: tela.screen.InputQtdeProduzida; Accessible.name: "Quantidade produzida"; Layout.fillWidth: true; Layout.leftMargin: 16; Layout.rightMargin: 16 }
             Item { Layout.fillHeight: true }
@@ -190,6 +225,13 @@ ScreenLayout {
             objectName: "TabCadastroP2"
             spacing: 8
             BarraTopo { titulo: "Cadastro de item produzido"; subtitulo: "Parte 2 de 2" }
+            Legenda { text: "Não conformidades" }
+            Caixa {
+                objectName: "InputNaoConformidades"
+                Accessible.name: "Não conformidades"
+                onClicked: tela.screen.InputNaoConformidadesEditClick()
+                Text { text: tela.screen.InputNaoConformidades.text; Accessible.name: text; font.pixelSize: 18; color: tela.screen.InputNaoConformidades.color; Layout.fillWidth: true }
+            }
             Legenda { text: "Tipo de processo" }
             RowLayout {
                 Layout.leftMargin: 16
@@ -222,11 +264,11 @@ ScreenLayout {
             anchors.fill: parent
             anchors.margins: 12
             Text { text: "Leitura de código de barras"; Accessible.name: text; color: "white"; font.pixelSize: 22; font.bold: true; Layout.leftMargin: 60 }
-            EditField {
+            CampoLeitura {
                 modelo: tela.screen.EdtLeituraCodBarras
                 Accessible.name: "Leitura de código de barras"
+                segurarFoco: tela.screen.LeituraCodBarrasAberta
                 Layout.fillWidth: true
-                onAccepted: tela.screen.EdtLeituraCodBarrasEnter()
             }
         }
     }
@@ -251,6 +293,7 @@ ScreenLayout {
                 spacing: 12
                 Text { text: "Como você deseja adiconar novos itens na lista?"; Accessible.name: text; wrapMode: Text.WordWrap; font.pixelSize: 20; font.bold: true; Layout.fillWidth: true }
                 TouchButton { objectName: "BtnAddItem"; text: "Apenas um item manualmete"; Layout.fillWidth: true; corFundo: "#2D9E6F"; onClicked: tela.screen.BtnAddItemClick() }
+                TouchButton { objectName: "BtnAddVariosItens"; text: "Vários itens manualmente"; Layout.fillWidth: true; corFundo: "#2D9E6F"; onClicked: tela.screen.BtnAddVariosItensClick() }
                 TouchButton { objectName: "BtnAddPorCodigoDeBarras"; text: "Por leitura de código de barras"; Layout.fillWidth: true; corFundo: "#2D9E6F"; onClicked: tela.screen.BtnAddPorCodigoDeBarrasClick() }
                 TouchButton { objectName: "BtnVoltarJanelaAddItem"; text: "Voltar"; Layout.fillWidth: true; corFundo: "#CE4B46"; onClicked: tela.screen.BtnVoltarJanelaAddItemClick() }
             }

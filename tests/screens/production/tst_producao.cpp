@@ -1,11 +1,18 @@
-// The production entry screen driven headless against a real erp-appserver with the demo data;
-// every check of a change reads what the database holds afterwards.
+// The production entry and non-conformity screens driven headless against a real erp-appserver with
+// the demo data; every check of a change reads what the database holds afterwards.
 #include "../cycle/TelasCiclo.h"
+#include "ClassConfigApp.h"
+#include "UFCicloProdutivo_NaoConformidade.h"
 #include "UFCicloProdutivo_Producao.h"
+#include "UFCons_ItemApontamento.h"
+#include "UtilsApontamento.h"
+
+#include <algorithm>
 
 namespace {
 
 using TProducao = TFCicloProdutivo_Producao;
+using TNaoConformidade = TFCicloProdutivo_NaoConformidade;
 
 TEST(CodigoDeBarras, FormatAndValidityRules)
 {
@@ -44,6 +51,11 @@ TEST(CodigoDeBarras, FormatAndValidityRules)
 class TelasProducao : public TelasCiclo
 {
 protected:
+    void TearDown() override
+    {
+        ConfigApp()->SetPreencheQtdePrevAoAltItem(false);
+        TelasCiclo::TearDown();
+    }
     TProducao* AbrirProducao(int32_t codigo)
     {
         TFCicloProdutivo* ciclo = Abrir(codigo);
@@ -52,22 +64,101 @@ protected:
         EXPECT_NE(tela, nullptr) << dialogos.UltimaMensagem().toStdString();
         return tela;
     }
+    // A waiting cycle of today for this sector, order and lot.
+    int32_t CicloNoSetor(int32_t setor, int32_t ordem = 1, int32_t lote = 1)
+    {
+        TDM dm;
+        TCicloProdutivo ciclo;
+        ciclo.CentroDeTrabalho()->SetCodigo(setor);
+        ciclo.OrdemDeProducao()->SetCodigo(ordem);
+        ciclo.Lote()->SetCodigo(lote);
+        ciclo.FormulaDeRateio()->SetCodigo(1);
+        ciclo.SetDataDeExecucao(Hoje);
+        ciclo.SetDataPrevista(Hoje);
+        ciclo.SetQuantidadeDePessoas(1);
+        ciclo.SetSequencial(dm.BuscarProximoSequencial(setor, Hoje));
+        return dm.Gravar(&ciclo);
+    }
+    // A cycle of the production sector and order of company 1 with the most items planned.
+    int32_t CicloComPrevistos()
+    {
+        const auto linhas = servidor->Rows(QStringLiteral(
+            "select P.SETOR_OPPECASETOR S, P.OP_OPPECASETOR O, OP.LOTE_OP L, count(*) N "
+            "from PCP_ORDEMPRODUCAO_PECA_SETOR P join PCP_ORDEMPRODUCAO OP on OP.AUTOINC_OP = P.OP_OPPECASETOR "
+            "join SETOR on SETOR.CODIGO_SETOR = P.SETOR_OPPECASETOR where OP.EMPRESA_OP = 1 and SETOR.TIPO_SETOR = 0 "
+            "and SETOR.STATUS_SETOR = 0 group by 1, 2, 3 order by 4 desc, 2, 1"));
+        EXPECT_FALSE(linhas.isEmpty());
+        if (linhas.isEmpty())
+            return 0;
+        return CicloNoSetor(linhas[0].value("S").ToInt(), linhas[0].value("O").ToInt(), linhas[0].value("L").ToInt());
+    }
     [[nodiscard]] TFCicloProdutivo* Ciclo() const { return qobject_cast<TFCicloProdutivo*>(home->FCicloProdutivo.data()); }
     using TelasCiclo::Ciclo;
+    [[nodiscard]] TClientDataSet& Itens() const { return Ciclo()->DMCadastro->CDSItensProduzidos; }
     [[nodiscard]] QList<TestRow> Itens(int32_t codigo) const
     {
         return servidor->Rows(QStringLiteral("select * from PCP_APONTAMENTO where PROCESSO_APONT in (0, 1) and "
                                              "CICLOPRODUTIVO_APONT = %1 order by AUTOINC_APONT")
                                   .arg(codigo));
     }
+    [[nodiscard]] QList<TestRow> NaoConformidades(int32_t codigo) const
+    {
+        return servidor->Rows(QStringLiteral("select D.* from PCP_APONTAMENTO_DET D join PCP_APONTAMENTO A on "
+                                             "A.AUTOINC_APONT = D.APONTAMENTO_APTDET where A.CICLOPRODUTIVO_APONT = %1 "
+                                             "and A.PROCESSO_APONT in (0, 1) order by D.AUTOINC_APTDET")
+                                  .arg(codigo));
+    }
     void Ler(TProducao* tela, const QString& leitura)
     {
         tela->EdtLeituraCodBarras->SetText(leitura);
-        tela->EdtLeituraCodBarrasEnter();
+        tela->EdtLeituraCodBarras->Enter();
+    }
+    // What the picker row at this position offers: the item and what is still to be made.
+    struct TPrevisto
+    {
+        int32_t Item = 0;
+        Currency Restante;
+    };
+    TPrevisto Previsto(TFCons_ItemApontamento* seletor, int posicao)
+    {
+        TClientDataSet& ds = seletor->CDSItensPrevistos;
+        ds.SetFiltered(false);
+        EXPECT_TRUE(ds.Locate(QStringLiteral("posicao"), Variant(posicao)));
+        return {ds.FieldByName(QStringLiteral("Item"))->AsInteger(),
+                ds.FieldByName(QStringLiteral("QtdePrevista"))->AsCurrency() -
+                    ds.FieldByName(QStringLiteral("QtdeApontada"))->AsCurrency()};
+    }
+    // Page 1: the item box opens the picker in one-item mode; the row at this position is chosen.
+    TPrevisto EscolherItem(TProducao* tela, int posicao)
+    {
+        tela->InputItemEditClick();
+        auto* seletor = Aberta<TFCons_ItemApontamento>();
+        EXPECT_NE(seletor, nullptr) << dialogos.Erros().join('\n').toStdString();
+        if (!seletor)
+            return {};
+        EXPECT_EQ(seletor->TipoDeConsultaCarregada(), TTipoDeConsulta::conUnicoItem);
+        const TPrevisto previsto = Previsto(seletor, posicao);
+        seletor->LbxItensPrevistosItemClick(seletor->LbxItensPrevistos->IndexOfTag(posicao));
+        EXPECT_EQ(Aberta<TProducao>(), tela);
+        return previsto;
+    }
+    // One item through the two-page form.
+    TPrevisto Adicionar(TProducao* tela, int posicao, const QString& quantidade, bool retrabalho = false)
+    {
+        tela->ImgBtnAddItemClick();
+        tela->BtnAddItemClick();
+        EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP1);
+        const TPrevisto previsto = EscolherItem(tela, posicao);
+        tela->InputQtdeProduzida->SetText(quantidade);
+        tela->BarraNav_CadItem1sbtnAvancarClick();
+        EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
+        tela->RbProcessoClick(retrabalho ? tela->rdRetrabalho : tela->rdProducao);
+        tela->BarraNav_CadItem2sbtnAvancarClick();
+        return previsto;
     }
 };
 
-TEST_F(TelasProducao, BarCodeReadingsRecordIncrementAndRefuse)
+TEST_F(TelasProducao, BarCodeReadingsRecordIncrementConfirmAndRefuse)
 {
     const int32_t codigo = NovoCiclo();
     TProducao* tela = AbrirProducao(codigo);
@@ -90,12 +181,14 @@ TEST_F(TelasProducao, BarCodeReadingsRecordIncrementAndRefuse)
     EXPECT_EQ(itens[0].value("PROCESSO_APONT").ToInt(), 0);
     EXPECT_EQ(itens[0].value("GRADE_APONT").ToInt(), 0);
     EXPECT_EQ(itens[0].value("SETOR_APONT").ToInt(), 1);
+    EXPECT_EQ(itens[0].value("FLUXO_APONT").ToInt(), 0);
     EXPECT_EQ(tela->LbxItensInformados->Count(), 1);
     EXPECT_TRUE(tela->EdtLeituraCodBarras->Text().isEmpty());
     EXPECT_TRUE(tela->LeituraCodBarrasAberta());
 
-    // The same item again adds to its row.
+    // The same item again adds to its row (item 123 is not planned here, so there is no limit to ask about).
     Ler(tela, QStringLiteral("BI123V0C0A0G0Q5"));
+    EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.UltimaMensagem().toStdString();
     itens = Itens(codigo);
     ASSERT_EQ(itens.size(), 1);
     EXPECT_EQ(itens[0].value("QUANTIDADE_APONT").ToCurrency(), Currency::FromInt64(15));
@@ -113,7 +206,7 @@ TEST_F(TelasProducao, BarCodeReadingsRecordIncrementAndRefuse)
     EXPECT_TRUE(dialogos.UltimaMensagem().contains(QStringLiteral("não está cadastrado"))) << dialogos.UltimaMensagem().toStdString();
     EXPECT_TRUE(dialogos.Erros().isEmpty());
     EXPECT_EQ(Itens(codigo).size(), 1);
-    EXPECT_EQ(Ciclo()->DMCadastro->CDSItensProduzidos.RecordCount(), 1);
+    EXPECT_EQ(Itens().RecordCount(), 1);
 
     // While the panel is open a tap on the list does nothing; "Voltar" closes the panel, then the screen.
     tela->LbxItensInformadosItemClick(0);
@@ -126,55 +219,112 @@ TEST_F(TelasProducao, BarCodeReadingsRecordIncrementAndRefuse)
     EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
-TEST_F(TelasProducao, ItemTypedByHandIsSavedDuplicatesRefusedAndDeleteAsks)
+TEST_F(TelasProducao, ReadingDetailsAreKeptOnlyWhereTheSectorTellsThemApart)
 {
-    const int32_t codigo = NovoCiclo();
+    // Sector 1 tells colours apart, sector 2 does not.
+    struct Caso
+    {
+        int32_t setor;
+        int cor;
+    };
+    for (const Caso caso : {Caso{1, 7}, Caso{2, 0}}) {
+        const int32_t codigo = caso.setor == 1 ? NovoCiclo() : CicloNoSetor(caso.setor);
+        TProducao* tela = AbrirProducao(codigo);
+        ASSERT_NE(tela, nullptr);
+        dialogos.Limpar();
+        Ler(tela, QStringLiteral("BI123V0C7A0G0Q4"));
+        EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+        const auto itens = Itens(codigo);
+        ASSERT_EQ(itens.size(), 1) << "sector " << caso.setor;
+        EXPECT_EQ(itens[0].value("COR_APONT").ToInt(), caso.cor) << "sector " << caso.setor;
+        EXPECT_EQ(itens[0].value("SETOR_APONT").ToInt(), caso.setor);
+        tela->BarraNav_ItensInformadossbtnVoltarClick();
+    }
+}
+
+TEST_F(TelasProducao, OneItemThroughThePickerSavedEditedRefusedAsDuplicateAndDeleted)
+{
+    const int32_t codigo = CicloComPrevistos();
     TProducao* tela = AbrirProducao(codigo);
     ASSERT_NE(tela, nullptr);
-    auto adicionar = [&](const QString& item, const QString& quantidade, bool retrabalho) {
-        tela->ImgBtnAddItemClick();
-        tela->BtnAddItemClick();
-        EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP1);
-        tela->InputItem->SetText(item);
-        tela->InputQtdeProduzida->SetText(quantidade);
-        tela->BarraNav_CadItem1sbtnAvancarClick();
-        EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
-        tela->RbProcessoClick(retrabalho ? tela->rdRetrabalho : tela->rdProducao);
-        tela->BarraNav_CadItem2sbtnAvancarClick();
-        EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabListaItensInformados);
-    };
 
     // No item: refused on page 1.
     tela->ImgBtnAddItemClick();
     tela->BtnAddItemClick();
+    EXPECT_EQ(tela->InputItem->Text(), QStringLiteral("[0] INDEFINIDO"));
+    EXPECT_EQ(tela->LblCadCor->Text(), QStringLiteral("[0] INDEFINIDA"));
     tela->BarraNav_CadItem1sbtnAvancarClick();
     EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Um item deve ser informado antes de continuar"));
     EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP1);
+
+    // The planned-quantity fill: an untouched quantity takes what is still to be made; a typed one
+    // stays unless the setting says to fill it anyway.
+    struct Caso
+    {
+        const char* digitada;
+        bool preencher;
+        bool trocada;
+    };
+    for (const Caso caso : {Caso{"0", false, true}, Caso{"5", false, false}, Caso{"5", true, true}}) {
+        ConfigApp()->SetPreencheQtdePrevAoAltItem(caso.preencher);
+        tela->InputQtdeProduzida->SetText(QString::fromLatin1(caso.digitada));
+        const TPrevisto previsto = EscolherItem(tela, 1);
+        EXPECT_EQ(tela->InputQtdeProduzida->Text(),
+                  caso.trocada ? previsto.Restante.ToString() : QString::fromLatin1(caso.digitada))
+            << caso.digitada << " " << caso.preencher;
+        EXPECT_TRUE(tela->InputItem->Text().startsWith(QStringLiteral("[") + QString::number(previsto.Item) + "] "));
+    }
+    ConfigApp()->SetPreencheQtdePrevAoAltItem(false);
     tela->BarraNav_CadItem1sbtnVoltarClick();
     EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabListaItensInformados);
+    EXPECT_EQ(Itens().RecordCount(), 0);
 
     dialogos.Limpar();
-    adicionar(QStringLiteral("124"), QStringLiteral("4"), false);
+    const TPrevisto previsto = Adicionar(tela, 0, QStringLiteral("4"));
     EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.UltimaMensagem().toStdString();
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabListaItensInformados);
     auto itens = Itens(codigo);
     ASSERT_EQ(itens.size(), 1);
-    EXPECT_EQ(itens[0].value("ITEM_APONT").ToInt(), 124);
+    EXPECT_EQ(itens[0].value("ITEM_APONT").ToInt(), previsto.Item);
     EXPECT_EQ(itens[0].value("QUANTIDADE_APONT").ToCurrency(), Currency::FromInt64(4));
     EXPECT_EQ(itens[0].value("PROCESSO_APONT").ToInt(), 0);
     EXPECT_EQ(itens[0].value("CICLOPRODUTIVO_APONT").ToInt(), codigo);
     EXPECT_FALSE(itens[0].value("DATA_APONT").IsNull());
+    const int variacao = itens[0].value("VARIACAO_APONT").ToInt();
+    const int cor = itens[0].value("COR_APONT").ToInt();
+
+    // Editing keeps the row's item, details and quantity in the form.
+    tela->LbxItensInformadosItemClick(0);
+    ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabInformacoes);
+    EXPECT_EQ(tela->LblInfoQtdeNCs->Text(), QStringLiteral("0"));
+    EXPECT_FALSE(tela->BtnInfoVisualizarNCs->Visible());
+    EXPECT_EQ(tela->LblInfoTempoTotal->Text(), QStringLiteral("---"));
+    EXPECT_TRUE(tela->LblInfoProducaoPrevista->Text().endsWith(QStringLiteral(" p/hora")));
+    tela->ImgBtnEditarClick();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP1);
+    EXPECT_TRUE(tela->InputItem->Text().startsWith(QStringLiteral("[") + QString::number(previsto.Item) + "] "));
+    EXPECT_TRUE(tela->LblCadVariacao->Text().startsWith(QStringLiteral("[") + QString::number(variacao) + "] "));
+    EXPECT_TRUE(tela->LblCadCor->Text().startsWith(QStringLiteral("[") + QString::number(cor) + "] "));
+    EXPECT_EQ(tela->InputQtdeProduzida->Text(), QStringLiteral("4"));
+    tela->InputQtdeProduzida->SetText(QStringLiteral("6"));
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    itens = Itens(codigo);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].value("QUANTIDADE_APONT").ToCurrency(), Currency::FromInt64(6));
+    EXPECT_EQ(itens[0].value("COR_APONT").ToInt(), cor);
 
     // The same item and details for production again: refused, the row discarded.
-    adicionar(QStringLiteral("124"), QStringLiteral("2"), false);
+    Adicionar(tela, 0, QStringLiteral("2"));
     EXPECT_EQ(dialogos.UltimaMensagem(),
               QStringLiteral("Este item/detalhamento já foi associado a este processo neste ciclo produtivo."));
     EXPECT_EQ(Itens(codigo).size(), 1);
-    EXPECT_EQ(Ciclo()->DMCadastro->CDSItensProduzidos.RecordCount(), 1);
+    EXPECT_EQ(Itens().RecordCount(), 1);
 
     // As rework it is another process and is kept.
     dialogos.Limpar();
-    adicionar(QStringLiteral("124"), QStringLiteral("2"), true);
+    Adicionar(tela, 0, QStringLiteral("2"), true);
     EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.UltimaMensagem().toStdString();
     itens = Itens(codigo);
     ASSERT_EQ(itens.size(), 2);
@@ -184,8 +334,6 @@ TEST_F(TelasProducao, ItemTypedByHandIsSavedDuplicatesRefusedAndDeleteAsks)
     // Delete: asks first; "no" keeps the row.
     tela->LbxItensInformadosItemClick(0);
     ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabInformacoes);
-    const QString item = tela->LblInfoItem->Text();
-    EXPECT_TRUE(item.startsWith(QStringLiteral("[124] "))) << item.toStdString();
     dialogos.Responder(mrNo);
     tela->ImgBtnApagarClick();
     EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deseja excluir o item da lista de itens produzidos?"));
@@ -195,6 +343,126 @@ TEST_F(TelasProducao, ItemTypedByHandIsSavedDuplicatesRefusedAndDeleteAsks)
     EXPECT_EQ(tela->LbxItensInformados->Count(), 1);
     EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabListaItensInformados);
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+TEST_F(TelasProducao, SeveralItemsMergeIntoTheirRowAndTakeKeysGoingDown)
+{
+    const int32_t codigo = CicloComPrevistos();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    const TPrevisto primeiro = Adicionar(tela, 0, QStringLiteral("3"));
+    ASSERT_EQ(Itens(codigo).size(), 1);
+
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddVariosItensClick();
+    auto* seletor = Aberta<TFCons_ItemApontamento>();
+    ASSERT_NE(seletor, nullptr);
+    EXPECT_EQ(seletor->TipoDeConsultaCarregada(), TTipoDeConsulta::conVariosItens);
+    ASSERT_GE(seletor->LbxItensPrevistos->Count(), 3);
+    QList<TPrevisto> marcados;
+    for (int posicao = 0; posicao < 3; ++posicao) {
+        marcados << Previsto(seletor, posicao);
+        seletor->LbxItensPrevistosItemClick(seletor->LbxItensPrevistos->IndexOfTag(posicao));
+    }
+    seletor->BtnAplicarClick();
+    EXPECT_EQ(Aberta<TProducao>(), tela);
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+
+    const auto itens = Itens(codigo);
+    ASSERT_EQ(itens.size(), 3);
+    // The listed item got what was still to be made added to its row: 3 + (planned - 3 logged).
+    EXPECT_EQ(itens[0].value("ITEM_APONT").ToInt(), primeiro.Item);
+    EXPECT_EQ(itens[0].value("QUANTIDADE_APONT").ToCurrency(), Currency::FromInt64(3) + marcados[0].Restante);
+    // The new rows: the second picked item took a higher key than the third.
+    const auto linha = [&](int32_t item) {
+        for (const auto& r : itens)
+            if (r.value("ITEM_APONT").ToInt() == item && r.value("AUTOINC_APONT").ToInt() != itens[0].value("AUTOINC_APONT").ToInt())
+                return r;
+        return TestRow();
+    };
+    const TestRow segundo = linha(marcados[1].Item);
+    const TestRow terceiro = linha(marcados[2].Item);
+    EXPECT_EQ(segundo.value("QUANTIDADE_APONT").ToCurrency(), marcados[1].Restante);
+    EXPECT_EQ(terceiro.value("QUANTIDADE_APONT").ToCurrency(), marcados[2].Restante);
+    EXPECT_GT(segundo.value("AUTOINC_APONT").ToInt(), terceiro.value("AUTOINC_APONT").ToInt());
+    EXPECT_EQ(segundo.value("GRADE_APONT").ToInt(), 0);
+    EXPECT_TRUE(segundo.value("OBSERVACAO_APONT").IsNull());
+    EXPECT_EQ(tela->LbxItensInformados->Count(), 3);
+
+    // The merged row now holds all that was planned: one more by bar code asks first; "no" records nothing.
+    const TestRow& cheia = itens[0];
+    const auto flags = servidor->Rows(QStringLiteral("select * from SETOR where CODIGO_SETOR = ") +
+                                      QString::number(cheia.value("SETOR_APONT").ToInt()));
+    ASSERT_EQ(flags.size(), 1);
+    for (const char* detalhe : {"VARIACAO", "COR", "ACABAMENTO"})
+        ASSERT_TRUE(cheia.value(QString::fromLatin1(detalhe) + "_APONT").ToInt() == 0 ||
+                    flags[0].value(QStringLiteral("DIFERENCIA") + detalhe + "_SETOR").ToString() == "S")
+            << detalhe << ": the reading would not name the row in this sector";
+    const QString leitura = QStringLiteral("BI%1V%2C%3A%4G0Q1")
+                                .arg(cheia.value("ITEM_APONT").ToInt())
+                                .arg(cheia.value("VARIACAO_APONT").ToInt())
+                                .arg(cheia.value("COR_APONT").ToInt())
+                                .arg(cheia.value("ACABAMENTO_APONT").ToInt());
+    const QString acima = QStringLiteral("A quantidade apontada desse item será maior que a quantidade prevista. \r"
+                                         "Deseja apontar esse item?");
+    const Currency antes = cheia.value("QUANTIDADE_APONT").ToCurrency();
+    dialogos.Limpar();
+    dialogos.Responder(mrNo);
+    Ler(tela, leitura);
+    EXPECT_EQ(dialogos.UltimaMensagem(), acima);
+    EXPECT_EQ(Itens(codigo)[0].value("QUANTIDADE_APONT").ToCurrency(), antes);
+    Ler(tela, leitura);
+    EXPECT_EQ(Itens(codigo)[0].value("QUANTIDADE_APONT").ToCurrency(), antes + Currency::FromInt64(1));
+    EXPECT_EQ(Itens(codigo).size(), 3);
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+TEST_F(TelasProducao, SearchFiltersByItemCodeOrDescriptionWord)
+{
+    const int32_t codigo = NovoCiclo();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    // Item 11 is a "PE DE MESA", 12 an "ASSENTO"; 124 starts with 12 but is another item.
+    for (const char* leitura : {"BI11V0C0A0G0Q1", "BI12V0C0A0G0Q1", "BI124V0C0A0G0Q1"})
+        Ler(tela, QString::fromLatin1(leitura));
+    ASSERT_EQ(Itens(codigo).size(), 3);
+    struct Caso
+    {
+        const char* texto;
+        QList<int> itens;
+    };
+    for (const Caso& caso : {Caso{"12", {12}}, Caso{"mesa", {11}}, Caso{"", {11, 12, 124}}, Caso{"o'", {}}}) {
+        tela->EdtPesquisaItensProduzidos->SetText(QString::fromLatin1(caso.texto));
+        tela->EdtPesquisaItensProduzidosTyping();
+        QList<int> vistos;
+        for (int i = 0; i < tela->LbxItensInformados->Count(); ++i)
+            vistos << int(TFuncoesUI::ExtrairCod(tela->LbxItensInformados->Item(i).Elemento("item")));
+        std::sort(vistos.begin(), vistos.end());
+        EXPECT_EQ(vistos, caso.itens) << caso.texto;
+    }
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
+TEST_F(TelasProducao, AServerRefusalDiscardsTheRowAndKeepsPageTwo)
+{
+    const int32_t codigo = CicloComPrevistos();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddItemClick();
+    EscolherItem(tela, 0);
+    tela->InputQtdeProduzida->SetText(QStringLiteral("3"));
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    // Longer than the database's observation column: the server refuses the row.
+    tela->memoObs->SetText(QString(1001, QLatin1Char('x')));
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_TRUE(dialogos.Erros()[0].startsWith(QStringLiteral("Erro na tentativa de gravar o item"))) << dialogos.Erros()[0].toStdString();
+    EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
+    EXPECT_EQ(Itens().RecordCount(), 0);
+    EXPECT_TRUE(Itens(codigo).isEmpty());
     EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
@@ -213,6 +481,137 @@ TEST_F(TelasProducao, AReadingIntoAFinishedCycleGetsItsApportionedTime)
     ASSERT_EQ(itens.size(), 1);
     // The only item takes the whole producing time: 9 h less the 30 min interruption.
     EXPECT_EQ(Hms(itens[0].value("TEMPOTOTAL_APONT")), QStringLiteral("08:30:00"));
+}
+
+TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAnAction)
+{
+    const int32_t codigo = CicloComPrevistos();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddItemClick();
+    EscolherItem(tela, 0);
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
+    EXPECT_EQ(tela->InputNaoConformidades->Text(), QStringLiteral("Nenhuma não conformidade informada"));
+    EXPECT_EQ(tela->InputNaoConformidades->Color(), QStringLiteral("#ffff0000"));
+
+    // From the item form: saved with the item.
+    tela->InputNaoConformidadesEditClick();
+    auto* nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_FALSE(nc->GravarDireto());
+    EXPECT_EQ(nc->LblTitulo->Text(), QStringLiteral("Não Conformidades"));
+    EXPECT_TRUE(nc->LblInformacao->Text().startsWith(QStringLiteral("Item : "))) << nc->LblInformacao->Text().toStdString();
+    EXPECT_TRUE(nc->lbxNaoConformidades->Vazio());
+
+    // "Voltar" on page 1 of a new one leaves no row behind.
+    nc->btnInformarNaoConformidadeClick();
+    ASSERT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabcadParte1);
+    EXPECT_EQ(nc->LblTitulo->Text(), QStringLiteral("Cadastro de Não Conformidades"));
+    nc->BarraNavegacaoInferior1sbtnVoltarClick();
+    EXPECT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabListNCInformadas);
+    EXPECT_EQ(Ciclo()->DMCadastro->CDSNaoConformidades.RecordCount(), 0);
+
+    nc->btnInformarNaoConformidadeClick();
+    EXPECT_EQ(nc->EdtMotivo->Text(), QStringLiteral("[0] INDEFINIDO"));
+    EXPECT_TRUE(nc->rdRetrabalhar->IsChecked());
+    auto digitar = [&](TEditModel* campo, const QString& texto) {
+        nc->EventoGenericoEditEnter(campo);
+        campo->SetText(texto);
+        campo->Exit();
+    };
+    dialogos.Limpar();
+    digitar(nc->EdtMotivo, QStringLiteral("999"));
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Não foi encontrado um motivo com o código 999"));
+    EXPECT_EQ(nc->EdtMotivo->Text(), QStringLiteral("[0] INDEFINIDO"));
+    digitar(nc->EdtMotivo, QStringLiteral("3x"));
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O campo deve possuir apenas números"));
+    digitar(nc->EdtMotivo, QStringLiteral("31"));
+    EXPECT_TRUE(nc->EdtMotivo->Text().startsWith(QStringLiteral("[31] "))) << nc->EdtMotivo->Text().toStdString();
+    // The sector warning: another sector shows it, the cycle's own hides it.
+    const int setor = Ciclo()->DMCadastro->CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger();
+    digitar(nc->EdtSetor, QString::number(setor == 1 ? 2 : 1));
+    EXPECT_TRUE(nc->LblMsgSetor->Visible());
+    digitar(nc->EdtSetor, QString::number(setor));
+    EXPECT_FALSE(nc->LblMsgSetor->Visible());
+    EXPECT_TRUE(nc->EdtSetor->Text().startsWith(QStringLiteral("[") + QString::number(setor) + "] "));
+    nc->BarraNavegacaoInferior1sbtnAvancarClick();
+    ASSERT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
+    nc->EdtQuantidade->SetText(QStringLiteral("abc"));
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Quantidade inválida."));
+    EXPECT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
+    nc->EdtQuantidade->SetText(QStringLiteral("2,5"));
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabListNCInformadas);
+    ASSERT_EQ(nc->lbxNaoConformidades->Count(), 1);
+    EXPECT_EQ(nc->lbxNaoConformidades->Item(0).Elemento("acao"), QStringLiteral("Retrabalhar"));
+    EXPECT_TRUE(NaoConformidades(codigo).isEmpty());
+
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+    EXPECT_EQ(tela->InputNaoConformidades->Text(), QStringLiteral("1 não conformidade informada"));
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    auto ncs = NaoConformidades(codigo);
+    ASSERT_EQ(ncs.size(), 1);
+    EXPECT_EQ(ncs[0].value("TIPO_APTDET").ToInt(), 0);
+    EXPECT_EQ(ncs[0].value("MOTIVO_FALHA_APTDET").ToInt(), 31);
+    EXPECT_EQ(ncs[0].value("SETOR_OCOR_APTDET").ToInt(), setor);
+    EXPECT_EQ(ncs[0].value("QUANTIDADE_APTDET").ToCurrency(), Currency::Parse(QStringLiteral("2,5")));
+
+    // From the details page: each one goes to the server at once.
+    tela->LbxItensInformadosItemClick(0);
+    EXPECT_EQ(tela->LblInfoQtdeNCs->Text(), QStringLiteral("1"));
+    ASSERT_TRUE(tela->BtnInfoVisualizarNCs->Visible());
+    tela->BtnInfoVisualizarNCsClick();
+    nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    EXPECT_TRUE(nc->GravarDireto());
+    nc->lbxNaoConformidadesItemClick(0);
+    ASSERT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabInformacoes);
+    EXPECT_EQ(nc->LblInfoAcao->Text(), QStringLiteral("[0] Retrabalhar"));
+    EXPECT_EQ(nc->LblInfoQtde->Text(), QStringLiteral("2,5"));
+    EXPECT_TRUE(nc->LblInfoMotivo->Text().startsWith(QStringLiteral("[31] ")));
+    nc->BarraNav_InfoNaoConfsbtnVoltarClick();
+
+    nc->btnInformarNaoConformidadeClick();
+    nc->RbAcaoClick(nc->rdRefugar);
+    nc->BarraNavegacaoInferior1sbtnAvancarClick();
+    nc->EdtQuantidade->SetText(QStringLiteral("1"));
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    ncs = NaoConformidades(codigo);
+    ASSERT_EQ(ncs.size(), 2);
+    EXPECT_EQ(ncs[1].value("TIPO_APTDET").ToInt(), 2);
+    EXPECT_EQ(ncs[1].value("MOTIVO_FALHA_APTDET").ToInt(), 0);
+    ASSERT_EQ(nc->lbxNaoConformidades->Count(), 2);
+    EXPECT_EQ(nc->lbxNaoConformidades->Item(1).Elemento("acao"), QStringLiteral("Refulgar"));
+
+    // Without an action it is refused: stored so, the server would never list it again.
+    nc->btnInformarNaoConformidadeClick();
+    nc->RbAcaoClick(nullptr);
+    nc->BarraNavegacaoInferior1sbtnAvancarClick();
+    nc->EdtQuantidade->SetText(QStringLiteral("1"));
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(),
+              QStringLiteral("Informe a ação da não conformidade: Retrabalhar, Reaproveitar ou Refugar."));
+    EXPECT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
+    EXPECT_EQ(NaoConformidades(codigo).size(), 2);
+    nc->BarraNavegacaoInferior2sbtnVoltarClick();
+    nc->BarraNavegacaoInferior1sbtnVoltarClick();
+    EXPECT_EQ(Ciclo()->DMCadastro->CDSNaoConformidades.RecordCount(), 2);
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+    EXPECT_EQ(tela->LblInfoQtdeNCs->Text(), QStringLiteral("2"));
+
+    // A fresh load of the cycle shows both.
+    TDM dm;
+    ASSERT_TRUE(dm.AbrirRegistro(codigo));
+    EXPECT_EQ(dm.CDSNaoConformidades.RecordCount(), 2);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
 } // namespace

@@ -1,0 +1,217 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Varizo
+import Varizo.Screens
+
+// The non-conformities of one produced item: list, details and the two-page form.
+ScreenLayout {
+    id: tela
+    required property TFCicloProdutivo_NaoConformidade screen
+    objectName: "TFCicloProdutivo_NaoConformidade"
+
+    component Linha: RowLayout {
+        property string legenda
+        property QtObject rotulo
+        Layout.fillWidth: true
+        visible: rotulo.visible
+        Text { text: parent.legenda; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.preferredWidth: 150 }
+        Text { objectName: parent.rotulo.objectName; text: parent.rotulo.text; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.texto; Layout.fillWidth: true; elide: Text.ElideRight }
+    }
+    component Painel: Rectangle {
+        property string titulo
+        default property alias conteudo: colunaPainel.data
+        Layout.fillWidth: true
+        Layout.leftMargin: Tema.margem
+        Layout.rightMargin: Tema.margem
+        implicitHeight: colunaPainel.implicitHeight + 24
+        radius: Tema.raio
+        color: Tema.branco
+        border.color: Tema.cinzaClaro
+        ColumnLayout {
+            id: colunaPainel
+            x: 12
+            y: 12
+            width: parent.width - 24
+            Text { text: parent.parent.titulo; Accessible.name: text; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
+        }
+    }
+    component CampoCodigo: RowLayout {
+        id: campoCodigo
+        property QtObject modelo
+        property QtObject rotulo
+        property string acaoBusca: "Pesquisar"
+        signal buscar()
+        Layout.fillWidth: true
+        Layout.leftMargin: Tema.margem
+        Layout.rightMargin: Tema.margem
+        EditField {
+            modelo: campoCodigo.modelo
+            Accessible.name: campoCodigo.rotulo.text
+            Layout.fillWidth: true
+            onActiveFocusChanged: if (activeFocus) tela.screen.EventoGenericoEditEnter(campoCodigo.modelo)
+            Keys.onReturnPressed: tela.screen.EventoGenericoEditKeyDown(campoCodigo.modelo)
+        }
+        BotaoIcone { objectName: campoCodigo.modelo.objectName + "Busca"; acao: "Pesquisar"; icone: "\u2315"; corIcone: Tema.texto; onClicked: campoCodigo.buscar() }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        BarraSuperior {
+            Layout.fillWidth: true
+            color: "#FFBABA36"
+            comVoltar: false
+            titulo: tela.screen.LblTitulo.text
+            subtitulo: tela.screen.LblInformacao.text
+        }
+        StackLayout {
+            objectName: "TabControl"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tela.screen.TabControl.tabIndex
+
+            ColumnLayout {
+                objectName: "TabListNCInformadas"
+                spacing: 8
+                TouchButton {
+                    objectName: "btnInformarNaoConformidade"
+                    text: "Informar não conformidade"
+                    Accessible.name: text
+                    Layout.fillWidth: true
+                    Layout.margins: Tema.margem
+                    onClicked: tela.screen.btnInformarNaoConformidadeClick()
+                }
+                Text { text: "NÃO CONFORMIDADES INFORMADAS"; Accessible.name: text; font.pixelSize: Tema.fontePequena; font.bold: true; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem }
+                ListView {
+                    objectName: "lbxNaoConformidades"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 8
+                    model: tela.screen.lbxNaoConformidades
+                    delegate: ItemDelegate {
+                        id: nc
+                        required property int index
+                        required property var dados
+                        objectName: "ListboxItemStyle_NC"
+                        width: ListView.view.width - 2 * Tema.margem
+                        x: Tema.margem
+                        height: 88
+                        Accessible.name: dados.motivo
+                        onClicked: tela.screen.lbxNaoConformidadesItemClick(index)
+                        background: Rectangle { radius: Tema.raio; color: nc.down ? Tema.cinzaClaro : Tema.branco; border.color: Tema.cinzaClaro }
+                        contentItem: RowLayout {
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                Text { text: nc.dados.motivo; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto; elide: Text.ElideRight; Layout.fillWidth: true }
+                                Text { text: nc.dados.acao; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                            }
+                            Text { text: nc.dados.quantidade; font.pixelSize: Tema.fonteGrande; font.bold: true; color: "#FFBABA36" }
+                        }
+                    }
+                    Column {
+                        objectName: "LayoutSemExibicao"
+                        anchors.centerIn: parent
+                        visible: tela.screen.lbxNaoConformidades.vazio
+                        spacing: 12
+                        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: 56; color: Tema.cinza }
+                        Text { text: "Nenhum item para ser exibido"; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.textoSecundario }
+                    }
+                }
+                BarraNav { objectName: "BarraNav_ListaNCs"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNav_ListaNCsbtnVoltarClick() }
+            }
+
+            ColumnLayout {
+                objectName: "TabInformacoes"
+                spacing: 12
+                Item { Layout.preferredHeight: 4 }
+                Painel {
+                    titulo: "Informações do item"
+                    Linha { legenda: "Item"; rotulo: tela.screen.LblInfoItem }
+                    Linha { legenda: "Variação"; rotulo: tela.screen.LblInfoVariacao }
+                    Linha { legenda: "Cor"; rotulo: tela.screen.LblInfoCor }
+                    Linha { legenda: "Acabamento"; rotulo: tela.screen.LblInfoAcabamento }
+                    Linha { legenda: "Setor de fluxo normal"; rotulo: tela.screen.LblInfoSetorNormal }
+                }
+                Painel {
+                    titulo: "Informações da não conformidade"
+                    Linha { legenda: "Ação"; rotulo: tela.screen.LblInfoAcao }
+                    Linha { legenda: "Qtde"; rotulo: tela.screen.LblInfoQtde }
+                    Linha { legenda: "Custo unitário"; rotulo: tela.screen.LblInfoCusto }
+                    Linha { legenda: "Motivo"; rotulo: tela.screen.LblInfoMotivo }
+                    Linha { legenda: "Setor"; rotulo: tela.screen.LblInfoSetor }
+                    Linha { legenda: "Obs"; rotulo: tela.screen.LblInfoObs }
+                }
+                Item { Layout.fillHeight: true }
+                BarraNav {
+                    objectName: "BarraNav_InfoNaoConf"
+                    Layout.fillWidth: true
+                    textoDireita: "Editar"
+                    onEsquerda: tela.screen.BarraNav_InfoNaoConfsbtnVoltarClick()
+                    onDireita: tela.screen.BarraNav_InfoNaoConfsbtnAvancarClick()
+                }
+            }
+
+            ColumnLayout {
+                objectName: "TabcadParte1"
+                spacing: 8
+                Item { Layout.preferredHeight: 4 }
+                Text { objectName: "LblMotivo"; text: tela.screen.LblMotivo.text; Accessible.name: text; color: tela.screen.LblMotivo.color; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
+                CampoCodigo { modelo: tela.screen.EdtMotivo; rotulo: tela.screen.LblMotivo; onBuscar: tela.screen.BtnEditMotivoClick() }
+                Text { objectName: "LblSetor"; text: tela.screen.LblSetor.text; Accessible.name: text; color: tela.screen.LblSetor.color; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
+                CampoCodigo { modelo: tela.screen.EdtSetor; rotulo: tela.screen.LblSetor; onBuscar: tela.screen.BtnEditSetorClick() }
+                Text { objectName: "LblMsgSetor"; visible: tela.screen.LblMsgSetor.visible; text: tela.screen.LblMsgSetor.text; Accessible.name: text; color: Tema.laranja; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
+                Text { text: "Ação"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem; Layout.topMargin: 8 }
+                Repeater {
+                    model: [tela.screen.rdRetrabalhar, tela.screen.rdReaproveitar, tela.screen.rdRefugar]
+                    delegate: RadioButton {
+                        required property QtObject modelData
+                        objectName: modelData.objectName
+                        text: modelData.text
+                        Accessible.name: text
+                        checked: modelData.checked
+                        implicitHeight: Tema.alturaToque
+                        font.pixelSize: Tema.fonteNormal
+                        Layout.leftMargin: Tema.margem
+                        onClicked: tela.screen.RbAcaoClick(modelData)
+                    }
+                }
+                Item { Layout.fillHeight: true }
+                BarraNav {
+                    objectName: "BarraNavegacaoInferior1"
+                    Layout.fillWidth: true
+                    textoDireita: "Avançar"
+                    onEsquerda: tela.screen.BarraNavegacaoInferior1sbtnVoltarClick()
+                    onDireita: tela.screen.BarraNavegacaoInferior1sbtnAvancarClick()
+                }
+            }
+
+            ColumnLayout {
+                objectName: "TabCadParte2"
+                spacing: 8
+                Item { Layout.preferredHeight: 4 }
+                Text { text: "Quantidade"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem }
+                EditField {
+                    modelo: tela.screen.EdtQuantidade
+                    Accessible.name: "Quantidade"
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    Layout.fillWidth: true
+                    Layout.leftMargin: Tema.margem
+                    Layout.rightMargin: Tema.margem
+                    Keys.onReturnPressed: tela.screen.EventoGenericoEditKeyDown(tela.screen.EdtQuantidade)
+                }
+                Text { text: "Observações"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem }
+                EditField { modelo: tela.screen.MemoObs; Accessible.name: "Observações"; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
+                Item { Layout.fillHeight: true }
+                BarraNav {
+                    objectName: "BarraNavegacaoInferior2"
+                    Layout.fillWidth: true
+                    textoDireita: "Gravar"
+                    onEsquerda: tela.screen.BarraNavegacaoInferior2sbtnVoltarClick()
+                    onDireita: tela.screen.BarraNavegacaoInferior2sbtnAvancarClick()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import Varizo
+import QtQuick.Controls.Basic
+
+// The bar-code field bound to a TCampoLeitura: every key goes to the model, which closes a reading
+// on Enter and queues it, so scanner bursts typed back to back are neither split nor merged.
+TextField {
+    id: campo
+    required property QtObject modelo
+    // While its panel is open the field keeps the focus, so a tap elsewhere does not send the next
+    // scan into another control.
+    property bool segurarFoco: false
+    objectName: modelo.objectName
+    text: modelo.text
+    placeholderText: modelo.prompt
+    visible: modelo.visible
+    enabled: modelo.enabled
+    inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
+    implicitHeight: Tema.alturaCampo
+    font.pixelSize: Tema.fonteNormal
+    Accessible.name: modelo.prompt
+    onTextChanged: cursorPosition = text.length
+    onActiveFocusChanged: if (!activeFocus && segurarFoco && visible) Qt.callLater(() => { if (segurarFoco && visible) forceActiveFocus() })
+    onSegurarFocoChanged: if (segurarFoco && visible) forceActiveFocus()
+    // Composed text from an on-screen keyboard arrives as a whole, not as keys.
+    onTextEdited: if (text !== modelo.text) modelo.Substituir(text)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            modelo.Enter()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Backspace) {
+            modelo.Apagar()
+            event.accepted = true
+        } else if (event.text.length > 0 && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+            modelo.Tecla(event.text)
+            event.accepted = true
+        }
+    }
+    Connections {
+        target: campo.modelo
+        function onFocusRequested() { campo.forceActiveFocus() }
+    }
+    background: Rectangle {
+        radius: 4
+        color: campo.modelo.retido ? Tema.cinzaClaro : Tema.branco
+        border.width: campo.activeFocus ? 2 : 1
+        border.color: campo.modelo.retido ? Tema.vermelhoErro : campo.activeFocus ? Tema.verdeAplicativo : Tema.cinza
+    }
+}
