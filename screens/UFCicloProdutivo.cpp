@@ -5,6 +5,7 @@
 #include "UFCicloProdutivo_Ajuste.h"
 #include "UFCicloProdutivo_Interrupcao.h"
 #include "UFCicloProdutivo_Producao.h"
+#include "UFHistorico.h"
 #include "UDMPrincipal.h"
 #include "UHome.h"
 #include "UPaiPrincipal.h"
@@ -581,6 +582,13 @@ void TFCicloProdutivo::BtnFinalizarCiclo_AjusteClick()
 void TFCicloProdutivo::BarraNavEdicaosbtnVoltarClick()
 {
     Evento([this] { Principal().FecharForm(this, true); });
+}
+
+void TFCicloProdutivo::BtnHistorico_EdicaoClick()
+{
+    Evento([this] {
+        TFHistorico::Abrir(*this, DMCadastro->CDSCadastro.FieldByName(QStringLiteral("CODIGO_CICLOPCP"))->Value().ToInt());
+    });
 }
 
 void TFCicloProdutivo::HardwareBackButtonTap()

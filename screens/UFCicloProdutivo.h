@@ -224,6 +224,8 @@ public:
     Q_INVOKABLE void BtnInterrupcao_AjusteClick();
     Q_INVOKABLE void BtnFinalizarCiclo_AjusteClick();
     Q_INVOKABLE void BarraNavEdicaosbtnVoltarClick();
+    // Who changed what in this cycle (the history page).
+    Q_INVOKABLE void BtnHistorico_EdicaoClick();
     void HardwareBackButtonTap() override;
 
     // Owned by the screen (created in FormCreate); lent to the sub-screens.

@@ -92,6 +92,20 @@ TEST_F(Historico, ACyclesChangesNewestFirstAndOneRecordsAlone)
     EXPECT_LT(doRegistro.size(), cabecalhos.size());
 }
 
+TEST_F(Historico, TheFinishedCyclesEditionPageOpensIt)
+{
+    const int32_t codigo = CicloFinalizado();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ASSERT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiEdicao);
+    ciclo->BtnHistorico_EdicaoClick();
+    auto* tela = Aberta<TFHistorico>();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(tela->LblTitulo->Text(), QStringLiteral("Histórico do ciclo %1").arg(codigo));
+    EXPECT_GT(tela->LbxHistorico->Count(), 0);
+    tela->BtnVoltarClick();
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
+}
+
 TEST_F(Historico, ACycleNobodyChangedSaysSo)
 {
     // The demo's cycles were made, not changed: they have no trail.
