@@ -1,5 +1,8 @@
 #include "Aplicacao.h"
 
+#include "AppFolders.h"
+#include "AutoTeste.h"
+
 #include "CamadaDialogos.h"
 #include "ClassCaixasDeDialogos.h"
 #include "HospedeiroViewsQml.h"
@@ -9,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -31,6 +35,11 @@ int ExecutarAplicacao(const TOpcoesAplicacao& opcoes)
     TCaixasDeDialogo::SetServico(&dialogos);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+    // The self-test keeps its local database in a folder of its own, gone when it ends.
+    QTemporaryDir pastaAutoTeste;
+    if (opcoes.AutoTeste)
+        AppFolders::SetExecutableFolder(pastaAutoTeste.path());
 
     std::unique_ptr<TFPrincipal> principal;
     try {
@@ -68,10 +77,16 @@ int ExecutarAplicacao(const TOpcoesAplicacao& opcoes)
         if (dialogos.Visivel())
             janela->show();
     });
-    principal->FormShow();
-    janela->show();
-    janela->requestActivate();
-    const int rc = QGuiApplication::exec();
+    int rc = 0;
+    if (opcoes.AutoTeste) {
+        janela->show();
+        rc = ExecutarAutoTeste(*principal, *hospedeiro, engine, *janela);
+    } else {
+        principal->FormShow();
+        janela->show();
+        janela->requestActivate();
+        rc = QGuiApplication::exec();
+    }
 
     // Views go before the screens they show, and the screens before the modules.
     principal->SetHospedeiroViews(nullptr);

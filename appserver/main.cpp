@@ -147,7 +147,6 @@ int main(int argc, char** argv)
         if (parser.isSet("config"))
             TChavesCompartilhadas::Carregar(parser.value("config"));
         (void)TChavesCompartilhadas::Get();
-        EnsurePacketCodec();
 
         DatabaseSettings dbSettings;
         dbSettings.Path = DatabasePath(parser.value("database"));

@@ -34,6 +34,9 @@ if(NOT TARGET varizo_httplib)
   target_link_libraries(varizo_httplib INTERFACE cpp-httplib OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 endif()
 
+# QML modules checked by qmllint; a warning in one of their views fails the test command.
+set(VARIZO_QML_LINTED Varizo Varizo.Login)
+
 # varizo_add_qml_library(<name> URI <uri> SOURCES ... QML_FILES ... [DEPS ...])
 # A static library of one folder that is also the QML module <uri>: its presenters (QML_ELEMENT)
 # and its views. The module lands in ${QT_QML_OUTPUT_DIRECTORY}/<uri path>, where qmllint finds it;
@@ -49,14 +52,25 @@ function(varizo_add_qml_library name)
       set_source_files_properties(${view} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
     endif()
   endforeach()
+  # A screen folder's module uses the shell's types (presenter bases, control models).
+  # Modules whose views are clean are linted (target all_qmllint, run by the test command).
+  set(lint)
+  if(NOT A_URI IN_LIST VARIZO_QML_LINTED)
+    set(lint NO_LINT)
+  endif()
+  set(dependencias DEPENDENCIES QtQuick)
+  if(NOT A_URI STREQUAL "Varizo")
+    list(APPEND dependencias Varizo)
+  endif()
   qt_add_qml_module(${name}
     URI ${A_URI}
     VERSION 1.0
+    ${dependencias}
     RESOURCE_PREFIX /qt/qml
     CLASS_NAME ${plugin_class}Plugin
     SOURCES ${A_SOURCES}
     QML_FILES ${A_QML_FILES}
-    NO_LINT)
+    ${lint})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   varizo_warnings(${name})

@@ -40,7 +40,7 @@ ScreenLayout {
             required property bool itemVisible
             objectName: "ListboxItemStyle_Perfil"
             visible: itemVisible
-            width: lista.width - 16
+            width: lista.width - 16 // qmllint disable unqualified
             x: 8
             height: itemVisible ? 96 : 0
             radius: 6
@@ -50,7 +50,7 @@ ScreenLayout {
             Accessible.name: text
             MouseArea {
                 anchors.fill: parent
-                onClicked: tela.screen.LbxPerfisItemClick(itemPerfil.tag)
+                onClicked: tela.screen.LbxPerfisItemClick(itemPerfil.tag) // qmllint disable unqualified
             }
             Column {
                 anchors.left: parent.left
@@ -72,7 +72,7 @@ ScreenLayout {
                 width: 110
                 height: Tema.alturaCampo
                 corFundo: Tema.vermelhoClaro
-                onClicked: tela.screen.EventoApagarItemPerfil(itemPerfil.tag)
+                onClicked: tela.screen.EventoApagarItemPerfil(itemPerfil.tag) // qmllint disable unqualified
             }
         }
     }

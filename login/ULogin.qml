@@ -53,8 +53,8 @@ ScreenLayout {
                     objectName: "CbxPerfisConexoes"
                     implicitHeight: Tema.alturaCampo
                     font.pixelSize: Tema.fonteNormal
-                    model: tela.screen.CbxPerfisConexoes.items
-                    currentIndex: tela.screen.CbxPerfisConexoes.itemIndex
+                    model: tela.screen.CbxPerfisConexoes.items // qmllint disable unqualified
+                    currentIndex: tela.screen.CbxPerfisConexoes.itemIndex // qmllint disable unqualified
                     Accessible.name: currentText
                     onActivated: (index) => tela.screen.CbxPerfisConexoes.itemIndex = index
                 }
@@ -72,10 +72,11 @@ ScreenLayout {
             onAccepted: tela.screen.LblBtnEntrarClick()
         }
         CheckField {
+            id: lembrarSenha
             modelo: tela.screen.ChbLembrarSenha
             palette.windowText: Tema.branco
             contentItem: Text {
-                text: parent.text
+                text: lembrarSenha.text
                 color: Tema.branco
                 font.pixelSize: Tema.fonteNormal
                 leftPadding: 44

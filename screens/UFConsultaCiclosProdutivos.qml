@@ -4,118 +4,257 @@ import QtQuick.Layouts
 import Varizo
 import Varizo.Screens
 
-// The cycle list and one cycle's summary.
+// "Ciclos Produtivos": the cycle list (TbiLista) and one cycle's summary (TbiItem).
 ScreenLayout {
     id: tela
     required property TFConsultaCiclosProdutivos screen
     objectName: "TFConsultaCiclosProdutivos"
 
-    Rectangle {
-        Layout.fillWidth: true
-        Layout.preferredHeight: 64
-        color: Tema.azul
+    // One line of a cycle item: its caption and value.
+    component Detalhe: Row {
+        property string rotulo
+        property string valor
+        spacing: 6
         Text {
-            objectName: "lblTitulo"
-            text: tela.screen.LblTitulo.text
-            Accessible.name: text
-            color: "white"
-            font.pixelSize: 24
+            text: parent.rotulo + ":"
+            color: Tema.cinzaEscuro
+            font.pixelSize: Tema.fontePequena - 2
+        }
+        Text {
+            text: parent.valor
+            color: Tema.texto
+            font.pixelSize: Tema.fontePequena - 2
             font.bold: true
-            anchors.left: parent.left
-            anchors.leftMargin: 72
-            anchors.verticalCenter: parent.verticalCenter
         }
     }
 
-    StackLayout {
-        objectName: "TabControl"
-        Layout.fillWidth: true
-        Layout.fillHeight: true
-        currentIndex: tela.screen.TabControl.tabIndex
+    // One label of the summary: caption above, value below.
+    component Informacao: Column {
+        required property string rotulo
+        required property QtObject modelo
+        objectName: modelo.objectName
+        // Both columns of the summary equally wide.
+        Layout.preferredWidth: 1
+        spacing: 2
+        Text {
+            text: parent.rotulo
+            color: Tema.cinza
+            font.pixelSize: Tema.fontePequena - 2
+        }
+        Text {
+            width: parent.width
+            text: parent.modelo.text
+            Accessible.name: text
+            color: Tema.texto
+            font.pixelSize: Tema.fonteNormal
+            elide: Text.ElideRight
+        }
+    }
 
-        Item {
-            objectName: "TbiLista"
-            ListaDataSet {
-                anchors.fill: parent
-                modelo: tela.screen.LbxCiclos
-                alturaItem: 96
-                visible: !tela.screen.LblMensagem.visible && !tela.screen.LblCarregando.visible
-                onItemClicado: (indice, tag) => tela.screen.LbxCiclosItemClick(tag)
-            }
-            Text {
-                objectName: "LblMensagem"
-                anchors.centerIn: parent
-                width: parent.width - 32
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                visible: tela.screen.LblMensagem.visible || tela.screen.LblCarregando.visible
-                text: tela.screen.LblCarregando.visible ? tela.screen.LblCarregando.text : tela.screen.LblMensagem.text
-                Accessible.name: text
-                font.pixelSize: 20
-            }
+    Item {
+        width: tela.width
+        height: tela.height
+
+        BarraSuperior {
+            id: barra
+            objectName: "ToolBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            color: Tema.azul
+            // Back is in the bottom bars: the menu button holds this corner.
+            comVoltar: false
+            titulo: tela.screen.LblTitulo.text
         }
 
-        Flickable {
-            objectName: "TbiItem"
-            contentHeight: resumo.implicitHeight + 32
-            clip: true
-            GridLayout {
-                id: resumo
-                x: 16
-                y: 16
-                width: parent.width - 32
-                columns: 2
-                rowSpacing: 8
-                Repeater {
-                    model: [
-                        ["Data de execução", tela.screen.lblInfoDataExecucao],
-                        ["Data prevista", tela.screen.lblInfoDataPrevista],
-                        ["Sequência", tela.screen.lblInfoSequencia],
-                        ["Equipe", tela.screen.lblInfoEquipe],
-                        ["Setor", tela.screen.lblInfoCodSetor],
-                        ["", tela.screen.lblInfoDescsetor],
-                        ["OP", tela.screen.lblInfoCodOP],
-                        ["", tela.screen.lblInfoDescOP],
-                        ["Lote", tela.screen.lblInfoLote],
-                        ["Referência", tela.screen.lblInfoReferencia],
-                        ["Fórmula", tela.screen.lblInfoCodFormula],
-                        ["", tela.screen.lblInfoDescFormula]
-                    ]
-                    delegate: Text {
-                        required property var modelData
-                        objectName: modelData[1].objectName
-                        Layout.fillWidth: true
-                        text: (modelData[0] === "" ? "" : modelData[0] + ": ") + modelData[1].text
-                        Accessible.name: modelData[1].text
-                        font.pixelSize: 18
+        StackLayout {
+            objectName: "TabControl"
+            anchors.top: barra.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            currentIndex: tela.screen.TabControl.tabIndex
+
+            Item {
+                objectName: "TbiLista"
+
+                ListView {
+                    id: vista
+                    objectName: "LbxCiclos_Itens"
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: barraNavLista.top
+                    visible: !tela.screen.LblMensagem.visible && !tela.screen.LblCarregando.visible
+                    clip: true
+                    model: tela.screen.LbxCiclos
+                    spacing: 8
+                    topMargin: 8
+                    bottomMargin: 8
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {}
+                    Connections {
+                        target: tela.screen.LbxCiclos
+                        function onScrollRequestChanged() { vista.positionViewAtBeginning() }
+                    }
+                    delegate: ItemDelegate {
+                        id: item
+                        required property string textoPrincipal
+                        required property var dados
+                        required property int tag
+                        required property bool carregarMais
+                        objectName: carregarMais ? "ItemCarregarMais" : "Item_" + tag
+                        x: 8
+                        width: ListView.view.width - 16
+                        height: carregarMais ? 70 : conteudo.implicitHeight + 20
+                        Accessible.name: textoPrincipal
+                        Accessible.role: Accessible.ListItem
+                        Accessible.onPressAction: clicked()
+                        onClicked: tela.screen.LbxCiclosItemClick(tag)
+                        background: Rectangle {
+                            radius: Tema.raio
+                            color: item.down ? Tema.azulPalido : Tema.branco
+                            border.color: Tema.cinzaClaro
+                        }
+                        contentItem: Item {
+                            Text {
+                                anchors.centerIn: parent
+                                visible: item.carregarMais
+                                text: item.textoPrincipal
+                                font.pixelSize: Tema.fontePequena
+                                color: Tema.azul
+                            }
+                            Column {
+                                id: conteudo
+                                visible: !item.carregarMais
+                                width: parent.width
+                                spacing: 3
+                                RowLayout {
+                                    width: parent.width
+                                    Text {
+                                        text: "Ciclo " + (item.dados["ciclo"] || "")
+                                        font.pixelSize: Tema.fonteSubtitulo
+                                        font.bold: true
+                                        color: Tema.texto
+                                    }
+                                    Item { Layout.fillWidth: true }
+                                    Text {
+                                        text: item.dados["status"] || ""
+                                        color: item.dados["status.Color"] || Tema.texto
+                                        font.pixelSize: Tema.fontePequena
+                                        font.bold: true
+                                    }
+                                }
+                                Detalhe { rotulo: item.dados["txtSetor"] || "Setor"; valor: item.dados["setor"] || "" }
+                                Detalhe {
+                                    visible: item.dados["detail_postodetrabalho.visible"] !== "false"
+                                    rotulo: "Posto de trabalho"
+                                    valor: item.dados["postodetrabalho"] || ""
+                                }
+                                Detalhe { rotulo: "Responsável"; valor: item.dados["responsavel"] || "" }
+                                Row {
+                                    spacing: 16
+                                    Detalhe { rotulo: "OP"; valor: item.dados["op"] || "" }
+                                    Detalhe { rotulo: "Turno"; valor: item.dados["turno"] || "" }
+                                    Detalhe { rotulo: "Sequencial"; valor: item.dados["sequencial"] || "" }
+                                }
+                                Row {
+                                    spacing: 16
+                                    Detalhe { rotulo: "Lote"; valor: item.dados["lote"] || "" }
+                                    Detalhe { rotulo: "Referência"; valor: item.dados["referencia"] || "" }
+                                }
+                                Text {
+                                    text: (item.dados["data"] || "") + "  " + (item.dados["dia"] || "")
+                                    color: Tema.azul
+                                    font.pixelSize: Tema.fontePequena - 2
+                                    font.bold: true
+                                }
+                            }
+                        }
                     }
                 }
-            }
-        }
-    }
 
-    RowLayout {
-        Layout.fillWidth: true
-        Layout.preferredHeight: 68
-        spacing: 8
-        TouchButton {
-            objectName: "BtnVoltar"
-            text: "Voltar"
-            Accessible.name: text
-            corFundo: "#D32F2F"
-            Layout.preferredHeight: 56
-            Layout.fillWidth: true
-            onClicked: tela.screen.BtnVoltarClick()
-        }
-        TouchButton {
-            objectName: "BtnAbrir"
-            text: "Abrir"
-            Accessible.name: text
-            visible: tela.screen.TabControl.tabIndex === 1
-            corFundo: "#1976D2"
-            Layout.preferredHeight: 56
-            Layout.fillWidth: true
-            onClicked: tela.screen.BtnAbrirClick()
+                Text {
+                    objectName: tela.screen.LblCarregando.visible ? "LblCarregando" : "LblMensagem"
+                    anchors.centerIn: parent
+                    width: parent.width - 2 * Tema.margem
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    visible: tela.screen.LblMensagem.visible || tela.screen.LblCarregando.visible
+                    text: tela.screen.LblCarregando.visible ? tela.screen.LblCarregando.text : tela.screen.LblMensagem.text
+                    Accessible.name: text
+                    color: Tema.textoSecundario
+                    font.pixelSize: Tema.fonteNormal
+                }
+
+                BarraNav {
+                    id: barraNavLista
+                    objectName: "BarraNavLista"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    nomeEsquerda: "BtnVoltar"
+                    onEsquerda: tela.screen.BtnVoltarClick()
+                }
+            }
+
+            Item {
+                objectName: "TbiItem"
+
+                Flickable {
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: barraNav.top
+                    contentHeight: resumo.implicitHeight + 2 * Tema.margem
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    Rectangle {
+                        x: Tema.margem
+                        y: Tema.margem
+                        width: parent.width - 2 * Tema.margem
+                        height: resumo.implicitHeight + 2 * Tema.margem
+                        radius: Tema.raio
+                        color: Tema.branco
+                        border.color: Tema.cinzaClaro
+                        GridLayout {
+                            id: resumo
+                            x: Tema.margem
+                            y: Tema.margem
+                            width: parent.width - 2 * Tema.margem
+                            columns: 2
+                            columnSpacing: 16
+                            rowSpacing: 14
+                            Informacao { rotulo: "Data de execução"; modelo: tela.screen.lblInfoDataExecucao; Layout.fillWidth: true }
+                            Informacao { rotulo: "Data prevista"; modelo: tela.screen.lblInfoDataPrevista; Layout.fillWidth: true }
+                            Informacao { rotulo: "Sequência"; modelo: tela.screen.lblInfoSequencia; Layout.fillWidth: true }
+                            Informacao { rotulo: "Equipe"; modelo: tela.screen.lblInfoEquipe; Layout.fillWidth: true }
+                            Informacao { rotulo: "Setor"; modelo: tela.screen.lblInfoCodSetor; Layout.fillWidth: true }
+                            Informacao { rotulo: "Descrição"; modelo: tela.screen.lblInfoDescsetor; Layout.fillWidth: true }
+                            Informacao { rotulo: "Ordem de produção"; modelo: tela.screen.lblInfoCodOP; Layout.fillWidth: true }
+                            Informacao { rotulo: "Descrição"; modelo: tela.screen.lblInfoDescOP; Layout.fillWidth: true }
+                            Informacao { rotulo: "Lote"; modelo: tela.screen.lblInfoLote; Layout.fillWidth: true }
+                            Informacao { rotulo: "Referência"; modelo: tela.screen.lblInfoReferencia; Layout.fillWidth: true }
+                            Informacao { rotulo: "Fórmula de rateio"; modelo: tela.screen.lblInfoCodFormula; Layout.fillWidth: true }
+                            Informacao { rotulo: "Descrição"; modelo: tela.screen.lblInfoDescFormula; Layout.fillWidth: true }
+                        }
+                    }
+                }
+
+                BarraNav {
+                    id: barraNav
+                    objectName: "BarraNavItem"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    nomeEsquerda: "sbtnVoltar"
+                    nomeDireita: "BtnAbrir"
+                    textoDireita: "Abrir"
+                    estiloDireita: "verde"
+                    onEsquerda: tela.screen.BtnVoltarClick()
+                    onDireita: tela.screen.BtnAbrirClick()
+                }
+            }
         }
     }
 }

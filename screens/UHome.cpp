@@ -1,7 +1,7 @@
 #include "UHome.h"
 
-#include "ClassCaixasDeDialogos.h"
 #include "UFCad_CicloProdutivo.h"
+#include "UFFiltrosCicloProdutivo.h"
 #include "UPaiPrincipal.h"
 
 TFHome::TFHome(TServicos& Servicos) : TFPai(Servicos) {}
@@ -22,12 +22,6 @@ void TFHome::FormActivate()
     }
 }
 
-void TFHome::FuncaoIndisponivel()
-{
-    TCaixasDeDialogo::Informacao(
-        QStringLiteral("Esta função estará disponível em uma próxima versão do aplicativo."), nullptr);
-}
-
 void TFHome::sbtnCriarNovoClick()
 {
     Evento([this] { Principal().MostrarForm<TFCad_CicloProdutivo>(FCad_CicloProdutivo, this); });
@@ -35,9 +29,7 @@ void TFHome::sbtnCriarNovoClick()
 
 void TFHome::sbtnAbrirExistenteClick()
 {
-    // Opens the cycle filters once they are in this folder:
-    // Principal().MostrarForm<TFFiltrosCicloProdutivo>(FormFiltrosCicloProdutivo, this)
-    Evento([] { FuncaoIndisponivel(); });
+    Evento([this] { Principal().MostrarForm<TFFiltrosCicloProdutivo>(FormFiltrosCicloProdutivo, this); });
 }
 
 void TFHome::SpeedButton2Click()

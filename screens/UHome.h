@@ -44,7 +44,6 @@ signals:
 
 private:
     void MudarAba(TAba aba, bool animado);
-    static void FuncaoIndisponivel();
 
     int FTab = tabPrincipal;
     bool FTabAnimado = false;

@@ -93,11 +93,7 @@ std::shared_ptr<IDataProvider> ProvedorRemoto(IServidorCiclo& servidor, const QS
 
 std::shared_ptr<IServidorCiclo> ServidorDaSecao()
 {
-    // The packet codec is installed once, with the shared server.
-    static const auto servidor = [] {
-        RegisterDataPacketJson();
-        return std::make_shared<TServidorDaSecao>();
-    }();
+    static const auto servidor = std::make_shared<TServidorDaSecao>();
     return servidor;
 }
 

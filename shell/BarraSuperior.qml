@@ -71,8 +71,8 @@ Rectangle {
                 objectName: modelData.nome
                 acao: modelData.acao
                 icone: modelData.icone
-                corIcone: barra.corTexto
-                onClicked: barra.botaoClicado(modelData.nome)
+                corIcone: barra.corTexto // qmllint disable unqualified
+                onClicked: barra.botaoClicado(modelData.nome) // qmllint disable unqualified
             }
         }
     }

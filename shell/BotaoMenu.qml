@@ -3,7 +3,7 @@ import Varizo
 
 // BtnMenu: opens the drawer; shown while the drawer is enabled and closed.
 TouchButton {
-    required property QtObject principal
+    required property TFPaiPrincipal principal
     objectName: "BtnMenu"
     text: "Menu"
     corFundo: "#40000000"

@@ -3,6 +3,7 @@
 #include "ControlModels.h"
 
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -15,6 +16,8 @@
 class TCampoLeitura : public TEditModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(bool retido READ Retido NOTIFY retidoChanged)
     Q_PROPERTY(int pendentes READ Pendentes NOTIFY pendentesChanged)
 

@@ -6,7 +6,7 @@ import QtQuick.Controls.Basic
 // on Enter and queues it, so scanner bursts typed back to back are neither split nor merged.
 TextField {
     id: campo
-    required property QtObject modelo
+    required property TCampoLeitura modelo
     // While its panel is open the field keeps the focus, so a tap elsewhere does not send the next
     // scan into another control.
     property bool segurarFoco: false
@@ -20,7 +20,13 @@ TextField {
     font.pixelSize: Tema.fonteNormal
     Accessible.name: modelo.prompt
     onTextChanged: cursorPosition = text.length
-    onActiveFocusChanged: if (!activeFocus && segurarFoco && visible) Qt.callLater(() => { if (segurarFoco && visible) forceActiveFocus() })
+    onActiveFocusChanged: if (!activeFocus && segurarFoco && visible) retomarFoco.restart()
+    // Takes the focus back once the tap that took it has been handled.
+    Timer {
+        id: retomarFoco
+        interval: 0
+        onTriggered: if (campo.segurarFoco && campo.visible) campo.forceActiveFocus()
+    }
     onSegurarFocoChanged: if (segurarFoco && visible) forceActiveFocus()
     // Composed text from an on-screen keyboard arrives as a whole, not as keys.
     onTextEdited: if (text !== modelo.text) modelo.Substituir(text)

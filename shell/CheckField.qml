@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 // A check box bound to a TCheckBoxModel; toggledByUser follows the model's update.
 CheckBox {
     id: caixa
-    required property QtObject modelo
+    required property TCheckBoxModel modelo
     signal toggledByUser()
     objectName: modelo.objectName
     text: modelo.text

@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 // Message boxes of the dialog service: one box at a time, above everything, large buttons.
 Rectangle {
     id: camada
-    required property QtObject dialogos
+    required property TCamadaDialogos dialogos
     objectName: "CamadaDialogos"
     anchors.fill: parent
     color: "#99000000"

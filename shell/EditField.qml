@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 // An edit bound to a TEditModel: typing writes the model, leaving the field calls its exit.
 TextField {
     id: campo
-    required property QtObject modelo
+    required property TEditModel modelo
     objectName: modelo.objectName
     text: modelo.text
     placeholderText: modelo.prompt

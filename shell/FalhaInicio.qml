@@ -5,7 +5,7 @@ import Varizo
 // Shown alone when start-up fails: the message, then the program ends.
 Window {
     id: janela
-    required property QtObject dialogos
+    required property TCamadaDialogos dialogos
     objectName: "FalhaInicio"
     width: 800
     height: 480

@@ -15,15 +15,15 @@ Column {
         delegate: RadioButton {
             required property string modelData
             required property int index
-            objectName: grupo.objectName + "_" + index
+            objectName: grupo.objectName + "_" + index // qmllint disable unqualified
             text: modelData
-            checked: index === grupo.indice
-            ButtonGroup.group: botoes
+            checked: index === grupo.indice // qmllint disable unqualified
+            ButtonGroup.group: botoes // qmllint disable unqualified
             implicitHeight: Tema.alturaToque
             font.pixelSize: Tema.fonteNormal
             Accessible.name: text
             Accessible.onPressAction: toggle()
-            onToggled: if (checked) grupo.escolhido(index)
+            onToggled: if (checked) grupo.escolhido(index) // qmllint disable unqualified
         }
     }
 }

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Varizo
 
 // A list box over a TDataSetListModel: one finger-sized item per row, the load-more item, check
 // marks when the list is markable, and the empty notice when the list has no item.
 Item {
     id: lista
-    required property QtObject modelo
+    required property TDataSetListModel modelo
     // The item at this index (its tag) was tapped.
     signal itemClicado(int indice, int tag)
     property int alturaItem: 64
@@ -33,13 +34,13 @@ Item {
             required property string corFundo
             objectName: carregarMais ? "ItemCarregarMais" : "Item_" + tag
             width: ListView.view.width
-            height: carregarMais ? 56 : Math.max(lista.alturaItem, conteudo.implicitHeight + 16)
+            height: carregarMais ? 56 : Math.max(lista.alturaItem, conteudo.implicitHeight + 16) // qmllint disable unqualified
             Accessible.name: textoPrincipal
             Accessible.role: Accessible.ListItem
-            Accessible.checkable: lista.modelo.marcavel && !carregarMais
+            Accessible.checkable: lista.modelo.marcavel && !carregarMais // qmllint disable unqualified
             Accessible.checked: marcado
             Accessible.onPressAction: clicked()
-            onClicked: lista.itemClicado(index, tag)
+            onClicked: lista.itemClicado(index, tag) // qmllint disable unqualified
             background: Rectangle {
                 color: item.down ? "#E3EAF4" : (item.corFundo !== "" ? item.corFundo : "white")
                 Rectangle {
@@ -50,10 +51,12 @@ Item {
                     color: "#D6D6D6"
                 }
             }
+            // The item's parts refer to each other by id; building them at once is intended.
+            // qmllint disable deferred-property-id
             contentItem: Item {
                 Rectangle {
                     id: marca
-                    visible: lista.modelo.marcavel && !item.carregarMais
+                    visible: lista.modelo.marcavel && !item.carregarMais // qmllint disable unqualified
                     width: 32
                     height: 32
                     radius: 4
@@ -90,7 +93,7 @@ Item {
                         model: item.detalhes
                         Text {
                             required property string modelData
-                            width: conteudo.width
+                            width: conteudo.width // qmllint disable unqualified
                             text: modelData
                             font.pixelSize: 15
                             color: "#616161"

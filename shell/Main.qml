@@ -5,8 +5,8 @@ import QtQuick.Controls.Basic
 // TFPrincipal: the one window. Screens' views are placed in LayoutContainer by the shell.
 ApplicationWindow {
     id: janela
-    required property QtObject principal
-    required property QtObject dialogos
+    required property TFPaiPrincipal principal
+    required property TCamadaDialogos dialogos
     objectName: "TFPrincipal"
     width: 1024
     height: 720
@@ -64,7 +64,8 @@ ApplicationWindow {
     Connections {
         target: Qt.inputMethod
         function onVisibleChanged() {
-            if (Qt.inputMethod.visible)
+            // Qt.inputMethod is typed QObject for the linter; the property exists at run time.
+            if (Qt.inputMethod.visible) // qmllint disable type
                 janela.principal.TecladoMostrado(Qt.inputMethod.keyboardRectangle, janela.height)
             else
                 janela.principal.TecladoEscondido()

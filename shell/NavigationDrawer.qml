@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 // MultiView: the drawer with the signed-in user and company, and the menu.
 Item {
     id: drawer
-    required property QtObject principal
+    required property TFPaiPrincipal principal
     objectName: "MultiView"
     anchors.fill: parent
     z: 800
@@ -103,13 +103,14 @@ Item {
             Accessible.name: text
         }
         component ItemMenu: TouchButton {
+            id: itemMenu
             width: parent ? parent.width : 0
             height: 52
             corFundo: "white"
             corTexto: "#202020"
             raio: 0
             contentItem: Text {
-                text: parent.text
+                text: itemMenu.text
                 leftPadding: 16
                 font.pixelSize: 18
                 color: "#202020"

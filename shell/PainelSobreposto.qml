@@ -36,7 +36,8 @@ Rectangle {
         y: Math.max(8, (painel.height - teclado.altura - height) / 2)
         QtObject {
             id: teclado
-            readonly property real altura: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+            // Qt.inputMethod is typed QObject for the linter; the property exists at run time.
+            readonly property real altura: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
         }
         Column {
             id: coluna

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,8 @@ using TChangeAnexoNotifyEvent = std::function<void(QObject* Sender, QObject* Old
 class TRIVadizaCustomInput : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(QString Value READ Value NOTIFY ValueChanged)
     Q_PROPERTY(QColor TextColor READ TextColor WRITE SetTextColor NOTIFY StyleChanged)
     Q_PROPERTY(QColor BorderColor READ BorderColor WRITE SetBorderColor NOTIFY StyleChanged)
@@ -88,6 +91,8 @@ private:
 class TRIVadizaDialogSettings : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(QColor FillColor READ FillColor WRITE SetFillColor NOTIFY Changed)
     Q_PROPERTY(QColor StrokeColor READ StrokeColor WRITE SetStrokeColor NOTIFY Changed)
     Q_PROPERTY(QColor FontColor READ FontColor WRITE SetFontColor NOTIFY Changed)
@@ -118,6 +123,8 @@ using TRIVadizaBarDialogSettings = TRIVadizaDialogSettings;
 class TRIVadizaEmptyDialog : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(bool visible READ Visible NOTIFY VisibleChanged)
     Q_PROPERTY(QColor WindowColor READ WindowColor WRITE SetWindowColor NOTIFY StyleChanged)
     Q_PROPERTY(bool LockedBackground READ LockedBackground WRITE SetLockedBackground NOTIFY StyleChanged)
@@ -191,6 +198,8 @@ enum class TVirtualKeyboardType
 class TRIVadizaEditDialog : public TRIVadizaEmptyDialog
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(QString Value READ Value WRITE SetValue NOTIFY ValueChanged)
     Q_PROPERTY(bool Numerico READ Numerico NOTIFY StyleChanged)
     Q_PROPERTY(int FocoEditValor READ FocoEditValor NOTIFY FocoEditValorChanged)
@@ -230,6 +239,8 @@ private:
 class TRIVadizaEditInput : public TRIVadizaCustomInput
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(TRIVadizaEditDialog* Dialog READ Dialog CONSTANT)
 
 public:

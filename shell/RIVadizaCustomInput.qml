@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 // Value box of a TRIVadizaCustomInput: the value and a tappable edit area ("ButtonEditar").
 Item {
     id: entrada
-    required property QtObject modelo
+    required property TRIVadizaCustomInput modelo
     implicitWidth: 200
     implicitHeight: 56
     visible: modelo.visible

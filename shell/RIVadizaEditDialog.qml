@@ -6,6 +6,7 @@ import QtQuick.Controls.Basic
 RIVadizaEmptyDialog {
     id: dialogo
     alturaConteudo: 88
+    readonly property TRIVadizaEditDialog edicao: modelo as TRIVadizaEditDialog
     TextField {
         id: editValor
         objectName: "EditValor"
@@ -14,13 +15,13 @@ RIVadizaEmptyDialog {
         anchors.verticalCenter: parent.verticalCenter
         height: 56
         font.pixelSize: 20
-        text: dialogo.modelo.Value
-        inputMethodHints: dialogo.modelo.Numerico ? Qt.ImhDigitsOnly : Qt.ImhNone
+        text: dialogo.edicao.Value
+        inputMethodHints: dialogo.edicao.Numerico ? Qt.ImhDigitsOnly : Qt.ImhNone
         Accessible.name: dialogo.modelo.BarSettings.Text
-        onTextEdited: dialogo.modelo.Value = text
-        onAccepted: dialogo.modelo.ButtonOKClick()
+        onTextEdited: dialogo.edicao.Value = text
+        onAccepted: dialogo.edicao.ButtonOKClick()
         // Editar asks for the focus by counting up.
-        property int pedidosDeFoco: dialogo.modelo.FocoEditValor
+        property int pedidosDeFoco: dialogo.edicao.FocoEditValor
         onPedidosDeFocoChanged: forceActiveFocus()
     }
 }

@@ -6,7 +6,7 @@ import QtQuick.Templates as T
 // Pop-up window of a TRIVadizaEmptyDialog over the whole window; the content goes into "LayoutConteudo".
 Item {
     id: dialogo
-    required property QtObject modelo
+    required property TRIVadizaEmptyDialog modelo
     default property alias conteudo: layoutConteudo.data
     property int larguraJanela: 480
     property int alturaConteudo: 120

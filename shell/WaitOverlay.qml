@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 // RectAguarde: covers the window and takes every tap while an operation runs.
 Rectangle {
     id: rect
-    required property QtObject principal
+    required property TFPaiPrincipal principal
     objectName: "RectAguarde"
     anchors.fill: parent
     color: "#92000000"

@@ -1,5 +1,6 @@
 #include "AppServer.h"
 
+#include "DataPacket.h"
 #include "Database.h"
 #include "ServerModules.h"
 #include "Sessions.h"
@@ -222,6 +223,8 @@ struct AppServer::Impl
 AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& sessions, AppServerOptions options)
     : d(std::make_unique<Impl>(modules, database, sessions, std::move(options)))
 {
+    // Packets travel inside variants on this wire: the server's side installs their codec.
+    RegisterDataPacketJson();
     if (!d->options.TlsCertificate.isEmpty() || !d->options.TlsKey.isEmpty()) {
         if (d->options.TlsCertificate.isEmpty() || d->options.TlsKey.isEmpty())
             throw Exception("--tls-cert e --tls-key devem ser informados juntos.");

@@ -258,6 +258,12 @@ void Database::EnsureReaderGrants()
               "RDB$PRIVILEGE = 'M'",
               {role, grantee}) == 0)
         run("grant " + role + " to " + (grantee == "PUBLIC" ? grantee : "\"" + grantee + "\""));
+    // A database first set up on the embedded engine granted the role to every name; on a server that
+    // would let any of the server's users read the ERP tables.
+    if (!embedded && count("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = ? and RDB$USER = "
+                           "'PUBLIC' and RDB$PRIVILEGE = 'M'",
+                           {role}) > 0)
+        run("revoke " + role + " from PUBLIC");
     const QStringList own = ServerOwnTables();
     const QStringList relations = WriteTransaction([&](QSqlDatabase& db) {
         QStringList names;
@@ -357,7 +363,25 @@ void Database::EndWatch(int id, bool failed)
 
 bool Database::Exists() const
 {
-    return !IsLocalPath(m_settings.Path) || QFileInfo::exists(m_settings.Path);
+    if (IsLocalPath(m_settings.Path))
+        return QFileInfo::exists(m_settings.Path);
+    // On a server only an attach tells: a missing file fails to open with an I/O error. Any other
+    // failure (a wrong password, a server that is down) counts as existing, so the next step reports it.
+    const QByteArray path = m_settings.Path.toUtf8();
+    const QByteArray user = m_settings.User.toUtf8();
+    const QByteArray password = m_settings.Password.toUtf8();
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
+    if (!password.isEmpty())
+        dpb.append(char(isc_dpb_password)).append(char(password.size())).append(password);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
+        isc_detach_database(status, &db);
+        return true;
+    }
+    return status[1] != isc_io_error;
 }
 
 void Database::Create() const

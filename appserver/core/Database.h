@@ -50,7 +50,7 @@ public:
     void Create() const;
     // Forced writes make every commit wait for the disk; off trades durability for speed (tests, demos).
     void SetForcedWrites(bool on) const;
-    // True when the embedded file exists (always true for a remote server path).
+    // True when the embedded file exists; on a server, unless attaching finds no such file.
     [[nodiscard]] bool Exists() const;
 
     // This thread's open connection, in auto-commit mode between transactions. Throws EDatabaseError.

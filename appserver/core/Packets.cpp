@@ -39,14 +39,8 @@ QJsonValue CellJson(const Variant& v, const QString& type)
 }
 } // namespace
 
-void EnsurePacketCodec()
-{
-    RegisterDataPacketJson();
-}
-
 Variant MakeRowsPacket(const QList<PacketColumn>& columns, const QList<TVariantArray>& rows)
 {
-    EnsurePacketCodec();
     QJsonArray fields;
     for (const PacketColumn& c : columns)
         fields.append(QJsonObject{{"name", c.Name}, {"type", c.Type}, {"size", c.Size}, {"required", c.Required}});

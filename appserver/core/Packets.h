@@ -27,5 +27,3 @@ struct PacketRows
 };
 [[nodiscard]] PacketRows ReadRowsPacket(const Variant& packet);
 
-// Installs the engine's packet codec so packets travel inside variants in this process.
-void EnsurePacketCodec();

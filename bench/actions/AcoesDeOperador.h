@@ -53,6 +53,10 @@ struct TLimitesDaAcao
 {
     int IdasMax = 0;
     double Wan50MsMax = 0;
+    // Another action of the run taken as this one's baseline: its times' ratio is printed too, and
+    // held to RazaoMax when that is set.
+    const char* Base = nullptr;
+    double RazaoMax = 0;
 };
 
 using TPreparoDaAcao = std::function<TExecucaoDaAcao(TBancada&)>;

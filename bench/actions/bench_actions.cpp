@@ -229,6 +229,24 @@ int main(int argc, char** argv)
                              .arg(w.Mediana(), 0, 'f', 1)
                              .arg(acao->Limites.Wan50MsMax);
         }
+        for (const TAcaoRegistrada* acao : acoes) {
+            const QString base = QString::fromLatin1(acao->Limites.Base);
+            if (base.isEmpty() || !loopback.count(base) || !loopback[acao->Nome].Falha.isEmpty() ||
+                !loopback[base].Falha.isEmpty() || !wan[acao->Nome].Falha.isEmpty() || !wan[base].Falha.isEmpty())
+                continue;
+            const double razaoLocal = loopback[acao->Nome].Mediana() / loopback[base].Mediana();
+            const double razaoWan = wan[acao->Nome].Mediana() / wan[base].Mediana();
+            std::printf("ratio %s / %s: loopback=%.2f %s=%.2f", acao->Nome.toUtf8().constData(),
+                        base.toUtf8().constData(), razaoLocal, rotuloWan.toUtf8().constData(), razaoWan);
+            if (acao->Limites.RazaoMax > 0)
+                std::printf(" (target <= %.2f)", acao->Limites.RazaoMax);
+            std::printf("\n");
+            if (acao->Limites.RazaoMax > 0 && std::max(razaoLocal, razaoWan) > acao->Limites.RazaoMax)
+                acima << QStringLiteral("%1 ratio %2 > %3")
+                             .arg(acao->Nome)
+                             .arg(std::max(razaoLocal, razaoWan), 0, 'f', 2)
+                             .arg(acao->Limites.RazaoMax);
+        }
         if (somente.isEmpty()) {
             auto dm = bancada.NovoModulo();
             const int32_t codigo = bancada.CicloIniciado(*dm, 200, 2);

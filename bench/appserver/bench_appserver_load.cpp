@@ -1,6 +1,7 @@
 // Load: 50 clients at once against the demo database, each opening its own connection, signing in
 // and then mixing the calls a shop-floor device makes, for a bounded time, while 48 silent TCP
-// connections sit on the server. Prints the longest wait for a first answer, the throughput and the
+// connections sit on the server. As on a shop floor, each client has an address of its own
+// (127.0.1.x) and the silent connections share one (127.0.0.2), so the per-address cap meets only them. Prints the longest wait for a first answer, the throughput and the
 // p50/p99 per method; the bare GET /ping of the same run is the baseline of the ratios.
 //   bench_appserver_load [clients=50] [seconds=10] [silent=48]
 #include "TestAppServer.h"
@@ -72,6 +73,10 @@ double Percentile(std::vector<double> v, double p)
 int Silent(int port)
 {
     const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000002); // 127.0.0.2
+    ::bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(uint16_t(port));
@@ -112,6 +117,7 @@ int main(int argc, char** argv)
             for (const Work& w : Mix())
                 total += w.weight;
             httplib::Client client("127.0.0.1", server.Port());
+            client.set_interface("127.0.1." + std::to_string(c % 250 + 1));
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             client.set_read_timeout(60, 0);

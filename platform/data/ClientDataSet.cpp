@@ -10,7 +10,6 @@ TClientDataSet::TClientDataSet(const QString& name) : d(std::make_unique<TImpl>(
 {
     d->q = this;
     d->name = name;
-    RegisterDataPacketJson();
 }
 
 TClientDataSet::~TClientDataSet()

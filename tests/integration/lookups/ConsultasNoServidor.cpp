@@ -15,7 +15,6 @@
 
 ConsultasNoServidor::ConsultasNoServidor(const std::function<void(TestAppServer&)>& Preparar)
 {
-    RegisterDataPacketJson();
     // Sign-in records the session identifier in the settings file, which must have its section.
     QFile ini(TArquivoINI::ArquivoIni());
     if (!ini.exists() || ini.size() == 0) {

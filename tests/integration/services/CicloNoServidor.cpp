@@ -12,7 +12,6 @@
 
 CicloNoServidor::CicloNoServidor()
 {
-    RegisterDataPacketJson();
     // Sign-in records the session identifier in the settings file; an empty new file trips the
     // settings writer, so the test starts from one with its section.
     QFile ini(TArquivoINI::ArquivoIni());

@@ -63,7 +63,7 @@ int RunProcess(const QStringList& args, const QByteArray& input, QString* output
 }
 
 // One initialised database per process and demo flag; servers start from copies of it.
-QString TemplateDatabase(bool demo)
+QString Template(bool demo)
 {
     static QMutex mutex;
     static QTemporaryDir folder(QDir::tempPath() + "/varizo-appserver-template-XXXXXX");
@@ -87,6 +87,11 @@ QString TemplateDatabase(bool demo)
 }
 } // namespace
 
+QString TestAppServer::TemplateDatabase(bool demo)
+{
+    return Template(demo);
+}
+
 Variant RawResponse::value() const
 {
     return VariantFromJson(result());
@@ -105,7 +110,10 @@ struct TestAppServer::Impl
     int port = 0;
     mutable QString readerToken;
 
-    QString database() const { return folder.filePath("erp.fdb"); }
+    QString database() const
+    {
+        return options.serverDatabase.isEmpty() ? folder.filePath("erp.fdb") : options.serverDatabase;
+    }
     QString log() const { return folder.filePath("server.log"); }
 
     void launch(int wantedPort)
@@ -117,6 +125,8 @@ struct TestAppServer::Impl
         process->setStandardErrorFile(log(), QIODevice::Append);
         QStringList args{"--database", database(), "--listen", QString("127.0.0.1:%1").arg(wantedPort),
                          "--session-idle", QString::number(options.sessionIdleSeconds)};
+        if (!options.readerUser.isEmpty())
+            args << "--db-reader-user" << options.readerUser;
         args += options.extraArgs;
         process->start(Executable(), args);
         if (!process->waitForStarted(30000))
@@ -140,7 +150,12 @@ struct TestAppServer::Impl
     }
 };
 
-TestAppServer::TestAppServer() : d(std::make_unique<Impl>()) {}
+TestAppServer::TestAppServer() : d(std::make_unique<Impl>())
+{
+    // The fixture speaks the wire itself (its owner calls), so it installs the packet codec as the
+    // client's connection does.
+    RegisterDataPacketJson();
+}
 
 TestAppServer::~TestAppServer()
 {
@@ -152,10 +167,12 @@ void TestAppServer::Start(const TestAppServerOptions& options)
     Stop();
     d->options = options;
     d->readerToken.clear();
-    QFile::remove(d->database());
-    if (!QFile::copy(TemplateDatabase(options.demo), d->database()))
-        throw std::runtime_error("could not copy the template database");
-    QFile::setPermissions(d->database(), QFile::ReadOwner | QFile::WriteOwner);
+    if (options.serverDatabase.isEmpty()) {
+        QFile::remove(d->database());
+        if (!QFile::copy(TemplateDatabase(options.demo), d->database()))
+            throw std::runtime_error("could not copy the template database");
+        QFile::setPermissions(d->database(), QFile::ReadOwner | QFile::WriteOwner);
+    }
     d->launch(0);
 }
 

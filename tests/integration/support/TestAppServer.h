@@ -17,6 +17,10 @@ struct TestAppServerOptions
     int sessionIdleSeconds = 1800;  // --session-idle
     QStringList extraArgs;          // more server options (e.g. "--max-body", "4096")
     bool detectLeaks = false;       // leave LeakSanitizer on in the server process
+    // A database on a Firebird server ("host/port:/path"), used as it is instead of a fresh copy, with
+    // the reading channel's user; the passwords come from ISC_PASSWORD and ISC_READER_PASSWORD.
+    QString serverDatabase{};
+    QString readerUser{};
 };
 
 // One HTTP answer of the server, read raw.
@@ -88,6 +92,9 @@ public:
     // sign-in failures): the server is stopped for the query and started again on the same port.
     [[nodiscard]] QList<TestRow> OwnerRows(const QString& sql);
     [[nodiscard]] Variant OwnerScalar(const QString& sql);
+
+    // The initialised database (with or without the demo data) every Start copies; made once a process.
+    [[nodiscard]] static QString TemplateDatabase(bool demo);
 
     // Runs erp-appserver with these arguments on this database (server stopped), e.g. --add-user.
     int RunTool(const QStringList& args, const QByteArray& input = {}) const;

@@ -1,39 +1,7 @@
 // The cycle list: its query conditions, pages, item texts and summary.
-#include "TelasCiclo.h"
-#include "UFConsultaCiclosProdutivos.h"
+#include "ListaCiclos.h"
 
 namespace {
-
-using TLista = TFConsultaCiclosProdutivos;
-
-class ListaCiclos : public TelasCiclo
-{
-protected:
-    // A Sunday far from the demo data, so that a date criterion finds only this test's cycles.
-    const TDateTime Domingo = EncodeDate(2031, 6, 1);
-
-    int32_t CicloEm(TDM& dm, TDateTime dia)
-    {
-        TCicloProdutivo ciclo;
-        ciclo.CentroDeTrabalho()->SetCodigo(1);
-        ciclo.OrdemDeProducao()->SetCodigo(1);
-        ciclo.Lote()->SetCodigo(1);
-        ciclo.FormulaDeRateio()->SetCodigo(1);
-        ciclo.SetDataDeExecucao(dia);
-        ciclo.SetDataPrevista(dia);
-        ciclo.SetQuantidadeDePessoas(2);
-        ciclo.SetSequencial(dm.BuscarProximoSequencial(1, dia));
-        return dm.Gravar(&ciclo);
-    }
-
-    TLista* Lista(const TFiltrosConsultaCiclos& filtros)
-    {
-        QPointer<TFPai> ref;
-        auto* tela = principal->MostrarForm<TLista>(ref, home, filtros.ComoParametros());
-        EXPECT_EQ(principal->ContadorAguarde(), 0);
-        return tela;
-    }
-};
 
 TEST(FiltrosConsultaCiclos, CondicoesSoDosCriteriosUsados)
 {

@@ -27,7 +27,6 @@ class Cadastro : public PastaDeTeste
 protected:
     static void SetUpTestSuite()
     {
-        RegisterDataPacketJson();
         servidor = new TestAppServer();
         TestAppServerOptions opcoes;
         opcoes.demo = true;

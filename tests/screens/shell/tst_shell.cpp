@@ -244,17 +244,13 @@ TEST(Dialogs, ModalBoxReturnsAfterTheAnswerAndTheCallback)
     TCaixasDeDialogo::SetServico(nullptr);
 }
 
-TEST(Home, ButtonsWithoutTheirScreensSayTheyComeLater)
+TEST(Home, ScreensItOpenedAreForgottenOnTheWayBack)
 {
     TRespondedorRoteirizado dialogos;
     TFPaiPrincipal p;
     QPointer<TFHome> ref;
     TFHome* home = p.MostrarForm(ref, nullptr);
     EXPECT_EQ(home->TabControl1(), TFHome::tabCiclos);
-    home->sbtnAbrirExistenteClick();
-    ASSERT_EQ(dialogos.Caixas().size(), 1);
-    EXPECT_EQ(dialogos.Caixas().at(0).Tipo, TMsgDlgType::mtInformation);
-    EXPECT_TRUE(dialogos.Caixas().at(0).Mensagem.contains(QStringLiteral("próxima versão")));
 
     // A screen Home opened into one of its references is forgotten (and freed) on the way back.
     p.MostrarForm<TFTelaTeste>(home->FCad_CicloProdutivo, home);

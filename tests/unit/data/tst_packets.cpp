@@ -165,6 +165,7 @@ TEST(DataPackets, MalformedPacketsAreRefusedNamingThePlace)
 
 TEST(DataPackets, APacketTravelsInsideAVariantThroughTheTypedJson)
 {
+    RegisterDataPacketJson(); // the wire's part: no connection in this test
     TCycleClient c;
     ASSERT_TRUE(c.Load(10));
     const Variant v = c.CDSItensProduzidos.DataAsVariant();

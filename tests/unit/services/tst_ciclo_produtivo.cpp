@@ -2,6 +2,7 @@
 // arithmetic, computed fields and the undo on a refused change.
 #include "CicloEmMemoria.h"
 
+#include <cctype>
 #include <UDMMobileCadPCP_CicloProdutivo.h>
 #include <UDMMobileCadPCP_CicloProdutivoTempos.h>
 
@@ -307,6 +308,12 @@ struct CasoRateio
     Currency fator1;
 };
 
+// The test list shows the case's name instead of its bytes.
+void PrintTo(const CasoRateio& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
 class Rateio : public CicloEmMemoria, public ::testing::WithParamInterface<CasoRateio>
 {
 };
@@ -340,7 +347,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoRateio{"pesos iguais", 1, {Variant(1), Variant(1)}, Hr(0, 30), "00:56:15", "00:18:45", 1},
                       CasoRateio{"sem formula zera os pesos", 0, {Variant(2), Variant(1)}, Hr(0, 30), "01:04:17",
                                  "00:10:42", 0},
-                      CasoRateio{"todos os pesos zero", 1, {Variant(0), Variant(0)}, Hr(0, 30), "null", "null", 0}));
+                      CasoRateio{"todos os pesos zero", 1, {Variant(0), Variant(0)}, Hr(0, 30), "null", "null", 0}),
+    [](const ::testing::TestParamInfo<CasoRateio>& info) {
+        std::string nome = info.param.nome;
+        for (char& c : nome)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return nome;
+    });
 
 TEST_F(CicloEmMemoria, TempoNegativoMostraCaixaENadaEGravado)
 {

@@ -1,0 +1,80 @@
+// Finding cycles: "Buscar" on the filter screen with no criterion, to the list's first page shown (every
+// cycle of the company comes back), one load-more, and as their baseline the same query's bare round
+// trip with its packet decoded.
+#include "AcoesDeOperador.h"
+
+#include <ClassConsultaPCP_CicloProdutivo.h>
+#include <ClassSecaoAtual.h>
+#include <DataPacket.h>
+#include <ServicoConsultas.h>
+#include <UDMConexao.h>
+#include <UFConsultaCiclosProdutivos.h>
+#include <UFFiltrosCicloProdutivo.h>
+#include <UPaiPrincipal.h>
+
+namespace {
+
+// A main form with the lookup service, and the filter screen shown with no criterion checked.
+struct TTelas
+{
+    std::unique_ptr<TFPaiPrincipal> Principal;
+    std::unique_ptr<TServicoConsultas> Consultas;
+    QPointer<TFPai> Filtros;
+
+    TFFiltrosCicloProdutivo& MostrarFiltros()
+    {
+        if (!Principal) {
+            Principal = std::make_unique<TFPaiPrincipal>();
+            Consultas = std::make_unique<TServicoConsultas>(Principal->Servicos());
+            Principal->Servicos().FConsultas = Consultas.get();
+            Principal->Servicos().FDMConexao = DMConexao();
+        }
+        auto* f = Principal->MostrarForm<TFFiltrosCicloProdutivo>(Filtros, nullptr);
+        for (TCheckBoxModel* c : {f->ChkPostoDeTrabalho, f->ChkSetor, f->ChkData, f->ChkSequencial})
+            c->SetIsChecked(false);
+        return *f;
+    }
+    [[nodiscard]] TFConsultaCiclosProdutivos* Lista() const
+    {
+        return qobject_cast<TFConsultaCiclosProdutivos*>(Principal->FormAberto());
+    }
+};
+
+void ExigirItens(const TFConsultaCiclosProdutivos* lista, int itens)
+{
+    if (!lista || lista->LbxCiclos->ItensDeDados() != itens || !lista->LbxCiclos->TemCarregarMais())
+        throw Exception(QStringLiteral("a lista não mostrou %1 ciclos e o item de carregar mais").arg(itens));
+}
+
+const bool buscar = RegistrarAcao(QStringLiteral("find_cycles"), {.IdasMax = 1, .Base = "find_cycles_bare_query", .RazaoMax = 1.3},
+                                  [telas = std::make_shared<TTelas>()](TBancada&) {
+                                      TFFiltrosCicloProdutivo& f = telas->MostrarFiltros();
+                                      return TExecucaoDaAcao([telas, &f] {
+                                          f.sbtnBuscarClick();
+                                          ExigirItens(telas->Lista(), 30);
+                                      });
+                                  });
+
+const bool carregarMais = RegistrarAcao(
+    QStringLiteral("find_cycles_load_more"), {.IdasMax = 1}, [telas = std::make_shared<TTelas>()](TBancada&) {
+        telas->MostrarFiltros().sbtnBuscarClick();
+        TFConsultaCiclosProdutivos* lista = telas->Lista();
+        ExigirItens(lista, 30);
+        return TExecucaoDaAcao([lista] {
+            lista->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
+            ExigirItens(lista, 60);
+        });
+    });
+
+// The list's own query, sent bare and its answer decoded into a packet: nothing of the screens.
+const bool baseline = RegistrarAcao(
+    QStringLiteral("find_cycles_bare_query"), {.IdasMax = 1}, [def = std::make_shared<TClassConsultaPCP_CicloProdutivo>()](TBancada&) {
+        const QString sql = def->MontarConsulta({Variant(SecaoAtual()->Empresa()->Codigo())}, QString());
+        return TExecucaoDaAcao([sql] {
+            const TDataPacket pacote = TDataPacket::FromVariant(DMConexao()->ExecuteReader(sql));
+            if (pacote.RowCount() < 5000)
+                throw Exception(QStringLiteral("a consulta trouxe %1 ciclos").arg(pacote.RowCount()));
+        });
+    });
+
+} // namespace
