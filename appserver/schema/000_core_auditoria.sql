@@ -7,8 +7,9 @@ create table AUDITORIA (
   CHAVE_AUDIT        bigint,
   -- I inserted, A changed, E deleted
   OPERACAO_AUDIT     char(1) not null,
-  -- one line per changed column: name, old value, new value, separated by tabs (see core/Audit.h)
-  CAMPOS_AUDIT       blob sub_type text,
+  -- one line per changed column: name, old value, new value, separated by tabs (see core/Audit.h);
+  -- a text column rather than a blob, which would cost a blob per row (the trigger's text has this size)
+  CAMPOS_AUDIT       varchar(8000),
   USUARIO_AUDIT      varchar(63),
   EMPRESA_AUDIT      integer,
   DISPOSITIVO_AUDIT  varchar(1000),
@@ -19,7 +20,6 @@ create table AUDITORIA (
   TIPO_AUDIT         integer
 );
 create index IDX_AUDITORIA_CICLO on AUDITORIA (CICLO_AUDIT);
-create index IDX_AUDITORIA_MOMENTO on AUDITORIA (MOMENTO_AUDIT);
 
 create exception E_AUDITORIA_SO_ACRESCIMO 'O histórico de alterações não pode ser alterado nem apagado.';
 

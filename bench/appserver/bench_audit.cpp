@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     Server with, without;
     Start(with, true);
     Start(without, false);
-    const int rounds = 9;
+    const int rounds = 15;
     Round(with, 0); // warm-up, not counted
     Round(without, 0);
     with.InsertMs.clear(), with.DeleteMs.clear(), without.InsertMs.clear(), without.DeleteMs.clear();

@@ -1,6 +1,7 @@
 // The audit trail on the real server: what one applied change leaves, who may read it, who may remove it.
 #include "ClientDataSet.h"
 #include "Database.h"
+#include "FirebirdServer.h"
 #include "TestAppServer.h"
 #include "WireProvider.h"
 
@@ -233,4 +234,37 @@ TEST(AuditTrailPurge, RowsCannotBeChangedOrDeletedButByThePurge)
     EXPECT_EQ(server.OwnerScalar("select count(*) from AUDITORIA").ToInt(), 1);
     EXPECT_EQ(server.RunTool({"--purge-audit-before", QDate::currentDate().addDays(1).toString(Qt::ISODate)}), 0);
     EXPECT_EQ(server.OwnerScalar("select count(*) from AUDITORIA").ToInt(), 0);
+}
+
+// The same on a Firebird server, where the reading channel attaches as its own user.
+TEST(AuditTrailOnAFirebirdServer, AChangeIsRecordedAndTheReadingUserCannotSeeTheTrail)
+{
+    if (!FirebirdServer::Available())
+        GTEST_SKIP() << "the Firebird server is not installed (scripts/install-deps installs it)";
+    FirebirdServer firebird;
+    TestAppServerOptions options;
+    options.serverDatabase = firebird.AddDemoDatabase();
+    options.readerUser = FirebirdServer::ReaderUser;
+    TestAppServer server;
+    server.Start(options);
+    const QString token = server.SignIn("OPERADOR", "1234", 1);
+    const int cycle = server.Scalar("select min(CODIGO_CICLOPCP) from PCP_CICLO_PRODUTIVO where EMPRESA_CICLOPCP = 1").ToInt();
+    TClientDataSet cadastro("CDSCadastro");
+    cadastro.SetProvider(std::make_shared<WireProvider>(server, token));
+    cadastro.FetchParams();
+    cadastro.Params()[0].SetValue(1);
+    cadastro.Params()[1].SetValue(cycle);
+    cadastro.Open();
+    cadastro.Edit();
+    cadastro.FieldByName("QTDEPESSOASEQUIPE_CICLOPCP")->SetValue(cadastro.FieldByName("QTDEPESSOASEQUIPE_CICLOPCP")->Value().ToInt() + 1);
+    cadastro.Post();
+    ASSERT_EQ(cadastro.ApplyUpdates(0), 0) << cadastro.ApplyErrors().join("; ").toStdString();
+
+    const RawResponse listed = server.Call("TSMCadPCP_CicloProdutivo.HistoricoCiclo", {cycle}, token);
+    ASSERT_TRUE(listed.ok()) << listed.errorMessage().toStdString();
+    const QList<TestRow> rows = PacketRowsFromJson(listed.result().toObject().value("v"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("USUARIO_AUDIT").ToString(), "OPERADOR");
+    EXPECT_TRUE(rows[0].value("ALTERACOES_AUDIT").ToString().contains("QTDEPESSOASEQUIPE_CICLOPCP"));
+    EXPECT_FALSE(server.Call("TSMConexao.ExecuteScalar", {"select count(*) from AUDITORIA", true}, token).ok());
 }
