@@ -35,6 +35,23 @@ QString Cor(QRgb Valor)
     return QColor::fromRgba(Valor).name(QColor::HexArgb);
 }
 
+// Skips the forecast refresh that setting the normal-flow sector starts, for one scope.
+class TSemPrevisaoDoSetorNormal
+{
+public:
+    explicit TSemPrevisaoDoSetorNormal(TDM& Modulo) : FModulo(Modulo), FAntes(Modulo.ImportandoProducaoPrevista())
+    {
+        FModulo.SetImportandoProducaoPrevista(true);
+    }
+    ~TSemPrevisaoDoSetorNormal() { FModulo.SetImportandoProducaoPrevista(FAntes); }
+    TSemPrevisaoDoSetorNormal(const TSemPrevisaoDoSetorNormal&) = delete;
+    TSemPrevisaoDoSetorNormal& operator=(const TSemPrevisaoDoSetorNormal&) = delete;
+
+private:
+    TDM& FModulo;
+    bool FAntes;
+};
+
 QString NomeDoProcesso(int Processo)
 {
     switch (Processo) {
@@ -409,7 +426,8 @@ void TFCicloProdutivo_Producao::PreencherCabecalho(int64_t Codigo, const Variant
     campo("LOTE_APONT")->SetAsVariant(Lote);
     campo("ORDEMPRODUCAO_APONT")->SetAsInteger(ciclo("ORDEMPRODUCAO_CICLOPCP")->AsInteger());
     campo("SETOR_APONT")->SetAsInteger(ciclo("SETOR_CICLOPCP")->AsInteger());
-    campo("DATA_APONT")->SetAsDateTime(servidor.DataHoraServidor());
+    // The server's clock as the connection keeps it: no request per row.
+    campo("DATA_APONT")->SetAsDateTime(servidor.HoraDoServidor());
     campo("GRADE_APONT")->SetAsInteger(0);
     campo("CICLOPRODUTIVO_APONT")->SetAsInteger(ciclo("CODIGO_CICLOPCP")->AsInteger());
     campo("FATORRATEIOTEMPO_APONT")->SetAsInteger(0);
@@ -757,6 +775,12 @@ void TFCicloProdutivo_Producao::InserirVariosItens(const QList<TItemApontamento*
             }
             I.Append();
             PreencherCabecalho(codigos.at(i), lote);
+            {
+                // The normal-flow sector first and without its own forecast request: the item's,
+                // just below, reads the forecast for both (one request per row instead of two).
+                TSemPrevisaoDoSetorNormal sem(*FDMCadastro);
+                campo("SETOR_NORMAL_APONT")->SetAsInteger(item.CodigoSetorNormal);
+            }
             campo("ITEM_APONT")->SetAsInteger(item.Codigo);
             campo("DESCRICAO_ITEM")->SetAsString(item.Descricao);
             campo("VARIACAO_APONT")->SetAsInteger(item.CodigoVariacao);
@@ -765,7 +789,6 @@ void TFCicloProdutivo_Producao::InserirVariosItens(const QList<TItemApontamento*
             campo("DESCRICAO_COR")->SetAsString(item.DescricaoCor);
             campo("ACABAMENTO_APONT")->SetAsInteger(item.Codigoacabamento);
             campo("DESCRICAO_ACABAMENTO")->SetAsString(item.DescricaoAcabamento);
-            campo("SETOR_NORMAL_APONT")->SetAsInteger(item.CodigoSetorNormal);
             campo("DESCRICAO_SETOR_NORMAL")->SetAsString(item.DescricaoSetorNormal);
             campo("FLUXO_APONT")->SetAsInteger(item.CodigoSetorNormal != 0 ? 1 : 0);
             campo("QUANTIDADE_APONT")->SetAsCurrency(quantidade);

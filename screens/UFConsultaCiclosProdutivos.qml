@@ -31,7 +31,7 @@ ScreenLayout {
     // One label of the summary: caption above, value below.
     component Informacao: Column {
         required property string rotulo
-        required property QtObject modelo
+        required property TLabelModel modelo
         objectName: modelo.objectName
         // Both columns of the summary equally wide.
         Layout.preferredWidth: 1

@@ -13,10 +13,10 @@ ScreenLayout {
     // A code box with its caption and its search button.
     component CampoCodigo: ColumnLayout {
         id: campo
-        required property QtObject layout
-        required property QtObject rotulo
-        required property QtObject edit
-        required property QtObject botao
+        required property TControlModel layout
+        required property TLabelModel rotulo
+        required property TEditModel edit
+        required property TButtonModel botao
         required property string acao
         objectName: layout.objectName
         visible: layout.visible

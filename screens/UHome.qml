@@ -9,11 +9,13 @@ ScreenLayout {
     required property TFHome screen
     objectName: "TFHome"
 
-    StackLayout {
+    Paginas {
         objectName: "TabControl1"
         width: parent.width
         height: Math.max(implicitHeight, tela.height)
-        currentIndex: tela.screen.TabControl1
+        indice: tela.screen.TabControl1
+        // The page changes as the screen shows (signed in or not): nothing to slide from.
+        duracao: 0
 
         ColumnLayout {
             objectName: "tabPrincipal"

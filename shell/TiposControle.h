@@ -47,6 +47,14 @@ struct TDateEditModelQml
     QML_UNCREATABLE("Made by the screen's presenter")
 };
 
+struct TTimeEditModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TTimeEditModel)
+    QML_NAMED_ELEMENT(TTimeEditModel)
+    QML_UNCREATABLE("Made by the screen's presenter")
+};
+
 struct TCheckBoxModelQml
 {
     Q_GADGET

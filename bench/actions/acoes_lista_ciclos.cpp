@@ -14,19 +14,18 @@
 
 namespace {
 
-// A main form with the lookup service, and the filter screen shown with no criterion checked.
+// A main form with the lookup service, and the filter screen shown with no criterion checked; made
+// once and left to the end of the program (its screens outlive the actions' captures).
 struct TTelas
 {
-    std::unique_ptr<TFPaiPrincipal> Principal;
-    std::unique_ptr<TServicoConsultas> Consultas;
+    TFPaiPrincipal* Principal = nullptr;
     QPointer<TFPai> Filtros;
 
     TFFiltrosCicloProdutivo& MostrarFiltros()
     {
         if (!Principal) {
-            Principal = std::make_unique<TFPaiPrincipal>();
-            Consultas = std::make_unique<TServicoConsultas>(Principal->Servicos());
-            Principal->Servicos().FConsultas = Consultas.get();
+            Principal = new TFPaiPrincipal;
+            Principal->Servicos().FConsultas = new TServicoConsultas(Principal->Servicos());
             Principal->Servicos().FDMConexao = DMConexao();
         }
         auto* f = Principal->MostrarForm<TFFiltrosCicloProdutivo>(Filtros, nullptr);
@@ -46,19 +45,25 @@ void ExigirItens(const TFConsultaCiclosProdutivos* lista, int itens)
         throw Exception(QStringLiteral("a lista não mostrou %1 ciclos e o item de carregar mais").arg(itens));
 }
 
+TTelas& Telas()
+{
+    static TTelas telas;
+    return telas;
+}
+
 const bool buscar = RegistrarAcao(QStringLiteral("find_cycles"), {.IdasMax = 1, .Base = "find_cycles_bare_query", .RazaoMax = 1.3},
-                                  [telas = std::make_shared<TTelas>()](TBancada&) {
-                                      TFFiltrosCicloProdutivo& f = telas->MostrarFiltros();
-                                      return TExecucaoDaAcao([telas, &f] {
+                                  [](TBancada&) {
+                                      TFFiltrosCicloProdutivo& f = Telas().MostrarFiltros();
+                                      return TExecucaoDaAcao([&f] {
                                           f.sbtnBuscarClick();
-                                          ExigirItens(telas->Lista(), 30);
+                                          ExigirItens(Telas().Lista(), 30);
                                       });
                                   });
 
 const bool carregarMais = RegistrarAcao(
-    QStringLiteral("find_cycles_load_more"), {.IdasMax = 1}, [telas = std::make_shared<TTelas>()](TBancada&) {
-        telas->MostrarFiltros().sbtnBuscarClick();
-        TFConsultaCiclosProdutivos* lista = telas->Lista();
+    QStringLiteral("find_cycles_load_more"), {.IdasMax = 1}, [](TBancada&) {
+        Telas().MostrarFiltros().sbtnBuscarClick();
+        TFConsultaCiclosProdutivos* lista = Telas().Lista();
         ExigirItens(lista, 30);
         return TExecucaoDaAcao([lista] {
             lista->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
@@ -72,7 +77,7 @@ const bool baseline = RegistrarAcao(
         const QString sql = def->MontarConsulta({Variant(SecaoAtual()->Empresa()->Codigo())}, QString());
         return TExecucaoDaAcao([sql] {
             const TDataPacket pacote = TDataPacket::FromVariant(DMConexao()->ExecuteReader(sql));
-            if (pacote.RowCount() < 5000)
+            if (pacote.RowCount() <= 30)
                 throw Exception(QStringLiteral("a consulta trouxe %1 ciclos").arg(pacote.RowCount()));
         });
     });

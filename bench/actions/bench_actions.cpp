@@ -236,8 +236,8 @@ int main(int argc, char** argv)
                 continue;
             const double razaoLocal = loopback[acao->Nome].Mediana() / loopback[base].Mediana();
             const double razaoWan = wan[acao->Nome].Mediana() / wan[base].Mediana();
-            std::printf("ratio %s / %s: loopback=%.2f %s=%.2f", acao->Nome.toUtf8().constData(),
-                        base.toUtf8().constData(), razaoLocal, rotuloWan.toUtf8().constData(), razaoWan);
+            std::printf("ratio %s / %s: loopback=%.2f wan%d=%.2f", acao->Nome.toUtf8().constData(),
+                        base.toUtf8().constData(), razaoLocal, 2 * atrasoMs, razaoWan);
             if (acao->Limites.RazaoMax > 0)
                 std::printf(" (target <= %.2f)", acao->Limites.RazaoMax);
             std::printf("\n");

@@ -39,3 +39,30 @@ void TDateEditModel::SetDate(TDateTime value)
     m_date = value;
     emit dateChanged();
 }
+
+// ---------------------------------------------------------------- TTimeEditModel
+
+TTimeEditModel::TTimeEditModel(const QString& name, QObject* parent) : TControlModel(name, parent) {}
+
+void TTimeEditModel::SetDate(TDateTime value)
+{
+    value = TimeOf(value);
+    if (m_time.Value() == value.Value())
+        return;
+    m_time = value;
+    emit horaChanged();
+}
+
+QString TTimeEditModel::Hora() const
+{
+    return FormatDateTime(QStringLiteral("hh:nn:ss"), m_time);
+}
+
+void TTimeEditModel::SetHora(const QString& text)
+{
+    const QTime time = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm:ss"));
+    if (time.isValid())
+        SetDate(FromQTime(time));
+    else
+        emit horaChanged();
+}

@@ -137,6 +137,28 @@ private:
     TDateTime m_date;
 };
 
+// A time-of-day editor: the time is a day fraction; the view edits it as "hh:nn:ss". A text that
+// is not a time keeps the value and tells the view to show it again.
+class TTimeEditModel : public TControlModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString hora READ Hora WRITE SetHora NOTIFY horaChanged)
+
+public:
+    explicit TTimeEditModel(const QString& name, QObject* parent = nullptr);
+
+    [[nodiscard]] TDateTime Date() const { return m_time; }
+    void SetDate(TDateTime value);
+    [[nodiscard]] QString Hora() const;
+    void SetHora(const QString& text);
+
+signals:
+    void horaChanged();
+
+private:
+    TDateTime m_time = 0;
+};
+
 class TCheckBoxModel : public TControlModel
 {
     Q_OBJECT

@@ -122,7 +122,8 @@ TEST(CampoLeitura, TheRealFieldTakesTwoBurstsWhileTheHandlerLetsEventsThrough)
     componente.setData("import QtQuick\nimport QtQuick.Window\nimport Varizo\n"
                        "Window { width: 400; height: 120; visible: true\n"
                        "  required property QtObject campo\n"
-                       "  CampoLeitura { modelo: campo; width: 380; x: 10; y: 10 } }",
+                       "  CampoLeitura { modelo: campo; segurarFoco: true; width: 380; x: 10; y: 10 }\n"
+                       "  TextInput { objectName: 'outro'; width: 380; height: 40; y: 70 } }",
                        QUrl());
     TCampoLeitura campo(QStringLiteral("EdtLeituraCodBarras"));
     std::unique_ptr<QObject> raiz(
@@ -150,6 +151,12 @@ TEST(CampoLeitura, TheRealFieldTakesTwoBurstsWhileTheHandlerLetsEventsThrough)
     EXPECT_EQ(lidas, QStringList({"BI123V0C0A0G0Q10", "BI124V0C0A0G0Q2"}));
     EXPECT_TRUE(campo.Text().isEmpty());
     EXPECT_EQ(item->property("text").toString(), QString());
+
+    // While its panel is open the field takes the focus back from anything else.
+    auto* outro = janela->findChild<QQuickItem*>(QStringLiteral("outro"));
+    ASSERT_NE(outro, nullptr);
+    outro->forceActiveFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(item->hasActiveFocus(), 2000);
 }
 
 } // namespace

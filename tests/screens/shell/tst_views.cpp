@@ -3,6 +3,7 @@
 #include "ClassArquivoINI.h"
 #include "ClassCaixasDeDialogos.h"
 #include "ClassSenhaLembrada.h"
+#include "ControlModels.h"
 #include "FormatSettings.h"
 #include "HospedeiroViewsQml.h"
 #include "LocalDatabase.h"
@@ -23,6 +24,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
@@ -179,11 +181,40 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
         // The kit's bars and overlay panel: pictured, finger-sized, every button named for readers.
         QQmlComponent kit(&engine, QUrl::fromLocalFile(QStringLiteral(VARIZO_QML_KIT)));
         ASSERT_FALSE(kit.isError()) << kit.errorString().toStdString();
-        std::unique_ptr<QObject> pecas(kit.create());
+        TTimeEditModel hora(QStringLiteral("TmeInicio"));
+        hora.SetDate(EncodeTime(8, 30, 0, 0));
+        TDateEditModel data(QStringLiteral("DteData"));
+        data.SetDate(EncodeDate(2026, 12, 14));
+        std::unique_ptr<QObject> pecas(kit.createWithInitialProperties(
+            {{QStringLiteral("modeloHora"), QVariant::fromValue<QObject*>(&hora)},
+             {QStringLiteral("modeloData"), QVariant::fromValue<QObject*>(&data)}}));
         ASSERT_NE(pecas, nullptr) << kit.errorString().toStdString();
         qobject_cast<QQuickItem*>(pecas.get())->setParentItem(janela->contentItem());
         Fotografar(*janela, QStringLiteral("Kit-barras-controles"));
         VerificarAlvosDeToque(*janela, QStringLiteral("Kit-barras-controles"));
+        // Editors show their model; a text that is not a time keeps the time.
+        auto* campoHora = pecas->findChild<QQuickItem*>(QStringLiteral("TmeInicio"));
+        ASSERT_NE(campoHora, nullptr);
+        EXPECT_EQ(campoHora->property("text").toString(), QStringLiteral("08:30:00"));
+        hora.SetHora(QStringLiteral("25:61:00"));
+        EXPECT_EQ(hora.Hora(), QStringLiteral("08:30:00"));
+        hora.SetHora(QStringLiteral("23:05:09"));
+        EXPECT_EQ(campoHora->property("text").toString(), QStringLiteral("23:05:09"));
+        auto* campoData = pecas->findChild<QQuickItem*>(QStringLiteral("DteData"));
+        ASSERT_NE(campoData, nullptr);
+        EXPECT_EQ(campoData->property("text").toString(), QStringLiteral("14/12/2026"));
+        // The page control shows one page at a time; the others are out of reach.
+        auto* paginas = pecas->findChild<QQuickItem*>(QStringLiteral("PaginasTeste"));
+        ASSERT_NE(paginas, nullptr);
+        auto pagina = [&](int i) { return pecas->findChild<QQuickItem*>(QStringLiteral("Pagina%1").arg(i)); };
+        EXPECT_TRUE(pagina(0)->isVisible());
+        EXPECT_FALSE(pagina(1)->isVisible());
+        paginas->setProperty("indice", 2);
+        EXPECT_TRUE(pagina(0)->isVisible()) << "the page leaving slides out";
+        QTRY_VERIFY_WITH_TIMEOUT(!pagina(0)->isVisible(), 2000);
+        EXPECT_TRUE(pagina(2)->isVisible());
+        EXPECT_FALSE(pagina(1)->isVisible());
+        EXPECT_DOUBLE_EQ(pagina(2)->mapToItem(paginas, QPointF(0, 0)).x(), 0.0);
         auto* painel = pecas->findChild<QQuickItem*>(QStringLiteral("PainelTeste"));
         ASSERT_NE(painel, nullptr);
         painel->setVisible(true);
