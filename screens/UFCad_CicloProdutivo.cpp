@@ -111,7 +111,7 @@ TFCad_CicloProdutivo::TFCad_CicloProdutivo(TServicos& Servicos)
       LayMensagemDeErro(new TControlModel(QStringLiteral("LayMensagemDeErro"), this)),
       LblMensagemDeErro(new TLabelModel(QStringLiteral("LblMensagemDeErro"), this)),
       LayLeituraCodBarras(new TControlModel(QStringLiteral("LayLeituraCodBarras"), this)),
-      EdtCodBarras(new TEditModel(QStringLiteral("EdtCodBarras"), this)),
+      EdtCodBarras(new TCampoLeitura(QStringLiteral("EdtCodBarras"), this)),
       LayConfiguracoes(new TControlModel(QStringLiteral("LayConfiguracoes"), this)),
       LayConfigJanela(new TControlModel(QStringLiteral("LayConfigJanela"), this)),
       LayConfirConfig(new TControlModel(QStringLiteral("LayConfirConfig"), this)),
@@ -211,6 +211,10 @@ void TFCad_CicloProdutivo::FormCreate()
 
     CriarMediadores();
     CriarConsultas();
+    EdtCodBarras->AoLer = [this](const QString& Leitura) {
+        AplicarLeitura(Leitura);
+        return true;
+    };
 
     for (TEditModel* e : {EdtPostoDetrabalho, EdtSetorDoPosto, EdtSetorProcesso, EdtResponsavel, EdtSequencial,
                           EdtEquipe, EdtOrdemDeProducao, EdtLote, EdtFormula}) {
@@ -1169,7 +1173,7 @@ void TFCad_CicloProdutivo::BuscarOrdemDeProducao(int Codigo, int CodigoLote)
                         N(Codigo) + QStringLiteral(" ))");
     if (Config().FiltrarTurno())
         condicoes += CR + QStringLiteral(" and PCP_ORDEMPRODUCAO.TURNO_OP = ") + N(Config().TurnoUnico());
-    else if (EdtCodBarras->Text().trimmed().isEmpty() && TurnoDigitado() > 0)
+    else if (!FLendoCodigoDeBarras && TurnoDigitado() > 0)
         condicoes += CR + QStringLiteral(" and PCP_ORDEMPRODUCAO.TURNO_OP = ") + EdtTurno->Text().trimmed();
     Executar(*ConsultaOrdemProducao, {Variant(Empresa()), Variant(0)}, condicoes,
              [this, CodigoOP = Codigo, CodigoLote](TClientDataSet& DS) {
@@ -1271,15 +1275,30 @@ bool TFCad_CicloProdutivo::EdtCodBarrasKeyDown(int Key)
 {
     if (Key != 13 && Key != Qt::Key_Return && Key != Qt::Key_Enter)
         return false;
-    Evento([this] {
+    EdtCodBarras->Enter();
+    return true;
+}
+
+void TFCad_CicloProdutivo::EdtCodBarrasLeitura(const QString& Texto)
+{
+    for (const QChar c : Texto)
+        EdtCodBarras->Tecla(QString(c));
+    EdtCodBarras->Enter();
+}
+
+void TFCad_CicloProdutivo::AplicarLeitura(const QString& Leitura)
+{
+    Evento([this, &Leitura] {
+        // The panel closes after each reading; the field itself is left alone, since the next
+        // reading may already be arriving in it.
+        FLendoCodigoDeBarras = true;
         const auto fim = qScopeGuard([this] {
-            EdtCodBarras->SetText(QString());
+            FLendoCodigoDeBarras = false;
             LayLeituraCodBarras->SetVisible(false);
         });
-        const QString texto = EdtCodBarras->Text();
-        const TCodigoDeBarras codigo = LerCodigoDeBarras(texto);
+        const TCodigoDeBarras codigo = LerCodigoDeBarras(Leitura);
         if (!codigo.Valido()) {
-            MostrarPainelErro(QStringLiteral("O código de barras ") + texto +
+            MostrarPainelErro(QStringLiteral("O código de barras ") + Leitura +
                               QStringLiteral(" está em um formato inválido"));
             return;
         }
@@ -1303,13 +1322,6 @@ bool TFCad_CicloProdutivo::EdtCodBarrasKeyDown(int Key)
         if (centro > 0)
             BuscarCentroDeTrabalho(centro);
     });
-    return true;
-}
-
-void TFCad_CicloProdutivo::EdtCodBarrasLeitura(const QString& Texto)
-{
-    EdtCodBarras->SetText(Texto);
-    EdtCodBarrasKeyDown(13);
 }
 
 void TFCad_CicloProdutivo::LblBtnCancelarCodBarrasClick()

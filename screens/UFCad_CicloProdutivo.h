@@ -2,6 +2,7 @@
 
 #include "UPaiToolBar.h"
 
+#include <CampoLeitura.h>
 #include <ClassConfiguracoes.h>
 #include <ControlModels.h>
 #include <ERP.MGM.Mediators.h>
@@ -68,7 +69,7 @@ class TFCad_CicloProdutivo : public TFPaiToolBar
     Q_PROPERTY(TControlModel* LayMensagemDeErro MEMBER LayMensagemDeErro CONSTANT)
     Q_PROPERTY(TLabelModel* LblMensagemDeErro MEMBER LblMensagemDeErro CONSTANT)
     Q_PROPERTY(TControlModel* LayLeituraCodBarras MEMBER LayLeituraCodBarras CONSTANT)
-    Q_PROPERTY(TEditModel* EdtCodBarras MEMBER EdtCodBarras CONSTANT)
+    Q_PROPERTY(TCampoLeitura* EdtCodBarras MEMBER EdtCodBarras CONSTANT)
     Q_PROPERTY(TControlModel* LayConfiguracoes MEMBER LayConfiguracoes CONSTANT)
     Q_PROPERTY(TControlModel* LayConfigJanela MEMBER LayConfigJanela CONSTANT)
     Q_PROPERTY(TControlModel* LayConfirConfig MEMBER LayConfirConfig CONSTANT)
@@ -159,8 +160,9 @@ public:
 
     // ---- bar code ----
     Q_INVOKABLE void BtnCodigoDeBarrasClick();
+    // Enter in the scan field: the text typed so far is one reading.
     Q_INVOKABLE bool EdtCodBarrasKeyDown(int Key);
-    // One complete reading from the scan field (its text ended by Enter).
+    // One complete reading, as the scanner types it (its text, then Enter).
     Q_INVOKABLE void EdtCodBarrasLeitura(const QString& Texto);
     Q_INVOKABLE void LblBtnCancelarCodBarrasClick();
 
@@ -201,7 +203,7 @@ public:
     TControlModel* LayMensagemDeErro;
     TLabelModel* LblMensagemDeErro;
     TControlModel* LayLeituraCodBarras;
-    TEditModel* EdtCodBarras;
+    TCampoLeitura* EdtCodBarras;
     TControlModel* LayConfiguracoes;
     TControlModel* LayConfigJanela;
     TControlModel* LayConfirConfig;
@@ -269,10 +271,15 @@ private:
 
     // The one place that reaches the lookup service.
     using TResultado = std::function<void(TClientDataSet&)>;
-    static void Abrir(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros, const QString& Condicionais,
-                      const TResultado& Resultado);
-    static void Executar(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros, const QString& Condicionais,
-                         const TResultado& Resultado);
+    void Abrir(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros, const QString& Condicionais,
+               const TResultado& Resultado);
+    void Executar(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros, const QString& Condicionais,
+                  const TResultado& Resultado);
+
+    // Fills the form from one reading of the scan field.
+    void AplicarLeitura(const QString& Leitura);
+    // While a reading is applied an order is fetched without the typed shift's condition.
+    bool FLendoCodigoDeBarras = false;
 
     [[nodiscard]] int Empresa() const;
     [[nodiscard]] int Inativo() const;

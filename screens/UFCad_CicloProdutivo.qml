@@ -8,48 +8,18 @@ ScreenLayout {
     id: tela
     required property TFCad_CicloProdutivo screen
     objectName: "TFCad_CicloProdutivo"
-    alturaBarra: 56
+    alturaBarra: Tema.alturaBarra
 
-    barraSuperior: Rectangle {
-        objectName: "ToolBar"
+    barraSuperior: BarraSuperior {
         anchors.fill: parent
         color: tela.screen.ToolBarCor
-        Text {
-            objectName: "lblTitulo"
-            text: tela.screen.lblTitulo
-            Accessible.name: text
-            color: "white"
-            font.pixelSize: 20
-            anchors.fill: parent
-            anchors.leftMargin: 72
-            verticalAlignment: Text.AlignVCenter
-        }
-        Row {
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.rightMargin: 4
-            spacing: 4
-            TouchButton {
-                objectName: "BtnCodigoDeBarras"
-                text: "|||"
-                font.bold: true
-                Accessible.name: "Código de barras"
-                width: 64
-                height: 48
-                corFundo: "transparent"
-                onClicked: tela.screen.BtnCodigoDeBarrasClick()
-            }
-            TouchButton {
-                objectName: "BtnConfiguracoes"
-                text: "\u2699"
-                Accessible.name: "Configurações"
-                width: 64
-                height: 48
-                corFundo: "transparent"
-                font.pixelSize: 26
-                onClicked: tela.screen.BtnConfiguracoesClick()
-            }
-        }
+        titulo: tela.screen.lblTitulo
+        // The main window's menu button stands at the left of every bar; "Cancelar" leaves.
+        comVoltar: false
+        botoes: [{nome: "BtnCodigoDeBarras", acao: "Código de barras", icone: "|||"},
+                 {nome: "BtnConfiguracoes", acao: "Configurações", icone: "\u2699"}]
+        onBotaoClicado: nome => nome === "BtnCodigoDeBarras" ? tela.screen.BtnCodigoDeBarrasClick()
+                                                             : tela.screen.BtnConfiguracoesClick()
     }
 
     component Linha: Item {
@@ -68,7 +38,7 @@ ScreenLayout {
             text: linha.modelo.Label.text
             color: linha.modelo.Label.color
             Accessible.name: text
-            font.pixelSize: 17
+            font.pixelSize: Tema.fontePequena
         }
         Text {
             objectName: linha.modelo.Mensagem.objectName
@@ -100,35 +70,13 @@ ScreenLayout {
         TouchButton {
             objectName: campo.botao
             visible: campo.botao !== ""
-            x: parent.width - 56
+            x: parent.width - width
             y: 24
-            width: 56
-            height: 56
+            width: Tema.alturaCampo
+            height: Tema.alturaCampo
             text: "\u2026"
             Accessible.name: "Pesquisar"
             onClicked: tela.screen[campo.acao]()
-        }
-    }
-
-    component CampoData: Column {
-        id: data
-        required property QtObject modelo
-        required property string rotulo
-        spacing: 2
-        Text {
-            text: data.rotulo
-            color: "#999999"
-            font.pixelSize: 17
-        }
-        TextField {
-            objectName: data.modelo.objectName
-            width: parent.width
-            implicitHeight: 56
-            font.pixelSize: 20
-            inputMask: "99/99/9999"
-            text: Qt.formatDate(data.modelo.date, "dd/MM/yyyy")
-            Accessible.name: data.rotulo
-            onEditingFinished: data.modelo.date = Date.fromLocaleString(Qt.locale(), text, "dd/MM/yyyy")
         }
     }
 
@@ -144,15 +92,15 @@ ScreenLayout {
                 y: 8
                 width: parent.width
                 spacing: 16
-                CampoData {
+                EditorData {
                     width: (parent.width - 16) / 2
                     modelo: tela.screen.DteDataDeExecucao
-                    rotulo: "Data de execução"
+                    legenda: "Data de execução"
                 }
-                CampoData {
+                EditorData {
                     width: (parent.width - 16) / 2
                     modelo: tela.screen.DteDataPrevista
-                    rotulo: "Data prevista"
+                    legenda: "Data prevista"
                 }
             }
         }
@@ -221,148 +169,88 @@ ScreenLayout {
         }
     }
 
-    Row {
+    BarraNav {
         id: barraNav
         objectName: "BarraNavegacaoCadParte1"
         parent: tela
         z: 2
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 72
-        TouchButton {
-            objectName: "sbtnVoltar"
-            text: "Cancelar"
-            width: parent.width / 2
-            height: parent.height
-            raio: 0
-            corFundo: "#CE4B46"
-            onClicked: tela.screen.BarraNavegacaoCadParte1sbtnVoltarClick()
-        }
-        TouchButton {
-            objectName: "sbtnAvancar"
-            text: "Iniciar ciclo"
-            width: parent.width / 2
-            height: parent.height
-            raio: 0
-            corFundo: "#2D9E6F"
-            onClicked: tela.screen.BarraNavegacaoCadParte1sbtnAvancarClick()
-        }
+        textoEsquerda: "Cancelar"
+        textoDireita: "Iniciar ciclo"
+        onEsquerda: tela.screen.BarraNavegacaoCadParte1sbtnVoltarClick()
+        onDireita: tela.screen.BarraNavegacaoCadParte1sbtnAvancarClick()
     }
 
-    // Overlays: a dimmed background with a centred window.
-    component Painel: Rectangle {
-        id: painel
-        required property QtObject modelo
-        default property alias conteudo: janela.data
-        property alias janela: janela
-        property int alturaJanela: 240
+    // The panels over the form, raised above the on-screen keyboard by the kit.
+    PainelSobreposto {
         parent: tela
-        z: 10
-        anchors.fill: parent
-        objectName: modelo.objectName
-        visible: modelo.visible
-        color: "#99000000"
-        MouseArea { anchors.fill: parent }
-        Rectangle {
-            id: janela
-            width: Math.min(parent.width - 32, 560)
-            height: painel.alturaJanela
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: painel.modelo.tag
-            radius: 8
-            color: "white"
-        }
-    }
-
-    Painel {
-        modelo: tela.screen.LayMensagemDeErro
-        alturaJanela: textoErro.height + 120
+        objectName: tela.screen.LayMensagemDeErro.objectName
+        visible: tela.screen.LayMensagemDeErro.visible
+        titulo: "Atenção"
+        comCancelar: false
+        nomeConfirmar: "LblBtnOKMensagemDeErro"
+        onConfirmar: tela.screen.LblBtnOKMensagemDeErroClick()
         Text {
-            x: 16
-            y: 12
-            text: "Atenção"
-            font.pixelSize: 22
-            font.bold: true
-        }
-        Text {
-            id: textoErro
             objectName: "LblMensagemDeErro"
-            x: 16
-            y: 48
-            width: parent.width - 32
+            width: parent.width
             text: tela.screen.LblMensagemDeErro.text
             Accessible.name: text
             wrapMode: Text.WordWrap
-            font.pixelSize: 18
-        }
-        TouchButton {
-            objectName: "LblBtnOKMensagemDeErro"
-            text: "OK"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 8
-            onClicked: tela.screen.LblBtnOKMensagemDeErroClick()
+            color: Tema.texto
+            font.pixelSize: Tema.fonteNormal
         }
     }
 
-    Painel {
-        modelo: tela.screen.LayLeituraCodBarras
-        alturaJanela: 250
+    PainelSobreposto {
+        parent: tela
+        objectName: tela.screen.LayLeituraCodBarras.objectName
+        visible: tela.screen.LayLeituraCodBarras.visible
+        titulo: "Código de barras"
+        comConfirmar: false
+        nomeCancelar: "LblBtnCancelarCodBarras"
+        onCancelar: tela.screen.LblBtnCancelarCodBarrasClick()
         Column {
-            x: 16
-            y: 12
-            width: parent.width - 32
+            width: parent.width
             spacing: 10
-            Text {
-                text: "Código de barras"
-                font.pixelSize: 22
-                font.bold: true
-            }
             Text {
                 width: parent.width
                 text: "Execute a leitura do código de barras para preencher os campos do formulário"
+                Accessible.name: text
                 wrapMode: Text.WordWrap
-                font.pixelSize: 17
+                color: Tema.texto
+                font.pixelSize: Tema.fontePequena
             }
-            EditField {
+            CampoLeitura {
                 modelo: tela.screen.EdtCodBarras
                 width: parent.width
+                segurarFoco: tela.screen.LayLeituraCodBarras.visible
                 Accessible.name: "Código de barras"
-                Keys.onReturnPressed: event => event.accepted = tela.screen.EdtCodBarrasKeyDown(13)
             }
-        }
-        TouchButton {
-            objectName: "LblBtnCancelarCodBarras"
-            text: "Cancelar"
-            corFundo: "#CE4B46"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 8
-            onClicked: tela.screen.LblBtnCancelarCodBarrasClick()
         }
     }
 
-    Painel {
-        modelo: tela.screen.LayConfiguracoes
-        alturaJanela: tela.screen.LayConfigJanela.visible ? 360 : 300
+    PainelSobreposto {
+        id: painelConfig
+        readonly property bool janela: tela.screen.LayConfigJanela.visible
+        parent: tela
+        objectName: tela.screen.LayConfiguracoes.objectName
+        visible: tela.screen.LayConfiguracoes.visible
+        titulo: janela ? "Configurações" : "Atenção"
+        textoCancelar: janela ? "Cancelar" : "Não"
+        textoConfirmar: janela ? "Aplicar" : "Sim"
+        nomeCancelar: janela ? "LblConfigBotaoCancelar" : "LblConfirConfigBotaoNao"
+        nomeConfirmar: janela ? "LblConfigBotaoAplicar" : "LblConfirConfigBotaoSim"
+        onCancelar: janela ? tela.screen.LblConfigBotaoCancelarClick() : tela.screen.LblConfirConfigBotaoNaoClick()
+        onConfirmar: janela ? tela.screen.LblConfigBotaoAplicarClick() : tela.screen.LblConfirConfigBotaoSimClick()
         Column {
             objectName: "LayConfigJanela"
-            visible: tela.screen.LayConfigJanela.visible
-            x: 16
-            y: 12
-            width: parent.width - 32
+            visible: painelConfig.janela
+            width: parent.width
             spacing: 6
-            Text {
-                text: "Configurações"
-                font.pixelSize: 22
-                font.bold: true
-            }
-            Switch {
+            Interruptor {
                 objectName: "SwtConfigHabilitarPostoDeTrabalho"
                 text: "Habilitar posto de trabalho"
-                Accessible.name: text
-                implicitHeight: 48
-                font.pixelSize: 18
                 checked: tela.screen.SwtConfigHabilitarPostoDeTrabalho.checked
                 onToggled: {
                     tela.screen.SwtConfigHabilitarPostoDeTrabalho.checked = checked
@@ -372,38 +260,25 @@ ScreenLayout {
             Text {
                 width: parent.width
                 text: "Disponibiliza o campo \"Posto de trabalho\" no cadastro de ciclo produtivo"
+                Accessible.name: text
                 wrapMode: Text.WordWrap
-                color: "#616060"
-                font.pixelSize: 15
+                color: Tema.cinzaEscuro
+                font.pixelSize: Tema.fontePequena
             }
-            Column {
+            GrupoRadio {
+                objectName: "LayConfigRadios"
                 visible: tela.screen.LayConfigRadios.visible
-                RadioButton {
-                    objectName: "RbtConfigApontarPeloSetorDoPosto"
-                    text: "Apontar pelor setor do posto de trabalho"
-                    Accessible.name: text
-                    implicitHeight: 48
-                    font.pixelSize: 17
-                    checked: tela.screen.RbtConfigApontarPeloSetorDoPosto.checked
-                    onToggled: {
-                        tela.screen.RbtConfigApontarPeloSetorDoPosto.checked = checked
-                        tela.screen.RbtConfigApontarPorProcessoDoSetor.checked = !checked
-                    }
-                }
-                RadioButton {
-                    objectName: "RbtConfigApontarPorProcessoDoSetor"
-                    text: "Apontar por um processo do setor"
-                    Accessible.name: text
-                    implicitHeight: 48
-                    font.pixelSize: 17
-                    checked: tela.screen.RbtConfigApontarPorProcessoDoSetor.checked
-                    onToggled: {
-                        tela.screen.RbtConfigApontarPorProcessoDoSetor.checked = checked
-                        tela.screen.RbtConfigApontarPeloSetorDoPosto.checked = !checked
-                    }
+                opcoes: ["Apontar pelor setor do posto de trabalho", "Apontar por um processo do setor"]
+                nomes: ["RbtConfigApontarPeloSetorDoPosto", "RbtConfigApontarPorProcessoDoSetor"]
+                indice: tela.screen.RbtConfigApontarPeloSetorDoPosto.checked ? 0
+                        : tela.screen.RbtConfigApontarPorProcessoDoSetor.checked ? 1 : -1
+                onEscolhido: i => {
+                    tela.screen.RbtConfigApontarPeloSetorDoPosto.checked = i === 0
+                    tela.screen.RbtConfigApontarPorProcessoDoSetor.checked = i === 1
                 }
             }
             Column {
+                objectName: "LayConfigChecks"
                 visible: tela.screen.LayConfigChecks.visible
                 CheckField {
                     modelo: tela.screen.ChkConfigApontarPorSetor
@@ -418,47 +293,23 @@ ScreenLayout {
         Column {
             objectName: "LayConfirConfig"
             visible: tela.screen.LayConfirConfig.visible
-            x: 16
-            y: 12
-            width: parent.width - 32
+            width: parent.width
             spacing: 8
-            Text {
-                text: "Atenção"
-                font.pixelSize: 22
-                font.bold: true
-            }
             Text {
                 width: parent.width
                 text: "Você tem certeza que deseja alterar as configurações do cadastro de ciclo?"
+                Accessible.name: text
                 wrapMode: Text.WordWrap
-                font.pixelSize: 18
+                color: Tema.texto
+                font.pixelSize: Tema.fonteNormal
             }
             Text {
                 width: parent.width
                 text: "A alteração dessas configurações afetará todos os usuários que usarem esse dispositivo! Apesar de poder ser desfeita a qualquer momento durante o cadastro de novos ciclos, essas alterações só devem ser efetuadas em caso de necessidade!"
+                Accessible.name: text
                 wrapMode: Text.WordWrap
-                color: "#616060"
-                font.pixelSize: 15
-            }
-        }
-        Row {
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 8
-            spacing: 8
-            TouchButton {
-                objectName: tela.screen.LayConfigJanela.visible ? "LblConfigBotaoCancelar" : "LblConfirConfigBotaoNao"
-                text: tela.screen.LayConfigJanela.visible ? "Cancelar" : "Não"
-                corFundo: "#CE4B46"
-                onClicked: tela.screen.LayConfigJanela.visible ? tela.screen.LblConfigBotaoCancelarClick()
-                                                               : tela.screen.LblConfirConfigBotaoNaoClick()
-            }
-            TouchButton {
-                objectName: tela.screen.LayConfigJanela.visible ? "LblConfigBotaoAplicar" : "LblConfirConfigBotaoSim"
-                text: tela.screen.LayConfigJanela.visible ? "Aplicar" : "Sim"
-                corFundo: "#2D9E6F"
-                onClicked: tela.screen.LayConfigJanela.visible ? tela.screen.LblConfigBotaoAplicarClick()
-                                                               : tela.screen.LblConfirConfigBotaoSimClick()
+                color: Tema.cinzaEscuro
+                font.pixelSize: Tema.fontePequena
             }
         }
     }

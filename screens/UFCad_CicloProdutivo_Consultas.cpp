@@ -4,6 +4,7 @@
 #include <ClientDataSet.h>
 
 #include <ERP.PCP.CicloDeProducao.h>
+#include <Servicos.h>
 #include <UDMMobileCadPCP_CicloProdutivo.h>
 
 #include "ClassConsultaPCP_FormulaComposicao.h"
@@ -12,7 +13,6 @@
 #include "ClassConsulta_Lote.h"
 #include "ClassConsulta_PessoaFuncionario.h"
 #include "ClassConsulta_Setor.h"
-#include "UConsulta.h"
 
 void TFCad_CicloProdutivo::CriarConsultas()
 {
@@ -32,13 +32,13 @@ void TFCad_CicloProdutivo::CriarConsultas()
 void TFCad_CicloProdutivo::Abrir(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros,
                                  const QString& Condicionais, const TResultado& Resultado)
 {
-    TConsulta::Abrir(Consulta, Parametros, Condicionais, Resultado);
+    Servicos().Consultas().Abrir(Consulta, Parametros, Condicionais, Resultado);
 }
 
 void TFCad_CicloProdutivo::Executar(TClassConsulta_Pai& Consulta, const TVariantArray& Parametros,
                                     const QString& Condicionais, const TResultado& Resultado)
 {
-    TConsulta::Executar(Consulta, Parametros, Condicionais, Resultado);
+    Servicos().Consultas().Executar(Consulta, Parametros, Condicionais, Resultado);
 }
 
 

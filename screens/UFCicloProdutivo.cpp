@@ -11,6 +11,9 @@
 #include "UPaiPrincipal.h"
 #include "UtilsApontamento.h"
 
+#include <ClassConsulta_Motivo.h>
+#include <ClientDataSet.h>
+
 #include <QRegularExpression>
 
 using TDM = TDMMobileCadPCP_CicloProdutivo;
@@ -192,18 +195,45 @@ QString TEntradaMotivo::Texto(const TEditModel* Campo)
     return Campo->Text().isEmpty() ? Campo->Prompt() : Campo->Text();
 }
 
-TConsultaMotivo::TConsultaMotivo(TFPai& Tela) : FTela(Tela) {}
+TConsultaMotivo::TConsultaMotivo(TFPai& Tela) : FTela(Tela), FDefinicao(std::make_shared<TClassConsulta_Motivo>()) {}
 
 TConsultaMotivo::~TConsultaMotivo() = default;
 
-void TConsultaMotivo::Executar(int64_t, const std::function<void(const TMotivoEncontrado*)>&)
+namespace {
+
+// Interruption reasons; adjustments use the same ones.
+const TArrayParametros TipoInterrupcao{Variant(3)};
+
+TMotivoEncontrado MotivoDaLinha(const TClientDataSet& Linha)
 {
-    throw Exception(QStringLiteral("A consulta de motivos não está disponível"));
+    TMotivoEncontrado motivo;
+    motivo.Codigo = Linha.FieldByName(QStringLiteral("CODIGO_MOTIVO"))->AsLargeInt();
+    motivo.Descricao = Linha.FieldByName(QStringLiteral("DESCRICAO_MOTIVO"))->AsString();
+    motivo.Prevista = Linha.FieldByName(QStringLiteral("INTERRUPCAOPREVISTA_MOTIVO"))->AsString() == QLatin1String("S");
+    return motivo;
 }
 
-void TConsultaMotivo::Abrir(const std::function<void(const TMotivoEncontrado&)>&)
+} // namespace
+
+void TConsultaMotivo::Executar(int64_t Codigo, const std::function<void(const TMotivoEncontrado*)>& Resultado)
 {
-    throw Exception(QStringLiteral("A consulta de motivos não está disponível"));
+    FTela.Servicos().Consultas().Executar(*FDefinicao, TipoInterrupcao,
+                                          QStringLiteral("MOTIVO.CODIGO_MOTIVO = ") + QString::number(Codigo),
+                                          [&Resultado](TClientDataSet& Linhas) {
+                                              if (Linhas.IsEmpty()) {
+                                                  Resultado(nullptr);
+                                                  return;
+                                              }
+                                              const TMotivoEncontrado motivo = MotivoDaLinha(Linhas);
+                                              Resultado(&motivo);
+                                          });
+}
+
+void TConsultaMotivo::Abrir(const std::function<void(const TMotivoEncontrado&)>& Resultado)
+{
+    // The screen answers later, when the operator picks a row: the callback keeps its own copy.
+    FTela.Servicos().Consultas().Abrir(*FDefinicao, TipoInterrupcao, QString(),
+                                       [Resultado](TClientDataSet& Linha) { Resultado(MotivoDaLinha(Linha)); });
 }
 
 } // namespace CicloTela
@@ -215,12 +245,6 @@ using CicloTela::Passo;
 using CicloTela::TAguarde;
 
 namespace {
-
-TFCicloProdutivo::TAbrirProducao& AbrirProducaoRegistrado()
-{
-    static TFCicloProdutivo::TAbrirProducao abrir;
-    return abrir;
-}
 
 const QString CarregandoFormulario = QStringLiteral("Carregando formulário");
 const QString Aguarde = QStringLiteral("Aguarde");
@@ -239,11 +263,6 @@ const TAparenciaPagina Paginas[] = {
 };
 
 } // namespace
-
-void TFCicloProdutivo::RegistrarTelaProducao(TAbrirProducao Abrir)
-{
-    AbrirProducaoRegistrado() = std::move(Abrir);
-}
 
 TFCicloProdutivo::TFCicloProdutivo(TServicos& Servicos) : TFPai(Servicos)
 {
@@ -413,10 +432,6 @@ void TFCicloProdutivo::PreencherCabecalho(TTplBarraSuperiorInfoApont& Barra, boo
 void TFCicloProdutivo::AbrirProducao(bool ComTextos)
 {
     TAguarde aguarde(Principal(), ComTextos ? CarregandoFormulario : QString(), ComTextos ? Aguarde : QString());
-    if (AbrirProducaoRegistrado()) {
-        AbrirProducaoRegistrado()(*this);
-        return;
-    }
     auto* tela = Principal().MostrarForm<TFCicloProdutivo_Producao>(FCicloProdutivo_Producao, this);
     tela->Carregar(DMCadastro.get(), false);
 }

@@ -188,10 +188,6 @@ public:
         TbiEdicao,
     };
 
-    // The production screen, built in another module, installs how it is opened from here.
-    using TAbrirProducao = std::function<void(TFCicloProdutivo&)>;
-    static void RegistrarTelaProducao(TAbrirProducao Abrir);
-
     explicit TFCicloProdutivo(TServicos& Servicos);
     ~TFCicloProdutivo() override;
 

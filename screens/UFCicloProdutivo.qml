@@ -116,14 +116,10 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnAjustes_Edicao"; text: "Ajustes de máquina"; onClicked: tela.screen.BtnAjusteDeMaquina_IniciadoClick() }
             BotaoCiclo { objectName: "BtnInterrupcoes_Edicao"; text: "Interrupções"; onClicked: tela.screen.BtnInterrupcao_IniciadoClick() }
             BotaoCiclo { objectName: "BtnHistorico_Edicao"; text: "Histórico"; onClicked: tela.screen.BtnHistorico_EdicaoClick() }
-            rodape: Rectangle {
+            rodape: BarraNav {
                 objectName: "BarraNavEdicao"
-                width: parent.width; height: 64; color: "#E0E0E0"
-                TouchButton {
-                    objectName: "sbtnVoltar"; text: "Voltar"; corFundo: "#CE4B46"
-                    anchors.left: parent.left; anchors.leftMargin: 8; anchors.verticalCenter: parent.verticalCenter
-                    onClicked: tela.screen.BarraNavEdicaosbtnVoltarClick()
-                }
+                width: parent.width
+                onEsquerda: tela.screen.BarraNavEdicaosbtnVoltarClick()
             }
         }
     }

@@ -7,6 +7,8 @@
 #include "UPaiPrincipal.h"
 #include "UtilsApontamento.h"
 
+#include <UFCons_ItemApontamento.h>
+
 using CicloTela::Passo;
 using CicloTela::TAguarde;
 using TDM = TDMMobileCadPCP_CicloProdutivo;
@@ -19,10 +21,36 @@ const QString CorNao = QStringLiteral("#ce4b46");
 const QString Indefinido = QStringLiteral("[0] INDEFINIDO");
 const QString ErroAbrirFormulario = QStringLiteral("Erro na tentativa de abrir o formulário de ajuste de máquina");
 
-TFCicloProdutivo_Ajuste::TSeletorItem& SeletorItem()
+TItemApontamento ParaOSeletor(const TItemDoAjuste& Item)
 {
-    static TFCicloProdutivo_Ajuste::TSeletorItem seletor;
-    return seletor;
+    TItemApontamento i;
+    i.Codigo = Item.Codigo;
+    i.Descricao = Item.Descricao;
+    i.CodigoVariacao = Item.CodigoVariacao;
+    i.DescricaoVariacao = Item.DescricaoVariacao;
+    i.CodigoCor = Item.CodigoCor;
+    i.DescricaoCor = Item.DescricaoCor;
+    i.Codigoacabamento = Item.Codigoacabamento;
+    i.DescricaoAcabamento = Item.DescricaoAcabamento;
+    i.CodigoSetorNormal = Item.CodigoSetorNormal;
+    i.DescricaoSetorNormal = Item.DescricaoSetorNormal;
+    return i;
+}
+
+TItemDoAjuste DoSeletor(const TItemApontamento& Item)
+{
+    TItemDoAjuste i;
+    i.Codigo = Item.Codigo;
+    i.Descricao = Item.Descricao;
+    i.CodigoVariacao = Item.CodigoVariacao;
+    i.DescricaoVariacao = Item.DescricaoVariacao;
+    i.CodigoCor = Item.CodigoCor;
+    i.DescricaoCor = Item.DescricaoCor;
+    i.Codigoacabamento = Item.Codigoacabamento;
+    i.DescricaoAcabamento = Item.DescricaoAcabamento;
+    i.CodigoSetorNormal = Item.CodigoSetorNormal;
+    i.DescricaoSetorNormal = Item.DescricaoSetorNormal;
+    return i;
 }
 
 } // namespace
@@ -72,11 +100,6 @@ TItemDoAjuste TCaixaItemAjuste::Escolha() const
 
 // ---------------------------------------------------------------------------------------------
 // The screen
-
-void TFCicloProdutivo_Ajuste::RegistrarSeletorItem(TSeletorItem Seletor)
-{
-    SeletorItem() = std::move(Seletor);
-}
 
 TFCicloProdutivo_Ajuste::TFCicloProdutivo_Ajuste(TServicos& Servicos) : TFPai(Servicos)
 {
@@ -393,13 +416,25 @@ void TFCicloProdutivo_Ajuste::PreencherItem(TCaixaItemAjuste& Caixa, const TItem
 void TFCicloProdutivo_Ajuste::EscolherItem(TCaixaItemAjuste& Caixa)
 {
     TAguarde aguarde(Principal(), QStringLiteral("Carregando Itens"), Aguarde);
-    if (!SeletorItem())
-        throw Exception(QStringLiteral("A consulta de itens não está disponível"));
+    auto* seletor = Principal().MostrarForm<TFCons_ItemApontamento>(FConsItemApontamento, this, false);
+    seletor->SetTitulo(QStringLiteral("Consulta de Itens"));
+    seletor->SetInstrucao(QStringLiteral("Informe um item para o ajuste de máquina"));
     QPointer<TCaixaItemAjuste> caixa(&Caixa);
-    SeletorItem()(*this, Caixa.Escolha(), [this, caixa](const TItemDoAjuste& item) {
-        if (caixa)
-            PreencherItem(*caixa, item);
-    });
+    seletor->OnResultado = [this, caixa](const QList<TItemApontamento*>& Itens, TTipoDeConsulta) {
+        if (caixa && !Itens.isEmpty())
+            PreencherItem(*caixa, DoSeletor(*Itens.first()));
+    };
+    const TClientDataSet& C = FDMCadastro->CDSCadastro;
+    auto inteiro = [&C](const char* nome) { return C.FieldByName(QString::fromLatin1(nome))->AsInteger(); };
+    const TItemApontamento atual = ParaOSeletor(Caixa.Escolha());
+    try {
+        seletor->Carregar(inteiro("SETOR_CICLOPCP"), inteiro("ORDEMPRODUCAO_CICLOPCP"),
+                          inteiro("LOTEPRODUCAO_CICLOPCP"), &atual, TTipoDeConsulta::conUnicoItem);
+    } catch (...) {
+        // A picker that could not load its lists is no use to the operator: back to this page.
+        Principal().FecharForm(seletor, false);
+        throw;
+    }
 }
 
 void TFCicloProdutivo_Ajuste::InputItemIniciarAjusteEditClick()

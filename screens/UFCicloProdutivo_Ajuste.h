@@ -7,6 +7,8 @@
 #include "UFCicloProdutivo.h"
 #include "UPai.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class TAjusteDeMaquina;
@@ -112,12 +114,6 @@ public:
     static constexpr int AlturaItemLista = 125;
     static constexpr int AlturaItemListaExpandido = 200;
 
-    // Opens the item picker in one-item mode for a page's current choice; the answer goes to
-    // Resultado. The lookups module installs it.
-    using TSeletorItem = std::function<void(TFCicloProdutivo_Ajuste& Tela, const TItemDoAjuste& Atual,
-                                            std::function<void(const TItemDoAjuste&)> Resultado)>;
-    static void RegistrarSeletorItem(TSeletorItem Seletor);
-
     explicit TFCicloProdutivo_Ajuste(TServicos& Servicos);
     ~TFCicloProdutivo_Ajuste() override;
 
@@ -198,6 +194,8 @@ private:
 
     TDMMobileCadPCP_CicloProdutivo* FDMCadastro = nullptr;
     std::unique_ptr<CicloTela::TConsultaMotivo> ConsultaMotivo;
+    // The item picker while it is open.
+    QPointer<TFPai> FConsItemApontamento;
     TEstadoCadastro FEstadoCadastro = eciNovoCadastro;
     CicloTela::TEntradaMotivo FEntradaMotivo;
     std::unique_ptr<TClientDataSet> FCDSLista;

@@ -55,10 +55,13 @@ ScreenLayout {
         ColumnLayout {
             objectName: "TbiListaAjuste"
             spacing: 0
-            UFCicloProdutivo_Interrupcao.BarraTopo {
+            BarraSuperior {
+                Layout.fillWidth: true
                 titulo: "Ajustes de máquina"
                 color: "#D8831B"
-                UFCicloProdutivo_Interrupcao.BotaoIcone { objectName: "ImgBtnAddItemListaAjuste"; text: "Adicionar"; icone: "+"; onClicked: tela.screen.ImgBtnAddItemListaAjusteClick() }
+                comVoltar: false
+                botoes: [{ nome: "ImgBtnAddItemListaAjuste", acao: "Adicionar", icone: "+" }]
+                onBotaoClicado: tela.screen.ImgBtnAddItemListaAjusteClick()
             }
             ListView {
                 objectName: "LbxListaAjuste"
@@ -124,17 +127,20 @@ ScreenLayout {
                     Text { text: tela.screen.LbxListaAjuste.textoVazio; Accessible.name: text; font.pixelSize: 20; color: "#616161" }
                 }
             }
-            UFCicloProdutivo_Interrupcao.BarraNav { objectName: "BarraNavListaAjustes"; onVoltar: tela.screen.BarraNavListaAjustessbtnVoltarClick() }
+            BarraNav { objectName: "BarraNavListaAjustes"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNavListaAjustessbtnVoltarClick() }
         }
 
         ColumnLayout {
             objectName: "TbiInformacoesAjuste"
             spacing: 12
-            UFCicloProdutivo_Interrupcao.BarraTopo {
+            BarraSuperior {
+                Layout.fillWidth: true
                 titulo: tela.screen.LblTituloInformacoes.text
                 color: "#D8831B"
-                UFCicloProdutivo_Interrupcao.BotaoIcone { objectName: "ImgBtnEditar"; text: "Editar"; icone: "\u270E"; onClicked: tela.screen.ImgBtnEditarClick() }
-                UFCicloProdutivo_Interrupcao.BotaoIcone { objectName: "ImgBtnApagar"; text: "Apagar"; icone: "\u2716"; onClicked: tela.screen.ImgBtnApagarClick() }
+                comVoltar: false
+                botoes: [{ nome: "ImgBtnEditar", acao: "Editar", icone: "\u270E" },
+                         { nome: "ImgBtnApagar", acao: "Apagar", icone: "\u2716" }]
+                onBotaoClicado: (nome) => nome === "ImgBtnEditar" ? tela.screen.ImgBtnEditarClick() : tela.screen.ImgBtnApagarClick()
             }
             UFCicloProdutivo_Interrupcao.Cartao {
                 objectName: "CardAjuste"
@@ -156,13 +162,13 @@ ScreenLayout {
             }
             UFCicloProdutivo_Interrupcao.CartaoCiclo { modelo: tela.screen.CardCiclo; onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick() }
             Item { Layout.fillHeight: true }
-            UFCicloProdutivo_Interrupcao.BarraNav { objectName: "BarraNavInformacoes"; onVoltar: tela.screen.BarraNavInformacoessbtnVoltarClick() }
+            BarraNav { objectName: "BarraNavInformacoes"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNavInformacoessbtnVoltarClick() }
         }
 
         ColumnLayout {
             objectName: "TbiIniciarAjuste"
             spacing: 16
-            UFCicloProdutivo_Interrupcao.BarraTopo { titulo: "Iniciar um ajuste de máquina"; color: "#DC9640" }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar um ajuste de máquina"; color: "#DC9640"; comVoltar: false }
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
@@ -175,19 +181,20 @@ ScreenLayout {
                 CaixaItem { modelo: tela.screen.ItemIniciarAjuste }
             }
             Item { Layout.fillHeight: true }
-            UFCicloProdutivo_Interrupcao.BarraNav {
+            BarraNav {
                 objectName: "BarraNavIniciarAjuste"
-                textoVoltar: "Cancelar"
-                textoAvancar: "Iniciar Ajuste"
-                onVoltar: tela.screen.BarraNavIniciarAjustesbtnVoltarClick()
-                onAvancar: tela.screen.BarraNavIniciarAjustesbtnAvancarClick()
+                Layout.fillWidth: true
+                textoEsquerda: "Cancelar"
+                textoDireita: "Iniciar Ajuste"
+                onEsquerda: tela.screen.BarraNavIniciarAjustesbtnVoltarClick()
+                onDireita: tela.screen.BarraNavIniciarAjustesbtnAvancarClick()
             }
         }
 
         ColumnLayout {
             objectName: "TbiCadastroAjuste"
             spacing: 12
-            UFCicloProdutivo_Interrupcao.BarraTopo { titulo: "Cadastro de ajuste de máquina"; color: "#616060" }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de ajuste de máquina"; color: "#616060"; comVoltar: false }
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 12
@@ -206,12 +213,13 @@ ScreenLayout {
                 }
             }
             Item { Layout.fillHeight: true }
-            UFCicloProdutivo_Interrupcao.BarraNav {
+            BarraNav {
                 objectName: "BarraNavegacaoCadastro"
-                textoVoltar: "Cancelar"
-                textoAvancar: "Gravar"
-                onVoltar: tela.screen.BarraNavegacaoCadastrosbtnVoltarClick()
-                onAvancar: tela.screen.BarraNavCadastroAjustesbtnAvancarClick()
+                Layout.fillWidth: true
+                textoEsquerda: "Cancelar"
+                textoDireita: "Gravar"
+                onEsquerda: tela.screen.BarraNavegacaoCadastrosbtnVoltarClick()
+                onDireita: tela.screen.BarraNavCadastroAjustesbtnAvancarClick()
             }
         }
     }

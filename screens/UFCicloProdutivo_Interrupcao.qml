@@ -5,78 +5,12 @@ import Varizo
 import Varizo.Screens
 
 // The cycle's interruptions: list, details, start and edit pages. The pieces both record screens
-// share (bars, reason field, cycle card, time editor) are the inline components below.
+// share (reason field, cycle card, time editor) are the inline components below; the bars are the kit's.
 ScreenLayout {
     id: tela
     required property TFCicloProdutivo_Interrupcao screen
     objectName: "TFCicloProdutivo_Interrupcao"
 
-    component BarraTopo: Rectangle {
-        property string titulo
-        default property alias acoes: linhaAcoes.data
-        Layout.fillWidth: true
-        Layout.preferredHeight: 64
-        Text {
-            objectName: "lblTitulo"
-            text: parent.titulo
-            Accessible.name: text
-            color: "white"
-            font.pixelSize: 24
-            font.bold: true
-            // Clear of the main form's menu button.
-            anchors.left: parent.left
-            anchors.leftMargin: 72
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Row {
-            id: linhaAcoes
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-        }
-    }
-    component BotaoIcone: TouchButton {
-        property string icone
-        width: 56
-        height: 56
-        corFundo: "transparent"
-        contentItem: Text {
-            text: parent.icone
-            color: "white"
-            font.pixelSize: 30
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
-    component BarraNav: Rectangle {
-        property string textoVoltar: "Voltar"
-        property string textoAvancar
-        signal voltar()
-        signal avancar()
-        Layout.fillWidth: true
-        Layout.preferredHeight: 68
-        color: "#E0E0E0"
-        TouchButton {
-            objectName: "sbtnVoltar"
-            text: parent.textoVoltar
-            corFundo: "#CE4B46"
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            onClicked: parent.voltar()
-        }
-        TouchButton {
-            objectName: "sbtnAvancar"
-            visible: parent.textoAvancar !== ""
-            text: parent.textoAvancar
-            corFundo: "#2D9E6F"
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            onClicked: parent.avancar()
-        }
-    }
     component CampoMotivo: ColumnLayout {
         id: campoMotivo
         required property QtObject rotulo
@@ -210,10 +144,13 @@ ScreenLayout {
         ColumnLayout {
             objectName: "TbiListaInterrupcoes"
             spacing: 0
-            BarraTopo {
+            BarraSuperior {
+                Layout.fillWidth: true
                 titulo: "Interrupções"
                 color: "#AA4433"
-                BotaoIcone { objectName: "ImgBtnAddItem"; text: "Adicionar"; icone: "+"; onClicked: tela.screen.ImgBtnAddItemClick() }
+                comVoltar: false
+                botoes: [{ nome: "ImgBtnAddItem", acao: "Adicionar", icone: "+" }]
+                onBotaoClicado: tela.screen.ImgBtnAddItemClick()
             }
             ListView {
                 id: lista
@@ -255,17 +192,20 @@ ScreenLayout {
                     Text { text: tela.screen.LbxInterrupcoes.textoVazio; Accessible.name: text; font.pixelSize: 20; color: "#616161" }
                 }
             }
-            BarraNav { objectName: "BarraNavListaInterrupcoes"; onVoltar: tela.screen.BarraNavListaInterrupcoessbtnVoltarClick() }
+            BarraNav { objectName: "BarraNavListaInterrupcoes"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNavListaInterrupcoessbtnVoltarClick() }
         }
 
         ColumnLayout {
             objectName: "TbiInformacoesInterrupcao"
             spacing: 12
-            BarraTopo {
+            BarraSuperior {
+                Layout.fillWidth: true
                 titulo: tela.screen.LblTituloInformacoes.text
                 color: "#AA4433"
-                BotaoIcone { objectName: "ImgBtnEditar"; text: "Editar"; icone: "\u270E"; onClicked: tela.screen.ImgBtnEditarClick() }
-                BotaoIcone { objectName: "ImgBtnApagar"; text: "Apagar"; icone: "\u2716"; onClicked: tela.screen.ImgBtnApagarClick() }
+                comVoltar: false
+                botoes: [{ nome: "ImgBtnEditar", acao: "Editar", icone: "\u270E" },
+                         { nome: "ImgBtnApagar", acao: "Apagar", icone: "\u2716" }]
+                onBotaoClicado: (nome) => nome === "ImgBtnEditar" ? tela.screen.ImgBtnEditarClick() : tela.screen.ImgBtnApagarClick()
             }
             Cartao {
                 objectName: "CardInterrupcao"
@@ -279,13 +219,13 @@ ScreenLayout {
             }
             CartaoCiclo { modelo: tela.screen.CardCiclo; onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick() }
             Item { Layout.fillHeight: true }
-            BarraNav { objectName: "BarraNavInformacoes"; onVoltar: tela.screen.BarraNavInformacoessbtnVoltarClick() }
+            BarraNav { objectName: "BarraNavInformacoes"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNavInformacoessbtnVoltarClick() }
         }
 
         ColumnLayout {
             objectName: "TbiIniciarInterrupcao"
             spacing: 16
-            BarraTopo { titulo: "Iniciar uma interrupção"; color: "#AA4433" }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar uma interrupção"; color: "#AA4433"; comVoltar: false }
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
@@ -304,17 +244,18 @@ ScreenLayout {
             Item { Layout.fillHeight: true }
             BarraNav {
                 objectName: "BarraNavIniciarInterrupcao"
-                textoVoltar: "Cancelar"
-                textoAvancar: "Iniciar Interrupção"
-                onVoltar: tela.screen.BarraNavIniciarInterrupcaosbtnVoltarClick()
-                onAvancar: tela.screen.BarraNavIniciarInterrupcaosbtnAvancarClick()
+                Layout.fillWidth: true
+                textoEsquerda: "Cancelar"
+                textoDireita: "Iniciar Interrupção"
+                onEsquerda: tela.screen.BarraNavIniciarInterrupcaosbtnVoltarClick()
+                onDireita: tela.screen.BarraNavIniciarInterrupcaosbtnAvancarClick()
             }
         }
 
         ColumnLayout {
             objectName: "TbiCadastroInterrupcao"
             spacing: 16
-            BarraTopo { titulo: "Cadastro de interrupção"; color: "#616060" }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de interrupção"; color: "#616060"; comVoltar: false }
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
@@ -339,10 +280,11 @@ ScreenLayout {
             Item { Layout.fillHeight: true }
             BarraNav {
                 objectName: "BarraNavCadastro"
-                textoVoltar: "Cancelar"
-                textoAvancar: "Gravar"
-                onVoltar: tela.screen.BarraNavCadastrosbtnVoltarClick()
-                onAvancar: tela.screen.BarraNavCadastrosbtnAvancarClick()
+                Layout.fillWidth: true
+                textoEsquerda: "Cancelar"
+                textoDireita: "Gravar"
+                onEsquerda: tela.screen.BarraNavCadastrosbtnVoltarClick()
+                onDireita: tela.screen.BarraNavCadastrosbtnAvancarClick()
             }
         }
     }

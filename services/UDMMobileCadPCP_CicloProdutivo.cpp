@@ -186,10 +186,12 @@ void TDMMobileCadPCP_CicloProdutivo::AdicionarCamposCalculados()
 void TDMMobileCadPCP_CicloProdutivo::AbrirCadastro(int32_t codigo)
 {
     CDSCadastro.Close();
-    // The provider's parameters never change: asked once, with the module.
+    // The provider's two parameters (company, cycle) are fixed, so they are declared here rather than
+    // asked of the server: every cycle screen creates a module, and asking cost it a round trip.
     if (CDSCadastro.Params().Count() != 2) {
         CDSCadastro.Params().Clear();
-        CDSCadastro.FetchParams();
+        CDSCadastro.Params().Add(QStringLiteral("EMPRESA_CICLOPCP"), ftInteger);
+        CDSCadastro.Params().Add(QStringLiteral("CODIGO_CICLOPCP"), ftInteger);
     }
     CDSCadastro.Params()[0].SetAsInteger(FServidor->EmpresaAtual());
     CDSCadastro.Params()[1].SetAsInteger(codigo);
@@ -211,7 +213,10 @@ int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo)
     int32_t codigo = 0;
     try {
         FServidor->VerificarConexao();
-        AbrirCadastro(-1);
+        // A new record needs no fetch: the fields are known since the module was made, and the key
+        // comes from the block held on this device.
+        CDSCadastro.Close();
+        CDSCadastro.CreateDataSet();
         CDSCadastro.Append();
         codigo = int32_t(FServidor->ProximoCodigo(QStringLiteral("PCP_CICLO_PRODUTIVO")));
 

@@ -7,6 +7,8 @@ Column {
     id: grupo
     property var opcoes: []
     property int indice: -1
+    // The buttons' control names; unnamed ones are called after the group and their position.
+    property var nomes: []
     signal escolhido(int indice)
     spacing: 4
     ButtonGroup { id: botoes }
@@ -15,7 +17,7 @@ Column {
         delegate: RadioButton {
             required property string modelData
             required property int index
-            objectName: grupo.objectName + "_" + index // qmllint disable unqualified
+            objectName: grupo.nomes[index] ?? grupo.objectName + "_" + index // qmllint disable unqualified
             text: modelData
             checked: index === grupo.indice // qmllint disable unqualified
             ButtonGroup.group: botoes // qmllint disable unqualified

@@ -11,6 +11,9 @@ Rectangle {
     property string textoConfirmar: "OK"
     property bool comCancelar: true
     property bool comConfirmar: true
+    // The buttons' control names, for screens whose panels name their own.
+    property string nomeCancelar: "BtnCancelarPainel"
+    property string nomeConfirmar: "BtnConfirmarPainel"
     default property alias conteudo: corpo.data
     property real larguraJanela: Math.min(parent ? parent.width - 32 : 480, 560)
     signal cancelar()
@@ -66,14 +69,14 @@ Rectangle {
                 anchors.right: parent.right
                 spacing: 8
                 TouchButton {
-                    objectName: "BtnCancelarPainel"
+                    objectName: painel.nomeCancelar
                     text: painel.textoCancelar
                     visible: painel.comCancelar
                     corFundo: Tema.vermelho
                     onClicked: painel.cancelar()
                 }
                 TouchButton {
-                    objectName: "BtnConfirmarPainel"
+                    objectName: painel.nomeConfirmar
                     text: painel.textoConfirmar
                     visible: painel.comConfirmar
                     corFundo: Tema.verdeClaro

@@ -2,19 +2,30 @@
 #include "AcoesDeOperador.h"
 
 #include <ClassConfiguracoes.h>
+#include <ClassControladorVersao.h>
 #include <ERP.PCP.CicloDeProducao.h>
+#include <LocalDatabase.h>
+#include <ServicoConsultas.h>
+#include <Servicos.h>
+#include <UDMPrincipal.h>
 #include <UFCad_CicloProdutivo.h>
 #include <UHome.h>
 #include <UPaiPrincipal.h>
 
 #include <QPointer>
+#include <QTemporaryDir>
 
 namespace {
 
-// A main form with the home screen, from which registrations are opened.
+// A main form with the home screen, from which registrations are opened, and the services the
+// registration uses: the lookup service and the device's stored defaults (in a scratch folder).
 struct TTelas
 {
+    QTemporaryDir Pasta;
+    std::unique_ptr<LocalDatabase> Local;
+    std::unique_ptr<TDMPrincipal> DMPrincipal;
     std::unique_ptr<TFPaiPrincipal> Principal;
+    std::unique_ptr<TServicoConsultas> Consultas;
     TFHome* Home = nullptr;
 
     TFCad_CicloProdutivo* NovoCadastro()
@@ -23,7 +34,14 @@ struct TTelas
             TConfiguracoes::CadastroDeCiclo().MostrarCampoPostoDeTrabalho = false;
             TConfiguracoes::ConsultaCentroDeTrabalho().PermitirSetorComoCentroDeTrabalho = true;
             TConfiguracoes::ConsultaCentroDeTrabalho().PermitirProcessoComoCentroDeTrabalho = true;
+            Local = std::make_unique<LocalDatabase>(Pasta.filePath(QString::fromLatin1(LocalDatabase::FileName)));
+            TControladorVersaoApontamento(*Local).Atualizar();
+            DMPrincipal = std::make_unique<TDMPrincipal>(*Local);
             Principal = std::make_unique<TFPaiPrincipal>();
+            Consultas = std::make_unique<TServicoConsultas>(Principal->Servicos());
+            Principal->Servicos().FConLocal = Local.get();
+            Principal->Servicos().FDMPrincipal = DMPrincipal.get();
+            Principal->Servicos().FConsultas = Consultas.get();
             Home = Principal->MostrarForm<TFHome>(Principal->Referencia<TFHome>(), nullptr);
         }
         Principal->MostrarForm<TFHome>(Principal->Referencia<TFHome>(), nullptr);

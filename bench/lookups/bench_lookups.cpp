@@ -223,6 +223,8 @@ int main(int argc, char** argv)
         if (achadosSqlite != cds.RecordCount())
             throw std::runtime_error("the search and SQLite found different rows");
         Relatar("search_refill_5000_rows", refill, sqlite, "SQLite in memory", 1.0);
+        std::printf("  (the search finds %d of the %d rows; the refill shows the first page of them)\n",
+                    achadosSqlite, Linhas);
         principal.FecharForm(tela, false);
 
         // The picker's load in several-items mode.

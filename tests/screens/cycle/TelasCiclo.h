@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,12 @@ inline QString Hms(const Variant& v)
         return FormatDateTime(QStringLiteral("hh:nn:ss"), v.ToDouble() / SecsPerDay);
     return FormatDateTime(QStringLiteral("hh:nn:ss"), v.ToDateTime());
 }
+
+// Where a cycle runs: sector, order and lot.
+struct TOnde
+{
+    int32_t Setor = 1, Ordem = 1, Lote = 1;
+};
 
 class TelasCiclo : public PastaDeTeste
 {
@@ -84,30 +91,52 @@ protected:
         ASSERT_EQ(resultado.Tipo, TDMConexao::TTipoResultadoConexao::rconSucesso) << resultado.Mensagem.toStdString();
     }
 
-    // A waiting cycle of sector 1, order 1 and lot 1 for today, as registration stores it.
-    int32_t NovoCiclo(TDM& dm)
+    // A sector and order of the demo with items planned for the sector and items other sectors plan
+    // that this one makes as their alternative, so both lists of the item picker have rows.
+    [[nodiscard]] static TOnde ComItensPrevistosEAlternativos()
+    {
+        const auto alternativos = servidor->Rows(QStringLiteral(
+            "select A.SETOR_ITEM_SETOR_ALT S, P.OP_OPPECASETOR O from PCP_ORDEMPRODUCAO_PECA_SETOR P "
+            "join ITEM_SETOR I on I.ITEM_ITEM_SETOR = P.ITEM_OPPECASETOR and I.SETOR_ITEM_SETOR = P.SETOR_OPPECASETOR "
+            "join ITEM_SETOR_ALTERNATIVO A on A.PRINCIPAL_ITEM_SETOR_ALT = I.AUTOINC_ITEM_SETOR group by 1, 2"));
+        QSet<QPair<int, int>> comAlternativos;
+        for (const auto& l : alternativos)
+            comAlternativos.insert({l.value("S").ToInt(), l.value("O").ToInt()});
+        const auto previstos = servidor->Rows(QStringLiteral(
+            "select distinct P.SETOR_OPPECASETOR S, P.OP_OPPECASETOR O, OP.LOTE_OP L "
+            "from PCP_ORDEMPRODUCAO_PECA_SETOR P join PCP_ORDEMPRODUCAO OP on OP.AUTOINC_OP = P.OP_OPPECASETOR "
+            "join SETOR on SETOR.CODIGO_SETOR = P.SETOR_OPPECASETOR where OP.EMPRESA_OP = 1 and SETOR.TIPO_SETOR = 0 "
+            "order by 2, 1"));
+        for (const auto& l : previstos)
+            if (comAlternativos.contains({l.value("S").ToInt(), l.value("O").ToInt()}))
+                return {l.value("S").ToInt(), l.value("O").ToInt(), l.value("L").ToInt()};
+        return {};
+    }
+
+    // A waiting cycle for today (sector 1, order 1 and lot 1 unless told), as registration stores it.
+    int32_t NovoCiclo(TDM& dm, TOnde onde = {})
     {
         TCicloProdutivo ciclo;
-        ciclo.CentroDeTrabalho()->SetCodigo(1);
-        ciclo.OrdemDeProducao()->SetCodigo(1);
-        ciclo.Lote()->SetCodigo(1);
+        ciclo.CentroDeTrabalho()->SetCodigo(onde.Setor);
+        ciclo.OrdemDeProducao()->SetCodigo(onde.Ordem);
+        ciclo.Lote()->SetCodigo(onde.Lote);
         ciclo.FormulaDeRateio()->SetCodigo(1);
         ciclo.SetDataDeExecucao(Hoje);
         ciclo.SetDataPrevista(Hoje);
         ciclo.SetQuantidadeDePessoas(2);
-        ciclo.SetSequencial(dm.BuscarProximoSequencial(1, Hoje));
+        ciclo.SetSequencial(dm.BuscarProximoSequencial(onde.Setor, Hoje));
         return dm.Gravar(&ciclo);
     }
-    int32_t NovoCiclo()
+    int32_t NovoCiclo(TOnde onde = {})
     {
         TDM dm;
-        return NovoCiclo(dm);
+        return NovoCiclo(dm, onde);
     }
     // A cycle of the day from 08:00 to 17:00 with an interruption from 10:00 to 10:30.
-    int32_t CicloFinalizado()
+    int32_t CicloFinalizado(TOnde onde = {})
     {
         TDM dm;
-        const int32_t codigo = NovoCiclo(dm);
+        const int32_t codigo = NovoCiclo(dm, onde);
         EXPECT_TRUE(dm.AbrirRegistro(codigo));
         dm.IniciarCiclo(Hoje + Hr(8, 0));
         dm.GravarInterrupcao(0, 2, QStringLiteral("ALMOCO"), true, Hr(10, 0), Hr(10, 30));

@@ -2,6 +2,11 @@
 // every check of a change reads what the database holds afterwards.
 #include "TelasCiclo.h"
 
+#include <UFCons_GenericaApontamento.h>
+#include <UFCons_ItemApontamento.h>
+#include <UFCicloProdutivo_Producao.h>
+#include <UtilsApontamento.h>
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -38,6 +43,12 @@ TEST_F(TelasCiclo, OpeningAWaitingCycleStartsItAtTheServersTime)
     EXPECT_EQ(tela->BarraInfoInterrupcao->LblTitulo->Text(), QStringLiteral("Ciclo interrompido"));
     EXPECT_EQ(tela->BarraInfoAjuste->RectBackground(), QColor(0xFFDC9640u));
     EXPECT_NE(tela->DMCadastro->CDSItensPrevistos(), nullptr);
+
+    // The production button opens the production screen on the same cycle.
+    tela->BtnProducao_IniciadoClick();
+    EXPECT_NE(Aberta<TFCicloProdutivo_Producao>(), nullptr);
+    EXPECT_EQ(tela->FCicloProdutivo_Producao.data(), principal->FormAberto());
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
 TEST_F(TelasCiclo, OpeningShowsThePageOfTheState)
@@ -204,6 +215,66 @@ TEST_F(TelasCiclo, AnInterruptionStartedOnItsScreenShowsTheInterruptedPageUntilF
     ciclo->BtnFinalizarInterrupcao_InterrupcaoClick();
     EXPECT_FALSE(Registros(codigo, TDM::pcsInterrupcao)[0].value("HORAFIM_APONT").IsNull());
     EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+TEST_F(TelasCiclo, TheReasonComesFromATypedCodeOrFromTheLookupOfInterruptionReasons)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->BtnInterrupcao_IniciadoClick();
+    auto* tela = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(tela, nullptr);
+    tela->ImgBtnAddItemClick();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiIniciarInterrupcao);
+    TEditModel* campo = tela->EdtMotivoIniciarInterrupcao;
+
+    // A reason of another kind (31 is a non-conformity) or an inactive one (12) is not found.
+    struct Caso
+    {
+        const char* digitado;
+        const char* campo;
+        bool prevista;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"3", "[3] CAFE", true, ""},
+        {"1", "[1] FALTA DE ENERGIA", false, ""},
+        {"31", "[1] FALTA DE ENERGIA", false, "Não foi encontrado um motivo com o código 31"},
+        {"12", "[1] FALTA DE ENERGIA", false, "Não foi encontrado um motivo com o código 12"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.Limpar();
+        tela->EventoGenericoEditEnter(campo);
+        campo->SetText(QString::fromUtf8(c.digitado));
+        EXPECT_TRUE(tela->EventoGenericoEditExit(campo));
+        EXPECT_EQ(campo->Text(), QString::fromUtf8(c.campo));
+        EXPECT_EQ(tela->RbSimIniciarInterrupcao->IsChecked(), c.prevista);
+        EXPECT_EQ(dialogos.UltimaMensagem(), QString::fromUtf8(c.aviso));
+    }
+
+    // The search button lists the active interruption reasons; the row picked fills the field.
+    tela->BtnEditMotivoIniciarInterrupcaoClick();
+    auto* consulta = Aberta<TFCons_GenericaApontamento>();
+    ASSERT_NE(consulta, nullptr);
+    ASSERT_EQ(consulta->LbxConsulta->Count(), 11);
+    int linha = -1;
+    for (int i = 0; i < consulta->LbxConsulta->Count(); ++i)
+        if (consulta->LbxConsulta->Item(i).Elemento("detail") == QLatin1String("4"))
+            linha = i;
+    ASSERT_GE(linha, 0);
+    consulta->LbxConsultaItemClick(linha);
+    EXPECT_EQ(Aberta<TFCicloProdutivo_Interrupcao>(), tela);
+    EXPECT_EQ(campo->Text(), QStringLiteral("[4] REUNIAO DE EQUIPE"));
+    EXPECT_TRUE(tela->RbSimIniciarInterrupcao->IsChecked());
+
+    tela->BarraNavIniciarInterrupcaosbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    const auto interrupcoes = Registros(codigo, TDM::pcsInterrupcao);
+    ASSERT_EQ(interrupcoes.size(), 1);
+    EXPECT_EQ(interrupcoes[0].value("MOTIVO_FALHA_APTDET").ToInt(), 4);
+    EXPECT_EQ(interrupcoes[0].value("PREVISTA_APONT").ToString(), QStringLiteral("S"));
     EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
@@ -449,7 +520,7 @@ TEST_F(TelasCiclo, AnEditedOpenAdjustmentKeepsNoEnd)
 
 TEST_F(TelasCiclo, AdjustmentsEnteredAfterTheCycleAreCheckedAndShowTheirItem)
 {
-    const int32_t codigo = CicloFinalizado();
+    const int32_t codigo = CicloFinalizado(ComItensPrevistosEAlternativos());
     TFCicloProdutivo* ciclo = Abrir(codigo);
     ciclo->BtnAjusteDeMaquina_IniciadoClick();
     auto* tela = Aberta<TFCicloProdutivo_Ajuste>();
@@ -469,45 +540,58 @@ TEST_F(TelasCiclo, AdjustmentsEnteredAfterTheCycleAreCheckedAndShowTheirItem)
     EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O tempo do ajuste de máquina está fora do limites de tempo do ciclo"));
     EXPECT_TRUE(Registros(codigo, TDM::pcsAjusteDeMaquina).isEmpty());
 
-    TItemDoAjuste item;
-    item.Codigo = 1;
-    item.Descricao = QStringLiteral("ITEM UM");
-    item.CodigoVariacao = 1;
-    item.DescricaoVariacao = QStringLiteral("P");
-    item.CodigoCor = 2;
-    item.DescricaoCor = QStringLiteral("AZUL");
-    item.CodigoSetorNormal = 2;
-    item.DescricaoSetorNormal = QStringLiteral("OUTRO SETOR");
-    TFCicloProdutivo_Ajuste::RegistrarSeletorItem(
-        [&](TFCicloProdutivo_Ajuste&, const TItemDoAjuste& atual, std::function<void(const TItemDoAjuste&)> resultado) {
-            EXPECT_EQ(atual.Codigo, 0);
-            resultado(item);
-        });
+    // The item comes from the picker: one of another sector's items this sector makes as an alternative.
     tela->InputItemCadastroAjusteEditClick();
-    TFCicloProdutivo_Ajuste::RegistrarSeletorItem(nullptr);
-    EXPECT_EQ(tela->ItemCadastroAjuste->InputItem->Value(), QStringLiteral("[1] ITEM UM"));
-    EXPECT_EQ(tela->ItemCadastroAjuste->LblCor->Text(), QStringLiteral("[2] AZUL"));
+    auto* seletor = Aberta<TFCons_ItemApontamento>();
+    ASSERT_NE(seletor, nullptr);
+    EXPECT_EQ(seletor->TipoDeConsultaCarregada(), TTipoDeConsulta::conUnicoItem);
+    EXPECT_EQ(seletor->TabControl->TabIndex(), TFCons_ItemApontamento::TabItensPrevistos);
+    seletor->TabControlChange(TFCons_ItemApontamento::TabItensPrevistosAlternativos);
+    ASSERT_GT(seletor->lbxItensOutrosSetore->Count(), 0);
+    const int32_t item = int32_t(TFuncoesUI::ExtrairCod(seletor->lbxItensOutrosSetore->Item(0).Elemento("item")));
+    seletor->lbxItensOutrosSetoreItemClick(0);
+    EXPECT_EQ(Aberta<TFCicloProdutivo_Ajuste>(), tela);
+    EXPECT_EQ(tela->ItemCadastroAjuste->InputItem->Cod(), item);
     EXPECT_TRUE(tela->ItemCadastroAjuste->LblSetorNormal->Visible());
     EXPECT_EQ(tela->ItemCadastroAjuste->Altura(), 350);
+    const int32_t setorNormal = int32_t(TFuncoesUI::ExtrairCod(tela->ItemCadastroAjuste->LblSetorNormal->Text()));
+    EXPECT_NE(setorNormal, 0);
+    const QString cor = tela->ItemCadastroAjuste->LblCor->Text();
 
+    // Opened again it starts from the current choice; leaving it changes nothing.
+    tela->InputItemCadastroAjusteEditClick();
+    seletor = Aberta<TFCons_ItemApontamento>();
+    ASSERT_NE(seletor, nullptr);
+    EXPECT_EQ(seletor->TabControl->TabIndex(), TFCons_ItemApontamento::TabMontarItem);
+    EXPECT_EQ(seletor->ItemApontamento().Codigo, item);
+    seletor->BtnVoltarClick();
+    EXPECT_EQ(Aberta<TFCicloProdutivo_Ajuste>(), tela);
+    EXPECT_EQ(tela->ItemCadastroAjuste->InputItem->Cod(), item);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+
+    tela->EventoGenericoEditEnter(tela->EdtMotivoCadastroAjuste);
+    tela->EdtMotivoCadastroAjuste->SetText(QStringLiteral("9"));
+    EXPECT_TRUE(tela->EventoGenericoEditExit(tela->EdtMotivoCadastroAjuste));
+    EXPECT_EQ(tela->EdtMotivoCadastroAjuste->Text(), QStringLiteral("[9] TROCA DE FERRAMENTA"));
     tela->TmeInicioCadastroAjuste->SetDate(Hr(11, 0));
     tela->TmeFimCadastroAjuste->SetDate(Hr(11, 20));
     tela->BarraNavCadastroAjustesbtnAvancarClick();
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
     const auto ajustes = Registros(codigo, TDM::pcsAjusteDeMaquina);
     ASSERT_EQ(ajustes.size(), 1);
-    EXPECT_EQ(ajustes[0].value("ITEM_APONT").ToInt(), 1);
-    EXPECT_EQ(ajustes[0].value("COR_APONT").ToInt(), 2);
+    EXPECT_EQ(ajustes[0].value("MOTIVO_FALHA_APTDET").ToInt(), 9);
+    EXPECT_EQ(ajustes[0].value("ITEM_APONT").ToInt(), item);
+    EXPECT_EQ(ajustes[0].value("COR_APONT").ToInt(), TFuncoesUI::ExtrairCod(cor));
     EXPECT_EQ(ajustes[0].value("FLUXO_APONT").ToInt(), 1);
-    EXPECT_EQ(ajustes[0].value("SETOR_NORMAL_APONT").ToInt(), 2);
+    EXPECT_EQ(ajustes[0].value("SETOR_NORMAL_APONT").ToInt(), setorNormal);
     EXPECT_EQ(Hms(ajustes[0].value("TEMPOTOTAL_APONT")), QStringLiteral("00:20:00"));
 
     ciclo->BtnAjusteDeMaquina_IniciadoClick();
     tela = Aberta<TFCicloProdutivo_Ajuste>();
     ASSERT_NE(tela, nullptr);
     tela->LbxListaAjusteItemClick(0);
-    EXPECT_EQ(tela->LblCardItem->Text(), QStringLiteral("[1] ITEM UM"));
-    EXPECT_EQ(tela->LblCardCor->Text(), QStringLiteral("[2] AZUL"));
+    EXPECT_EQ(TFuncoesUI::ExtrairCod(tela->LblCardItem->Text()), item);
+    EXPECT_EQ(tela->LblCardCor->Text(), cor);
     EXPECT_EQ(tela->LblCardFluxoNormal->Text(), QStringLiteral("NÃO"));
     EXPECT_TRUE(tela->LblCardSetorNormal->Visible());
 }

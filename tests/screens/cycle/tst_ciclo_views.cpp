@@ -16,6 +16,18 @@ namespace {
 
 using CicloNaTela = NaJanelaDeTeste<TelasCiclo>;
 
+// A control by its name anywhere in the visual tree (the bars' buttons come from repeaters, which
+// findChild does not reach).
+QQuickItem* Controle(QQuickItem* raiz, const QString& nome)
+{
+    if (raiz->objectName() == nome)
+        return raiz;
+    for (QQuickItem* filho : raiz->childItems())
+        if (QQuickItem* achado = Controle(filho, nome))
+            return achado;
+    return nullptr;
+}
+
 TEST_F(CicloNaTela, EveryPageOfTheCycleScreensIsPictured)
 {
     // A running cycle through its states.
@@ -101,7 +113,7 @@ TEST_F(CicloNaTela, EveryPageOfTheCycleScreensIsPictured)
 
     QQuickItem* view = hospedeiro->View(interrupcao);
     for (const char* nome : {"EdtMotivoCadastroInterrupcao", "TmeInicioCadastro", "ImgBtnAddItem", "LbxInterrupcoes"})
-        EXPECT_NE(view->findChild<QObject*>(QString::fromLatin1(nome)), nullptr) << nome;
+        EXPECT_NE(Controle(view, QString::fromLatin1(nome)), nullptr) << nome;
     EXPECT_TRUE(g_avisos.isEmpty()) << g_avisos.join(QLatin1Char('\n')).toStdString();
 }
 

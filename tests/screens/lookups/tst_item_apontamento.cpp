@@ -5,6 +5,10 @@
 #include <UDMMobileCadPCP_Apontamento.h>
 #include <UtilsApontamento.h>
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <memory>
 
 namespace {
@@ -74,9 +78,6 @@ TEST_F(Seletor, SeveralItemsModeLoadsInThreeRoundTripsAndCountsMarks)
                                seletor->CDSItensPrevistos.FieldByName("QtdeApontada")->AsCurrency();
         EXPECT_EQ(item.Elemento("quantidade"), falta.ToString());
     }
-
-    // 100 planned and 40 logged show 60.
-    EXPECT_EQ((Currency::FromInt64(100) - Currency::FromInt64(40)).ToString(), "60");
 
     seletor->LbxItensPrevistosItemClick(0);
     EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "1");
@@ -305,6 +306,66 @@ TEST_F(Seletor, AnUnplannedCompositionAsksFirst)
         EXPECT_EQ(principal->FormAberto(), resposta == mrYes ? static_cast<TFPai*>(chamador) : seletor);
     }
     EXPECT_EQ(resultado.front().Codigo, 2399);
+}
+
+// Order 2 planned for sector 1 with exactly twelve items (the demo plans four to eight per order); item 1
+// planned 100 with 40 logged in two records.
+void DozeItensPrevistos(TestAppServer& servidor)
+{
+    servidor.Stop();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("doze_itens"));
+        db.setDatabaseName(servidor.DatabasePath());
+        db.setUserName(QStringLiteral("SYSDBA"));
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        QSqlQuery q(db);
+        for (const char* sql :
+             {"delete from PCP_ORDEMPRODUCAO_PECA_SETOR where OP_OPPECASETOR = 2 and SETOR_OPPECASETOR = 1",
+              "insert into PCP_ORDEMPRODUCAO_PECA_SETOR (AUTOINC_OPPECASETOR, OP_OPPECASETOR, LOTE_OPPECASETOR, "
+              "SETOR_OPPECASETOR, ITEM_OPPECASETOR, QUANTIDADE_OPPECASETOR, STATUS_OPPECASETOR) select 900000 + "
+              "CODIGO_ITEM, OP.AUTOINC_OP, OP.LOTE_OP, 1, CODIGO_ITEM, 10, 0 from ITEM join PCP_ORDEMPRODUCAO OP on "
+              "OP.AUTOINC_OP = 2 where CODIGO_ITEM between 1 and 12",
+              "update PCP_ORDEMPRODUCAO_PECA_SETOR set QUANTIDADE_OPPECASETOR = 100 where AUTOINC_OPPECASETOR = 900001",
+              "delete from PCP_APONTAMENTO where ORDEMPRODUCAO_APONT = 2 and ITEM_APONT between 1 and 12",
+              "insert into PCP_APONTAMENTO (AUTOINC_APONT, EMPRESA_APONT, ORDEMPRODUCAO_APONT, LOTE_APONT, "
+              "SETOR_APONT, PROCESSO_APONT, ITEM_APONT, QUANTIDADE_APONT, FLUXO_APONT) select 9000001, 1, 2, LOTE_OP, 1, "
+              "0, 1, 25, 0 from PCP_ORDEMPRODUCAO where AUTOINC_OP = 2",
+              "insert into PCP_APONTAMENTO (AUTOINC_APONT, EMPRESA_APONT, ORDEMPRODUCAO_APONT, LOTE_APONT, "
+              "SETOR_APONT, PROCESSO_APONT, ITEM_APONT, QUANTIDADE_APONT, FLUXO_APONT) select 9000002, 1, 2, LOTE_OP, 1, "
+              "0, 1, 15, 0 from PCP_ORDEMPRODUCAO where AUTOINC_OP = 2"})
+            if (!q.exec(QString::fromLatin1(sql)))
+                throw std::runtime_error(q.lastError().text().toStdString());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("doze_itens"));
+    servidor.Restart();
+}
+
+class SeletorDeDozeItens : public TelasDeConsulta
+{
+protected:
+    static void SetUpTestSuite() { servidor = new ConsultasNoServidor(DozeItensPrevistos); }
+};
+
+TEST_F(SeletorDeDozeItens, ShowsWhatIsLeftToMakeAndTwelveMarkedAreAll)
+{
+    QPointer<TFCons_ItemApontamento> ref;
+    auto* seletor = principal->MostrarForm<TFCons_ItemApontamento>(ref, chamador);
+    const int lote = servidor->Servidor.Scalar(QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = 2"))
+                         .ToInt();
+    seletor->Carregar(1, 2, lote, nullptr, TTipoDeConsulta::conVariosItens);
+    ASSERT_EQ(seletor->LbxItensPrevistos->Count(), 12);
+    const auto& primeiro = seletor->LbxItensPrevistos->Item(0);
+    EXPECT_EQ(TFuncoesUI::ExtrairCod(primeiro.Elemento("item")), 1);
+    EXPECT_EQ(primeiro.Elemento("quantidade"), "60") << "100 planned, 40 logged";
+    EXPECT_EQ(seletor->LbxItensPrevistos->Item(1).Elemento("quantidade"), "10");
+    seletor->BtnMarcarTodosClick();
+    EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "12 (todos)");
+    EXPECT_EQ(seletor->LblTextoItensMarcados->Text(), "itens marcados");
+    seletor->LbxItensPrevistosItemClick(5);
+    EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "11");
+    EXPECT_EQ(seletor->LblTextoItensMarcados->Text(), "itens marcados");
 }
 
 } // namespace

@@ -160,6 +160,37 @@ TEST_F(Buscas, BarCodeFillsOrderLotAndSector)
     EXPECT_EQ(t->CicloProdutivo()->CentroDeTrabalho()->Codigo(), 6);
 }
 
+// A scanner types the next reading while the previous one is still being applied (its fetches let
+// events through): neither is cut, merged or lost.
+TEST_F(Buscas, AReadingArrivingWhileAnotherIsAppliedStaysWhole)
+{
+    Tela* t = Abrir();
+    ASSERT_NE(t, nullptr);
+    t->BtnCodigoDeBarrasClick();
+    auto digitar = [t](const QString& teclas) {
+        for (const QChar c : teclas)
+            t->EdtCodBarras->Tecla(QString(c));
+    };
+    QStringList lidas;
+    QObject::connect(t->EdtCodBarras, &TCampoLeitura::lido, t, [&](const QString& leitura) {
+        lidas << leitura;
+        if (leitura == QLatin1String("O10L3"))
+            digitar(QStringLiteral("S")); // the first key of the next reading
+    });
+    digitar(QStringLiteral("O10L3"));
+    t->EdtCodBarrasKeyDown(13);
+    EXPECT_EQ(t->EdtCodBarras->Text(), QStringLiteral("S"));
+    digitar(QStringLiteral("6"));
+    t->EdtCodBarrasKeyDown(13);
+
+    EXPECT_EQ(lidas, (QStringList{QStringLiteral("O10L3"), QStringLiteral("S6")}));
+    EXPECT_TRUE(Painel(*t).isEmpty()) << Painel(*t).toStdString();
+    EXPECT_EQ(t->CicloProdutivo()->OrdemDeProducao()->Codigo(), 10);
+    EXPECT_EQ(t->CicloProdutivo()->Lote()->Codigo(), 3);
+    EXPECT_EQ(t->CicloProdutivo()->CentroDeTrabalho()->Codigo(), 6);
+    EXPECT_TRUE(t->EdtCodBarras->Text().isEmpty());
+}
+
 TEST_F(Buscas, SectorChoiceFollowsTheConfiguration)
 {
     Configurar(false, TConfiguracoes::tapApontarPeloSetorDoPosto, false, true);

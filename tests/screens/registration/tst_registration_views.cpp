@@ -16,6 +16,16 @@ namespace {
 class CadastroNaTela : public NaJanelaDeTeste<Cadastro>
 {
 protected:
+    // A control by name in the item tree (a repeater's buttons are items of the view, not its children).
+    static QQuickItem* Controle(QQuickItem* raiz, const QString& nome)
+    {
+        if (raiz->objectName() == nome)
+            return raiz;
+        for (QQuickItem* filho : raiz->childItems())
+            if (QQuickItem* achado = Controle(filho, nome))
+                return achado;
+        return nullptr;
+    }
     // Switches and panels take a little longer to settle; a button counts as shown when its parents
     // are visible.
     void Fotografar(const QString& nome) { NaJanelaDeTeste::Fotografar(nome, 400, false); }
@@ -47,8 +57,9 @@ TEST_F(CadastroNaTela, EachLayoutAndPanelIsPictured)
         Fotografar(QString::fromLatin1(v.nome));
     }
     QQuickItem* view = hospedeiro->View(t);
-    for (const char* nome : {"EdtPostoDetrabalho", "EdtSetorProcesso", "BtnEditLote", "sbtnAvancar", "BtnConfiguracoes"})
-        EXPECT_NE(view->findChild<QObject*>(QString::fromLatin1(nome)), nullptr) << nome;
+    for (const char* nome : {"EdtPostoDetrabalho", "EdtSetorProcesso", "BtnEditLote", "sbtnAvancar", "BtnConfiguracoes",
+                             "BtnCodigoDeBarras", "EdtCodBarras", "RbtConfigApontarPorProcessoDoSetor"})
+        EXPECT_NE(Controle(view, QString::fromLatin1(nome)), nullptr) << nome;
 
     t->BarraNavegacaoCadParte1sbtnAvancarClick();
     Fotografar(QStringLiteral("UFCad_CicloProdutivo-erro"));
