@@ -15,6 +15,7 @@
 #include "UFConsulta.h"
 #include "UFConsultaCiclosProdutivos.h"
 #include "UFFiltrosCicloProdutivo.h"
+#include "UFDesempenho.h"
 #include "UHome.h"
 #include "UListaPerfis.h"
 #include "ULogin.h"
@@ -90,7 +91,8 @@ std::vector<TFabrica> Telas()
             Fabrica<TFCicloProdutivo_Producao>(),
             Fabrica<TFCicloProdutivo_NaoConformidade>(),
             Fabrica<TFConsultaCiclosProdutivos>(),
-            Fabrica<TFFiltrosCicloProdutivo>()};
+            Fabrica<TFFiltrosCicloProdutivo>(),
+            Fabrica<TFDesempenho>()};
 }
 
 // The modules' files: name → resource path. A screen's view lives in a screen folder's module

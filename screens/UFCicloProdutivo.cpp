@@ -6,6 +6,7 @@
 #include "UFCicloProdutivo_Interrupcao.h"
 #include "UFCicloProdutivo_Producao.h"
 #include "UFHistorico.h"
+#include "UFDesempenho.h"
 #include "UDMPrincipal.h"
 #include "UHome.h"
 #include "UPaiPrincipal.h"
@@ -308,6 +309,7 @@ void TFCicloProdutivo::FormActivate()
     FCicloProdutivo_Interrupcao = nullptr;
     FCicloProdutivo_Ajuste = nullptr;
     FCicloProdutivo_Producao = nullptr;
+    FDesempenho = nullptr;
     if (!DMCadastro || DMCadastro->CodAtual <= 0)
         return;
     try {
@@ -591,6 +593,14 @@ void TFCicloProdutivo::BtnFinalizarCiclo_AjusteClick()
                 FinalizarRegistroECiclo([this] { DMCadastro->FinalizarAjusteDeMaquina(); },
                                         QStringLiteral("Erro na tentativa de finalizar o ajuste de máquina"));
         });
+    });
+}
+
+void TFCicloProdutivo::BtnDesempenhoClick()
+{
+    Evento([this] {
+        auto* tela = Principal().MostrarForm<TFDesempenho>(FDesempenho, this);
+        tela->Carregar(DMCadastro.get());
     });
 }
 

@@ -222,6 +222,8 @@ public:
     Q_INVOKABLE void BarraNavEdicaosbtnVoltarClick();
     // Who changed what in this cycle (the history page).
     Q_INVOKABLE void BtnHistorico_EdicaoClick();
+    // The "Desempenho" page of the loaded cycle, from every state page.
+    Q_INVOKABLE void BtnDesempenhoClick();
     void HardwareBackButtonTap() override;
 
     // Owned by the screen (created in FormCreate); lent to the sub-screens.
@@ -229,6 +231,7 @@ public:
     QPointer<TFPai> FCicloProdutivo_Interrupcao;
     QPointer<TFPai> FCicloProdutivo_Ajuste;
     QPointer<TFPai> FCicloProdutivo_Producao;
+    QPointer<TFPai> FDesempenho;
 
     TTabControlModel* TabControl;
     TTplBarraSuperiorInfoApont* BarraInfoIniciado;

@@ -77,6 +77,7 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnProducao_Iniciado"; text: "Produção"; onClicked: tela.screen.BtnProducao_IniciadoClick() }
             BotaoCiclo { objectName: "BtnAjusteDeMaquina_Iniciado"; text: "Ajuste de máquina"; onClicked: tela.screen.BtnAjusteDeMaquina_IniciadoClick() }
             BotaoCiclo { objectName: "BtnInterrupcao_Iniciado"; text: "Interrupção"; onClicked: tela.screen.BtnInterrupcao_IniciadoClick() }
+            BotaoCiclo { objectName: "BtnDesempenho_Iniciado"; text: "Desempenho"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnDesempenhoClick() }
             rodape: BotaoCiclo {
                 objectName: "BtnFinalizarCiclo_Iniciado"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
                 width: parent.width - 24; height: 100; x: 12; y: -12
@@ -90,6 +91,7 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnProducao_Interrupcao"; text: "Produção"; onClicked: tela.screen.BtnProducao_InterrupcaoClick() }
             BotaoCiclo { objectName: "BtnAjuste_Interrupcao"; text: "Ajuste de máquina"; subTitulo: "Finaliza a interrupção atual"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnAjuste_InterrupcaoClick() }
             BotaoCiclo { objectName: "BtnInterrupcao_Interrupcao"; text: "Interrupção"; subTitulo: "Finaliza a interrupção atual"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnInterrupcao_InterrupcaoClick() }
+            BotaoCiclo { objectName: "BtnDesempenho_Interrupcao"; text: "Desempenho"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnDesempenhoClick() }
             rodape: BotaoCiclo {
                 objectName: "BtnFinalizarCiclo_Interrupcao"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
                 width: parent.width - 24; height: 100; x: 12; y: -12
@@ -103,6 +105,7 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnProducao_Ajuste"; text: "Produção"; onClicked: tela.screen.BtnProducao_AjusteClick() }
             BotaoCiclo { objectName: "BtnAjuste_Ajuste"; text: "Ajuste de máquina"; subTitulo: "Finaliza o ajuste de máquina atual"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnAjuste_AjusteClick() }
             BotaoCiclo { objectName: "BtnInterrupcao_Ajuste"; text: "Interrupção"; subTitulo: "Finaliza o ajuste de máquina atual"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnInterrupcao_AjusteClick() }
+            BotaoCiclo { objectName: "BtnDesempenho_Ajuste"; text: "Desempenho"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnDesempenhoClick() }
             rodape: BotaoCiclo {
                 objectName: "BtnFinalizarCiclo_Ajuste"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
                 width: parent.width - 24; height: 100; x: 12; y: -12
@@ -116,6 +119,7 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnAjustes_Edicao"; text: "Ajustes de máquina"; onClicked: tela.screen.BtnAjusteDeMaquina_IniciadoClick() }
             BotaoCiclo { objectName: "BtnInterrupcoes_Edicao"; text: "Interrupções"; onClicked: tela.screen.BtnInterrupcao_IniciadoClick() }
             BotaoCiclo { objectName: "BtnHistorico_Edicao"; text: "Histórico"; onClicked: tela.screen.BtnHistorico_EdicaoClick() }
+            BotaoCiclo { objectName: "BtnDesempenho_Edicao"; text: "Desempenho"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnDesempenhoClick() }
             rodape: BarraNav {
                 objectName: "BarraNavEdicao"
                 width: parent.width

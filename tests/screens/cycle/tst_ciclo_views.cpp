@@ -4,6 +4,8 @@
 
 #include "NaJanelaDeTeste.h"
 
+#include <UFDesempenho.h>
+
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -114,6 +116,66 @@ TEST_F(CicloNaTela, EveryPageOfTheCycleScreensIsPictured)
     QQuickItem* view = hospedeiro->View(interrupcao);
     for (const char* nome : {"EdtMotivoCadastroInterrupcao", "TmeInicioCadastro", "ImgBtnAddItem", "LbxInterrupcoes"})
         EXPECT_NE(Controle(view, QString::fromLatin1(nome)), nullptr) << nome;
+    EXPECT_TRUE(g_avisos.isEmpty()) << g_avisos.join(QLatin1Char('\n')).toStdString();
+}
+
+// The performance page of a finished cycle with items, of a running one and of an empty one.
+TEST_F(CicloNaTela, ThePerformancePageIsPictured)
+{
+    const auto comItens = [this](bool finalizar) {
+        TDM dm;
+        const int32_t codigo = NovoCiclo(dm);
+        EXPECT_TRUE(dm.AbrirRegistro(codigo));
+        dm.IniciarCiclo(Hoje + Hr(8, 0));
+        dm.GravarInterrupcao(0, 2, QStringLiteral("ALMOCO"), true, Hr(8, 30), Hr(9, 0));
+        dm.GravarInterrupcao(0, 4, QStringLiteral("REUNIAO DE EQUIPE"), true, Hr(9, 10), finalizar ? Hr(9, 20) : TDateTime(-1));
+        TClientDataSet& I = dm.CDSItensProduzidos;
+        for (const auto& [item, quantidade] : {std::pair{13, 30}, std::pair{8, 10}}) {
+            I.Append();
+            I.FieldByName("AUTOINC_APONT")->SetAsLargeInt(dm.Servidor().ProximoCodigo("PCP_APONTAMENTO"));
+            I.FieldByName("EMPRESA_APONT")->SetAsInteger(TestAppServer::Company);
+            I.FieldByName("CICLOPRODUTIVO_APONT")->SetAsInteger(codigo);
+            I.FieldByName("ORDEMPRODUCAO_APONT")->SetAsInteger(1);
+            I.FieldByName("LOTE_APONT")->SetAsInteger(1);
+            I.FieldByName("SETOR_APONT")->SetAsInteger(1);
+            I.FieldByName("DATA_APONT")->SetAsDateTime(Hoje);
+            I.FieldByName("PROCESSO_APONT")->SetAsInteger(TDM::pcsProducao);
+            I.FieldByName("ITEM_APONT")->SetAsInteger(item);
+            for (const char* f : {"VARIACAO_APONT", "COR_APONT", "ACABAMENTO_APONT", "GRADE_APONT", "FLUXO_APONT",
+                                  "SETOR_NORMAL_APONT"})
+                I.FieldByName(f)->SetAsInteger(0);
+            I.FieldByName("QUANTIDADE_APONT")->SetAsCurrency(Currency(quantidade));
+            I.Post();
+        }
+        dm.AplicarAlteracoesDetalhe(I);
+        if (finalizar)
+            dm.FinalizarCiclo(Hoje + Hr(10, 0));
+        return codigo;
+    };
+    struct Caso
+    {
+        const char* foto;
+        std::function<int32_t()> ciclo;
+    };
+    const Caso casos[] = {
+        {"UFDesempenho-finalizado", [&] { return comItens(true); }},
+        {"UFDesempenho-em-andamento", [&] { return comItens(false); }},
+        {"UFDesempenho-vazio", [&] { return CicloFinalizado(); }},
+    };
+    for (const Caso& c : casos) {
+        TFCicloProdutivo* ciclo = Abrir(c.ciclo());
+        ciclo->BtnDesempenhoClick();
+        auto* pagina = Aberta<TFDesempenho>();
+        ASSERT_NE(pagina, nullptr);
+        pagina->SetRelogio([this] { return Hoje + Hr(10, 0); });
+        pagina->Atualizar();
+        Fotografar(QString::fromLatin1(c.foto));
+        QQuickItem* view = hospedeiro->View(pagina);
+        EXPECT_NE(Controle(view, QStringLiteral("LblOEE")), nullptr);
+        pagina->BtnVoltarClick();
+        EXPECT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
+    }
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
     EXPECT_TRUE(g_avisos.isEmpty()) << g_avisos.join(QLatin1Char('\n')).toStdString();
 }
 
