@@ -276,6 +276,11 @@ void TDMMobileCadPCP_CicloProdutivo::RatearTempoECalcularCronoanalise()
     const TDateTime tempoTotal = mestre("TEMPO_TOTAL_CICLOPCP")->AsDateTime();
     const int32_t formula = mestre("FORMULARATEIO_CICLOPCP")->AsInteger();
     FTempoDistribuir = tempoTotal - FTempoInterrupcoes - FTempoAjustesMaq;
+    // Times are day fractions: stops that fill the cycle exactly leave a rounding remainder of a
+    // few nanoseconds, which is nothing to share, not a negative time.
+    constexpr double MeioMilissegundo = 0.0005 / 86400.0;
+    if (FTempoDistribuir.Value() < 0 && FTempoDistribuir.Value() > -MeioMilissegundo)
+        FTempoDistribuir = 0;
 
     if (formula > 0 && FTempoDistribuir < 0 && !CDSItensProduzidos.IsEmpty())
         RecusarTempoNegativo();

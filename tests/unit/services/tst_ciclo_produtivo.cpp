@@ -347,7 +347,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoRateio{"pesos iguais", 1, {Variant(1), Variant(1)}, Hr(0, 30), "00:56:15", "00:18:45", 1},
                       CasoRateio{"sem formula zera os pesos", 0, {Variant(2), Variant(1)}, Hr(0, 30), "01:04:17",
                                  "00:10:42", 0},
-                      CasoRateio{"todos os pesos zero", 1, {Variant(0), Variant(0)}, Hr(0, 30), "null", "null", 0}),
+                      CasoRateio{"todos os pesos zero", 1, {Variant(0), Variant(0)}, Hr(0, 30), "null", "null", 0},
+                      // Stops and adjustments fill the cycle exactly: nothing to share, and no refusal
+                      // for a difference left by rounding.
+                      CasoRateio{"paradas preenchem o ciclo", 1, {Variant(1), Variant(1)}, Hr(1, 45), "null", "null",
+                                 1}),
     [](const ::testing::TestParamInfo<CasoRateio>& info) {
         std::string nome = info.param.nome;
         for (char& c : nome)
