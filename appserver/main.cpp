@@ -1,4 +1,5 @@
 #include "AppServer.h"
+#include "Audit.h"
 #include "Database.h"
 #include "Packets.h"
 #include "Schema.h"
@@ -42,6 +43,10 @@ int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaD
         db.Create();
     if (noForcedWrites)
         db.SetForcedWrites(false);
+    // The audit triggers name every column of their tables, so a script could not change one while
+    // they exist; they are made again below from the columns the scripts leave.
+    if (!created)
+        DropAuditTriggers(db);
     const QList<SchemaScript> scripts = schemaDir.isEmpty() ? BuiltInSchemaScripts() : SchemaScriptsInFolder(schemaDir);
     const QStringList applied = ApplySchema(db, scripts);
     std::printf("%s: %lld script(s) applied\n", db.Settings().Path.toUtf8().constData(),
@@ -53,6 +58,19 @@ int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaD
             generator(db);
         }
     }
+    // After the demo, which is made data rather than anyone's change.
+    EnsureAuditTriggers(db, modules.AuditedTables);
+    db.CloseThreadConnection();
+    return 0;
+}
+
+int PurgeAuditTrail(Database& db, const QString& before)
+{
+    const QDate date = QDate::fromString(before, Qt::ISODate);
+    if (!date.isValid())
+        return Fail("data inválida em --purge-audit-before (use AAAA-MM-DD): " + before);
+    const int removed = PurgeAudit(db, date.startOfDay());
+    std::printf("audit trail: %d row(s) before %s removed\n", removed, date.toString(Qt::ISODate).toUtf8().constData());
     db.CloseThreadConnection();
     return 0;
 }
@@ -96,6 +114,8 @@ int main(int argc, char** argv)
         {"schema-dir", "Apply the *.sql scripts of this folder instead of the built-in ones.", "folder"},
         {"add-user", "Add a user (password read from standard input), then exit.", "login"},
         {"company", "Company of --add-user.", "code", "1"},
+        {"purge-audit-before", "Delete the audit trail's rows older than this date (as the database owner), then exit.",
+         "yyyy-mm-dd"},
         {"full-name", "Full name of --add-user.", "name"},
         {"database", "Embedded database file, or host:/path of a Firebird server.", "path", "erp.fdb"},
         {"db-user", "Database user.", "user", "SYSDBA"},
@@ -158,6 +178,8 @@ int main(int argc, char** argv)
             return AddUser(db, parser.value("add-user"), parser.value("company").toInt(), parser.value("full-name"));
         if (!db.Exists())
             return Fail("o banco de dados não existe (use --init): " + dbSettings.Path);
+        if (parser.isSet("purge-audit-before"))
+            return PurgeAuditTrail(db, parser.value("purge-audit-before"));
 
         const QString listen = parser.value("listen");
         const qsizetype colon = listen.lastIndexOf(':');

@@ -5,6 +5,7 @@
 #include "UFCicloProdutivo_Ajuste.h"
 #include "UFCicloProdutivo_Interrupcao.h"
 #include "UFCicloProdutivo_Producao.h"
+#include "UFHistorico.h"
 #include "UFDesempenho.h"
 #include "UDMPrincipal.h"
 #include "UHome.h"
@@ -606,6 +607,13 @@ void TFCicloProdutivo::BtnDesempenhoClick()
 void TFCicloProdutivo::BarraNavEdicaosbtnVoltarClick()
 {
     Evento([this] { Principal().FecharForm(this, true); });
+}
+
+void TFCicloProdutivo::BtnHistorico_EdicaoClick()
+{
+    Evento([this] {
+        TFHistorico::Abrir(*this, DMCadastro->CDSCadastro.FieldByName(QStringLiteral("CODIGO_CICLOPCP"))->Value().ToInt());
+    });
 }
 
 void TFCicloProdutivo::HardwareBackButtonTap()

@@ -220,6 +220,8 @@ public:
     Q_INVOKABLE void BtnInterrupcao_AjusteClick();
     Q_INVOKABLE void BtnFinalizarCiclo_AjusteClick();
     Q_INVOKABLE void BarraNavEdicaosbtnVoltarClick();
+    // Who changed what in this cycle (the history page).
+    Q_INVOKABLE void BtnHistorico_EdicaoClick();
     // The "Desempenho" page of the loaded cycle, from every state page.
     Q_INVOKABLE void BtnDesempenhoClick();
     void HardwareBackButtonTap() override;

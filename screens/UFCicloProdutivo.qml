@@ -118,6 +118,7 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnItensProduzidos_Edicao"; text: "Itens produzidos"; onClicked: tela.screen.BtnProducao_IniciadoClick() }
             BotaoCiclo { objectName: "BtnAjustes_Edicao"; text: "Ajustes de máquina"; onClicked: tela.screen.BtnAjusteDeMaquina_IniciadoClick() }
             BotaoCiclo { objectName: "BtnInterrupcoes_Edicao"; text: "Interrupções"; onClicked: tela.screen.BtnInterrupcao_IniciadoClick() }
+            BotaoCiclo { objectName: "BtnHistorico_Edicao"; text: "Histórico"; onClicked: tela.screen.BtnHistorico_EdicaoClick() }
             BotaoCiclo { objectName: "BtnDesempenho_Edicao"; text: "Desempenho"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnDesempenhoClick() }
             rodape: BarraNav {
                 objectName: "BarraNavEdicao"

@@ -233,7 +233,7 @@ Database::~Database()
 
 QStringList Database::ServerOwnTables()
 {
-    return {"USUARIO", "USUARIO_EMPRESA", "APPSERVER_SESSAO", "APPSERVER_FALHA_LOGIN", "SCHEMA_SCRIPT"};
+    return {"USUARIO", "USUARIO_EMPRESA", "APPSERVER_SESSAO", "APPSERVER_FALHA_LOGIN", "SCHEMA_SCRIPT", "AUDITORIA"};
 }
 
 void Database::EnsureReaderGrants()

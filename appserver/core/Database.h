@@ -77,7 +77,7 @@ public:
     void CancelAllReaders();
 
     // Creates the reader role when missing and grants it select on every table and view except the
-    // server's own (users, sessions, sign-in failures, applied scripts). Idempotent; run by --init and
+    // server's own (users, sessions, sign-in failures, applied scripts, the audit trail). Idempotent; run by --init and
     // at start-up so that tables added later are readable too.
     void EnsureReaderGrants();
     // Tables the reading channel never sees.

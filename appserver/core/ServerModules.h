@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Audit.h"
 #include "MethodRegistry.h"
 #include "SignInGuard.h"
 
@@ -20,6 +21,8 @@ class ServerModules
 {
 public:
     MethodRegistry Methods;
+    // Tables whose changes leave a row in the audit trail (triggers made by --init).
+    QList<AuditedTable> AuditedTables;
 
     void RegisterDemoGenerator(const QString& name, DemoGenerator generator);
     [[nodiscard]] const QList<std::pair<QString, DemoGenerator>>& DemoGenerators() const { return m_demo; }

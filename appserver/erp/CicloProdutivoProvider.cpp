@@ -1,5 +1,6 @@
 #include "CicloProdutivoProvider.h"
 
+#include "Audit.h"
 #include "DataPacket.h"
 #include "Database.h"
 #include "ErpMethods.h"
@@ -744,7 +745,10 @@ ProviderResult ApplyCicloProdutivo(const CallContext& ctx, const Variant& delta)
     ProviderResult result;
     try {
         const TDataPacket packet = TDataPacket::FromVariant(delta);
-        ctx.Db().WriteTransaction([&](QSqlDatabase& db) { ApplyCycle(ApplyContext{db, ctx.EmpresaCodigo()}, packet); });
+        ctx.Db().WriteTransaction([&](QSqlDatabase& db) {
+            MarkAuditSession(db, ctx);
+            ApplyCycle(ApplyContext{db, ctx.EmpresaCodigo()}, packet);
+        });
     } catch (const std::exception& e) {
         result.ErrorCount = 1;
         result.Messages << ExceptionMessage(e);

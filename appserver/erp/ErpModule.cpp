@@ -5,6 +5,7 @@
 void RegisterErpModule(ServerModules& modules)
 {
     RegisterPecasPrevistas(modules.Methods);
+    RegisterHistoricoCiclo(modules);
 #ifdef ERP_WITH_CYCLE_PROVIDER
     RegisterCicloProdutivo(modules.Methods);
 #endif

@@ -280,6 +280,25 @@ TEST_F(SignInTest, EveryPathOfTheSessionDocumentIsRequiredWithItsType)
     }
 }
 
+// Leaving the program (the connection module going away) signs out: the session is gone from the server.
+TEST(SignOut, LeavingEndsTheSessionOnTheServer)
+{
+    TestAppServer server;
+    server.Start({.extraArgs = {"--log-calls"}});
+    QTemporaryDir settings;
+    TArquivoINI::Abrir(settings.path(), "Varizo.ini");
+    const int before = server.OwnerScalar("select count(*) from APPSERVER_SESSAO").ToInt();
+    {
+        TDMConexao dm;
+        ASSERT_EQ(dm.ConectarServidorAplicacao(NovaSecao({.porta = server.Port()})).Tipo, TTipo::rconSucesso);
+        ASSERT_TRUE(dm.conServer().HasSessionToken());
+    }
+    EXPECT_TRUE(server.ServerLog().contains(QRegularExpression("TSMConexao\\.Encerrar 200"))) << server.ServerLog().toStdString();
+    EXPECT_EQ(server.OwnerScalar("select count(*) from APPSERVER_SESSAO").ToInt(), before);
+    TArquivoINI::Fechar();
+    SetSecaoAtual(nullptr);
+}
+
 TEST(SignInRequest, TokenOnlyWhenGivenAndNeverAConnectionKind)
 {
     const TCredenciais c = TCredenciais::DaSenha("teste", "senha");
