@@ -16,6 +16,7 @@
 #include "UFConsultaCiclosProdutivos.h"
 #include "UFFiltrosCicloProdutivo.h"
 #include "UFDesempenho.h"
+#include "UFHistorico.h"
 #include "UHome.h"
 #include "UListaPerfis.h"
 #include "ULogin.h"
@@ -92,7 +93,8 @@ std::vector<TFabrica> Telas()
             Fabrica<TFCicloProdutivo_NaoConformidade>(),
             Fabrica<TFConsultaCiclosProdutivos>(),
             Fabrica<TFFiltrosCicloProdutivo>(),
-            Fabrica<TFDesempenho>()};
+            Fabrica<TFDesempenho>(),
+            Fabrica<TFHistorico>()};
 }
 
 // The modules' files: name → resource path. A screen's view lives in a screen folder's module
