@@ -4,6 +4,7 @@
 #include "ClassUtil_UI.h"
 #include "ERP.PCP.AjusteDeMaquina.h"
 #include "UDMMobileCadPCP_CicloProdutivo.h"
+#include "UFHistorico.h"
 #include "UPaiPrincipal.h"
 #include "UtilsApontamento.h"
 
@@ -708,5 +709,13 @@ void TFCicloProdutivo_Ajuste::BtnEditMotivoIniciarAjusteClick()
     Evento([this] {
         if (!FEntradaMotivo.EmEdicao() || FEntradaMotivo.EmEdicao()->Text().isEmpty())
             AbrirConsultaMotivo();
+    });
+}
+
+void TFCicloProdutivo_Ajuste::BtnHistoricoClick()
+{
+    Evento([this] {
+        TFHistorico::Abrir(*this, FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("CODIGO_CICLOPCP"))->Value().ToInt(),
+                           static_cast<int32_t>(FCodigoExibido));
     });
 }

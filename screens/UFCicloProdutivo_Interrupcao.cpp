@@ -3,6 +3,7 @@
 #include "ClassCaixasDeDialogos.h"
 #include "ClassUtil_UI.h"
 #include "UDMMobileCadPCP_CicloProdutivo.h"
+#include "UFHistorico.h"
 #include "UPaiPrincipal.h"
 
 using CicloTela::Passo;
@@ -558,5 +559,13 @@ void TFCicloProdutivo_Interrupcao::BtnEditMotivoIniciarInterrupcaoClick()
     Evento([this] {
         if (!FEntradaMotivo.EmEdicao() || FEntradaMotivo.EmEdicao()->Text().isEmpty())
             AbrirConsultaMotivo();
+    });
+}
+
+void TFCicloProdutivo_Interrupcao::BtnHistoricoClick()
+{
+    Evento([this] {
+        TFHistorico::Abrir(*this, FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("CODIGO_CICLOPCP"))->Value().ToInt(),
+                           static_cast<int32_t>(FCodigoExibido));
     });
 }

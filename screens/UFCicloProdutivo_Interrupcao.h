@@ -75,6 +75,8 @@ public:
     Q_INVOKABLE void LbxInterrupcoesItemClick(int Indice);
     Q_INVOKABLE void BarraNavListaInterrupcoessbtnVoltarClick();
     Q_INVOKABLE void BarraNavInformacoessbtnVoltarClick();
+    // The changes of the record on the details page.
+    Q_INVOKABLE void BtnHistoricoClick();
     Q_INVOKABLE void ImgBtnEditarClick();
     Q_INVOKABLE void ImgBtnApagarClick();
     Q_INVOKABLE void LblBtnMaisDetalhesCicloClick();

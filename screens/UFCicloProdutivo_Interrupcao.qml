@@ -219,7 +219,7 @@ ScreenLayout {
             }
             CartaoCiclo { modelo: tela.screen.CardCiclo; onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick() }
             Item { Layout.fillHeight: true }
-            BarraNav { objectName: "BarraNavInformacoes"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNavInformacoessbtnVoltarClick() }
+            BarraNav { objectName: "BarraNavInformacoes"; Layout.fillWidth: true; textoDireita: "Histórico"; nomeDireita: "BtnHistorico"; estiloDireita: "azul"; onEsquerda: tela.screen.BarraNavInformacoessbtnVoltarClick(); onDireita: tela.screen.BtnHistoricoClick() }
         }
 
         ColumnLayout {

@@ -106,6 +106,27 @@ TEST_F(Historico, TheFinishedCyclesEditionPageOpensIt)
     EXPECT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
 }
 
+TEST_F(Historico, AnInterruptionsDetailsPageOpensItsOwnHistory)
+{
+    const int32_t codigo = CicloFinalizado();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->BtnInterrupcao_IniciadoClick();
+    auto* interrupcoes = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(interrupcoes, nullptr);
+    ASSERT_EQ(interrupcoes->LbxInterrupcoes->Count(), 1);
+    const int registro = interrupcoes->LbxInterrupcoes->Item(0).Tag;
+    interrupcoes->LbxInterrupcoesItemClick(0);
+    ASSERT_EQ(interrupcoes->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiInformacoesInterrupcao);
+
+    interrupcoes->BtnHistoricoClick();
+    auto* tela = Aberta<TFHistorico>();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(tela->LblTitulo->Text(), QStringLiteral("Histórico do registro %1").arg(registro));
+    EXPECT_GT(tela->LbxHistorico->Count(), 0);
+    tela->BtnVoltarClick();
+    EXPECT_EQ(Aberta<TFCicloProdutivo_Interrupcao>(), interrupcoes);
+}
+
 TEST_F(Historico, ACycleNobodyChangedSaysSo)
 {
     // The demo's cycles were made, not changed: they have no trail.
