@@ -132,31 +132,6 @@ void TCartaoCiclo::SetAltura(int Altura)
     emit AlturaChanged();
 }
 
-TEditorHora::TEditorHora(const QString& name, QObject* parent) : TControlModel(name, parent) {}
-
-void TEditorHora::SetDate(TDateTime Valor)
-{
-    Valor = TimeOf(Valor);
-    if (FValor.Value() == Valor.Value())
-        return;
-    FValor = Valor;
-    emit horaChanged();
-}
-
-QString TEditorHora::Hora() const
-{
-    return FormatDateTime(QStringLiteral("hh:nn:ss"), FValor);
-}
-
-void TEditorHora::SetHora(const QString& Texto)
-{
-    const QTime hora = QTime::fromString(Texto.trimmed(), QStringLiteral("HH:mm:ss"));
-    if (hora.isValid())
-        SetDate(FromQTime(hora));
-    else
-        emit horaChanged();
-}
-
 void TEntradaMotivo::Entrar(TEditModel* Campo)
 {
     if (TLabelModel* rotulo = Rotulo(Campo))

@@ -98,28 +98,6 @@ private:
     int FAltura = AlturaRecolhida;
 };
 
-// A time editor (hours, minutes and seconds) of the edit pages; the view edits the text "hh:nn:ss".
-class TEditorHora : public TControlModel
-{
-    Q_OBJECT
-    Q_PROPERTY(QString hora READ Hora WRITE SetHora NOTIFY horaChanged)
-
-public:
-    explicit TEditorHora(const QString& name, QObject* parent);
-    // The time of day (a day fraction).
-    [[nodiscard]] TDateTime Date() const { return FValor; }
-    void SetDate(TDateTime Valor);
-    [[nodiscard]] QString Hora() const;
-    // A text that is not a time keeps the value as it was.
-    void SetHora(const QString& Texto);
-
-signals:
-    void horaChanged();
-
-private:
-    TDateTime FValor = 0;
-};
-
 // Typing a reason code into a reason field: entering moves the text into the prompt, leaving
 // looks the typed code up (digits only) or puts the text back.
 class TEntradaMotivo

@@ -158,8 +158,8 @@ TFCicloProdutivo_Ajuste::TFCicloProdutivo_Ajuste(TServicos& Servicos) : TFPai(Se
     }
     ItemIniciarAjuste = new TCaixaItemAjuste(QStringLiteral("IniciarAjuste"), this);
     ItemCadastroAjuste = new TCaixaItemAjuste(QStringLiteral("CadastroAjuste"), this);
-    TmeInicioCadastroAjuste = new CicloTela::TEditorHora(QStringLiteral("TmeInicioCadastroAjuste"), this);
-    TmeFimCadastroAjuste = new CicloTela::TEditorHora(QStringLiteral("TmeFimCadastroAjuste"), this);
+    TmeInicioCadastroAjuste = new TTimeEditModel(QStringLiteral("TmeInicioCadastroAjuste"), this);
+    TmeFimCadastroAjuste = new TTimeEditModel(QStringLiteral("TmeFimCadastroAjuste"), this);
     TmeInicioCadastroAjuste->SetDate(0);
     TmeFimCadastroAjuste->SetDate(0);
 

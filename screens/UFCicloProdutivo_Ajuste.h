@@ -88,8 +88,8 @@ class TFCicloProdutivo_Ajuste : public TFPai
     Q_PROPERTY(TLabelModel* LblMotivoCadastroAjuste MEMBER LblMotivoCadastroAjuste CONSTANT)
     Q_PROPERTY(TEditModel* EdtMotivoCadastroAjuste MEMBER EdtMotivoCadastroAjuste CONSTANT)
     Q_PROPERTY(TCaixaItemAjuste* ItemCadastroAjuste MEMBER ItemCadastroAjuste CONSTANT)
-    Q_PROPERTY(CicloTela::TEditorHora* TmeInicioCadastroAjuste MEMBER TmeInicioCadastroAjuste CONSTANT)
-    Q_PROPERTY(CicloTela::TEditorHora* TmeFimCadastroAjuste MEMBER TmeFimCadastroAjuste CONSTANT)
+    Q_PROPERTY(TTimeEditModel* TmeInicioCadastroAjuste MEMBER TmeInicioCadastroAjuste CONSTANT)
+    Q_PROPERTY(TTimeEditModel* TmeFimCadastroAjuste MEMBER TmeFimCadastroAjuste CONSTANT)
 
 public:
     enum TTipoCarregamento
@@ -172,8 +172,8 @@ public:
     TLabelModel* LblMotivoCadastroAjuste;
     TEditModel* EdtMotivoCadastroAjuste;
     TCaixaItemAjuste* ItemCadastroAjuste;
-    CicloTela::TEditorHora* TmeInicioCadastroAjuste;
-    CicloTela::TEditorHora* TmeFimCadastroAjuste;
+    TTimeEditModel* TmeInicioCadastroAjuste;
+    TTimeEditModel* TmeFimCadastroAjuste;
 
 private:
     void CarregarLista();

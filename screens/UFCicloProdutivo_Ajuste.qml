@@ -208,8 +208,8 @@ ScreenLayout {
                 Text { text: "Tempo"; font.pixelSize: 20; font.bold: true; color: "#424242" }
                 RowLayout {
                     spacing: 24
-                    UFCicloProdutivo_Interrupcao.EditorHora { modelo: tela.screen.TmeInicioCadastroAjuste; legenda: "Início" }
-                    UFCicloProdutivo_Interrupcao.EditorHora { modelo: tela.screen.TmeFimCadastroAjuste; legenda: "Fim" }
+                    EditorHora { modelo: tela.screen.TmeInicioCadastroAjuste; legenda: "Início" }
+                    EditorHora { modelo: tela.screen.TmeFimCadastroAjuste; legenda: "Fim" }
                 }
             }
             Item { Layout.fillHeight: true }

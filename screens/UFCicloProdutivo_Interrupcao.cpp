@@ -76,8 +76,8 @@ TFCicloProdutivo_Interrupcao::TFCicloProdutivo_Interrupcao(TServicos& Servicos) 
     RbNaoIniciarInterrupcao = new TCheckBoxModel(QStringLiteral("RbNaoIniciarInterrupcao"), this);
     RbSimCadastroInterrupcao = new TCheckBoxModel(QStringLiteral("RbSimCadastroInterrupcao"), this);
     RbNaoCadastroInterrupcao = new TCheckBoxModel(QStringLiteral("RbNaoCadastroInterrupcao"), this);
-    TmeInicioCadastro = new CicloTela::TEditorHora(QStringLiteral("TmeInicioCadastro"), this);
-    TmeFimCadastro = new CicloTela::TEditorHora(QStringLiteral("TmeFimCadastro"), this);
+    TmeInicioCadastro = new TTimeEditModel(QStringLiteral("TmeInicioCadastro"), this);
+    TmeFimCadastro = new TTimeEditModel(QStringLiteral("TmeFimCadastro"), this);
     TmeInicioCadastro->SetDate(0);
     TmeFimCadastro->SetDate(0);
     SetPrevista(true, true);

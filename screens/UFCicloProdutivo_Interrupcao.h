@@ -36,8 +36,8 @@ class TFCicloProdutivo_Interrupcao : public TFPai
     Q_PROPERTY(TEditModel* EdtMotivoCadastroInterrupcao MEMBER EdtMotivoCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbSimCadastroInterrupcao MEMBER RbSimCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbNaoCadastroInterrupcao MEMBER RbNaoCadastroInterrupcao CONSTANT)
-    Q_PROPERTY(CicloTela::TEditorHora* TmeInicioCadastro MEMBER TmeInicioCadastro CONSTANT)
-    Q_PROPERTY(CicloTela::TEditorHora* TmeFimCadastro MEMBER TmeFimCadastro CONSTANT)
+    Q_PROPERTY(TTimeEditModel* TmeInicioCadastro MEMBER TmeInicioCadastro CONSTANT)
+    Q_PROPERTY(TTimeEditModel* TmeFimCadastro MEMBER TmeFimCadastro CONSTANT)
 
 public:
     enum TTipoCarregamento
@@ -114,8 +114,8 @@ public:
     TEditModel* EdtMotivoCadastroInterrupcao;
     TCheckBoxModel* RbSimCadastroInterrupcao;
     TCheckBoxModel* RbNaoCadastroInterrupcao;
-    CicloTela::TEditorHora* TmeInicioCadastro;
-    CicloTela::TEditorHora* TmeFimCadastro;
+    TTimeEditModel* TmeInicioCadastro;
+    TTimeEditModel* TmeFimCadastro;
 
 private:
     void CarregarLista();

@@ -45,23 +45,6 @@ ScreenLayout {
             }
         }
     }
-    component EditorHora: ColumnLayout {
-        required property QtObject modelo
-        required property string legenda
-        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161" }
-        TextField {
-            objectName: parent.modelo.objectName
-            text: parent.modelo.hora
-            enabled: parent.modelo.enabled
-            inputMask: "99:99:99"
-            inputMethodHints: Qt.ImhDigitsOnly
-            implicitHeight: 56
-            implicitWidth: 160
-            font.pixelSize: 22
-            Accessible.name: parent.legenda
-            onEditingFinished: parent.modelo.hora = text
-        }
-    }
     component Cartao: Rectangle {
         default property alias conteudo: colunaCartao.data
         Layout.fillWidth: true
