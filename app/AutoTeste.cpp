@@ -39,17 +39,6 @@
 
 namespace {
 
-// Every box gets its default button at once, as if an operator tapped it.
-class TRespostasRoteirizadas : public IDialogService
-{
-public:
-    int MostrarCaixa(TMsgDlgType, const QString&, const QList<int>& botoes, int botaoPadrao) override
-    {
-        return botoes.contains(botaoPadrao) || botoes.isEmpty() ? botaoPadrao : botoes.first();
-    }
-    void MostrarErro(const QString&) override {}
-};
-
 QStringList g_avisos;
 QtMessageHandler g_anterior = nullptr;
 
@@ -127,9 +116,8 @@ QHash<QString, TArquivoQml> ArquivosQml()
 int ExecutarAutoTeste(TFPrincipal& principal, THospedeiroViewsQml& hospedeiro, QQmlEngine& engine,
                       QQuickWindow& janela)
 {
-    TRespostasRoteirizadas respostas;
-    IDialogService* anterior = TCaixasDeDialogo::Servico();
-    TCaixasDeDialogo::SetServico(&respostas);
+    // Every box is answered at once, as an operator tapping its default button would.
+    TRespondedorRoteirizado respostas;
     g_anterior = qInstallMessageHandler(GuardarAviso);
 
     int falhas = 0;
@@ -177,7 +165,6 @@ int ExecutarAutoTeste(TFPrincipal& principal, THospedeiroViewsQml& hospedeiro, Q
     }
 
     qInstallMessageHandler(g_anterior);
-    TCaixasDeDialogo::SetServico(anterior);
     Relatar(falhas ? QStringLiteral("auto-teste: %1 falha(s)").arg(falhas)
                    : QStringLiteral("auto-teste: %1 arquivos, %2 telas, sem falhas").arg(arquivos.size()).arg(vistas.size()));
     return falhas ? 1 : 0;
