@@ -1,0 +1,88 @@
+"""One operator's shift on the real client and server (under construction)."""
+import sys
+
+from pessoa import *  # noqa: F401,F403
+
+
+def campo_com(nome, esperado, prazo=30):
+    esperar(lambda: texto(achar(nome, pyatspi.ROLE_TEXT, na_tela=False)) == esperado,
+            f"{nome} = {esperado!r}", prazo)
+
+
+def mostrar():
+    for v in visiveis():
+        print("   ", v)
+
+
+cliente = abrir_cliente()
+try:
+    primeiro_acesso()
+    tocar("Criar novo ciclo")
+    achar("Iniciar ciclo", prazo=60)
+    log("cadastro por leitura de código de barras")
+    tocar("Código de barras")
+    leitura = achar("Código de barras", pyatspi.ROLE_TEXT)
+    foto("cadastro-painel-codigo-de-barras")
+    escrever("O10L3S3", 5)
+    teclas("Return")
+    campo_com("Setor / Processo", "[3] MONTAGEM")
+    campo_com("Ordem de produção", "[10] OP 10 - PEDIDO 5030")
+    foto("cadastro-lido")
+    tocar("Iniciar ciclo")
+    achar("Ciclo ativo", prazo=60)
+    foto("ciclo-lido-iniciado")
+    tocar("Finalizar ciclo")
+    achar("Deseja finalizar o ciclo?")
+    foto("finalizar-confirma")
+    tocar("Sim")
+    tocar("Criar novo ciclo")
+    achar("Iniciar ciclo", prazo=60)
+    log("cadastro por códigos digitados")
+    digitar(achar("Setor / Processo", pyatspi.ROLE_TEXT), "6", enter=True)
+    campo_com("Setor / Processo", "[6] SERRA")
+    digitar(achar("Ordem de produção", pyatspi.ROLE_TEXT), "33", enter=True)
+    campo_com("Ordem de produção", "[33] OP 33 - PEDIDO 5099")
+    foto("cadastro-digitado")
+    tocar("Iniciar ciclo")
+    achar("Ciclo ativo", prazo=60)
+    foto("ciclo-iniciado")
+    tocar("Produção")
+    achar("Itens Produzidos", prazo=60)
+    foto("producao")
+    mostrar()
+    tocar("Adicionar")
+    tocar("Apenas um item manualmete")
+    achar("Cadastro de item produzido", prazo=60)
+    foto("producao-p1")
+    mostrar()
+    clicar(achar("Item", pyatspi.ROLE_LIST_ITEM))
+    achar("[1222] RODAPE ECO 650MM", pyatspi.ROLE_LIST_ITEM, prazo=60)
+    foto("seletor-um-item")
+    tocar("[1222] RODAPE ECO 650MM", pyatspi.ROLE_LIST_ITEM)
+    achar("Parte 1 de 2")
+    achar("[1222] RODAPE ECO 650MM")
+    digitar(achar("Quantidade produzida", pyatspi.ROLE_TEXT), "5")
+    foto("producao-p1-preenchida")
+    tocar("Avançar")
+    achar("Parte 2 de 2")
+    foto("producao-p2")
+    mostrar()
+    tocar("Gravar")
+    achar("Itens Produzidos", prazo=60)
+    foto("producao-um-item")
+    mostrar()
+    tocar("Adicionar")
+    tocar("Vários itens manualmente")
+    achar("[1747] TAMPO FLOR 650MM", pyatspi.ROLE_LIST_ITEM, prazo=60)
+    tocar("[1747] TAMPO FLOR 650MM", pyatspi.ROLE_LIST_ITEM)
+    tocar("[1877] FUNDO FLOR 400MM", pyatspi.ROLE_LIST_ITEM)
+    time.sleep(1)
+    foto("seletor-varios")
+    mostrar()
+    tocar("Aplicar")
+    time.sleep(5)
+    foto("apos-aplicar")
+    mostrar()
+finally:
+    fechar_cliente(cliente)
+sys.exit(0)
