@@ -96,6 +96,7 @@ ScreenLayout {
         RIVadizaCustomInput {
             objectName: entrada.modelo.objectName
             modelo: entrada.modelo
+            legenda: entrada.rotulo
             Layout.fillWidth: true
             Layout.preferredHeight: 56
         }
