@@ -117,11 +117,19 @@ def esperar(condicao, descricao, prazo=30.0):
 
 
 def sumir(nome, papel=None, prazo=30.0):
-    esperar(lambda: not candidatos(nome, papel), f"{nome!r} sumir", prazo)
+    """Waits until no control so named is in view (a panel slid away still reports itself shown)."""
+    esperar(lambda: not [n for n in candidatos(nome, papel) if _na_tela(n)], f"{nome!r} sumir", prazo)
 
 
 def existe(nome, papel=None):
     return bool(candidatos(nome, papel))
+
+
+def focado(no):
+    try:
+        return no.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
 
 
 def texto(no):
