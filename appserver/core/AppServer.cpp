@@ -194,6 +194,8 @@ struct AppServer::Impl
         if (warm) {
             // Opening a database connection costs tens of milliseconds, and fifty at once on a busy
             // machine over a second: the first workers open theirs before the server says it is ready.
+            // The reading connection waits for its first query: opening both doubled the start-up and
+            // made the first answers slower when measured.
             try {
                 (void)database.Connection();
             }
