@@ -126,6 +126,15 @@ public:
     [[nodiscard]] Currency QuantidadePrevistaRestante(const TItemProduzido& Item);
     [[nodiscard]] TClientDataSet* CDSItensPrevistos() const { return FCDSItensPrevistos.get(); }
 
+    // Production forecasts of records about to be filled, asked in another request's batch: Pedir adds
+    // the questions for the given (item, normal-flow sector) pairs, Guardar keeps the answers, and the
+    // item hook of those records reads them instead of asking one request each, until Esquecer.
+    [[nodiscard]] QList<int> PedirPrevisoesDeProducao(TLoteDeChamadas& lote,
+                                                      const QList<QPair<int32_t, int32_t>>& itens) const;
+    void GuardarPrevisoesDeProducao(const TRespostaDeLote& resposta, const QList<int>& leitores,
+                                    const QList<QPair<int32_t, int32_t>>& itens);
+    void EsquecerPrevisoesDeProducao() { FPrevisoesPedidas.reset(); }
+
     // Sends a recorded or deleted detail; on a finished cycle the apportionment is recomputed and
     // travels in the same delta.
     void AplicarAlteracoesDetalhe(TClientDataSet& Detalhe);
@@ -227,6 +236,7 @@ private:
     std::shared_ptr<IServidorCiclo> FServidor;
     std::shared_ptr<IDataProvider> FProvedor;
     std::unique_ptr<TClientDataSet> FCDSItensPrevistos;
+    std::optional<TPrevisoes> FPrevisoesPedidas;
     bool FValidarDetalheDuplicado = true;
     bool FImportandoProducaoPrevista = false;
     bool FPrevisaoDoAjusteAdiada = false;
