@@ -316,6 +316,22 @@ TEST_F(Cadastro, StartStoresTheCycleAndRemembersTheSector)
     EXPECT_EQ(principal->DMPrincipal().GetPadraoSistema(TDMPrincipal::psSetorCiclo).ToInt(), 2);
 }
 
+TEST_F(Cadastro, AFailedSaveKeepsTheOperatorOnTheRegistration)
+{
+    Tela* t = Abrir();
+    ASSERT_NE(t, nullptr);
+    Preencher(*t->CicloProdutivo(), 2, 3);
+    // Over the column's 1000 characters: the server refuses the record.
+    t->CicloProdutivo()->SetObservacoes(QString(1001, u'x'));
+    t->BarraNavegacaoCadParte1sbtnAvancarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_TRUE(dialogos.Erros()[0].startsWith(QStringLiteral("Não foi possivel gravar o ciclo produtivo!")))
+        << dialogos.Erros()[0].toStdString();
+    EXPECT_EQ(principal->FormAberto(), t) << "no cycle screen for a cycle that was not stored";
+    EXPECT_EQ(home->FCicloProdutivo.data(), nullptr);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
 } // namespace
 
 namespace {
