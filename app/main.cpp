@@ -1,6 +1,8 @@
 #include "Aplicacao.h"
+#include "FormatSettings.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQuickStyle>
 
 #include <cstring>
@@ -18,5 +20,9 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("Varizo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Varizo"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Every text, mask and message of the program is Brazilian Portuguese: dates, times and numbers
+    // follow it whatever the device's own language ("14/12/2026", "2,5"), as they do in its tests.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TFormatSettings::SetCurrent(TFormatSettings::PtBR());
     return ExecutarAplicacao(opcoes);
 }

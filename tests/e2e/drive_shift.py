@@ -268,6 +268,8 @@ try:
     foto("lista")
     clicar(ciclos[0])
     achar(f"Ciclo Produtivo {codigo_ciclo}", prazo=60)
+    # Dates read as the operator writes them, whatever the machine's own language.
+    achar(datetime.date.today().strftime("%d/%m/%Y"))
     foto("resumo-do-ciclo")
     tocar("Abrir")
     achar("Edição de ciclo", prazo=60)
