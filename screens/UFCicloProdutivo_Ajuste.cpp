@@ -173,6 +173,7 @@ TFCicloProdutivo_Ajuste::TFCicloProdutivo_Ajuste(TServicos& Servicos) : TFPai(Se
         campo->AoPesquisar = [this, pesquisar] { (this->*pesquisar)(); };
         // The field is left on the edit's own exit (Return or focus out), connected above.
         campo->SaiAoPerderFoco = false;
+        campo->SoEmEdicao = true;
         return campo;
     };
     CampoMotivoIniciar = campoMotivo(LblMotivoIniciarAjuste, EdtMotivoIniciarAjuste,

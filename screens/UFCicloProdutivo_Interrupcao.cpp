@@ -91,6 +91,7 @@ TFCicloProdutivo_Interrupcao::TFCicloProdutivo_Interrupcao(TServicos& Servicos) 
         campo->AoPesquisar = [this, pesquisar] { (this->*pesquisar)(); };
         // The field is left on the edit's own exit (Return or focus out), connected above.
         campo->SaiAoPerderFoco = false;
+        campo->SoEmEdicao = true;
         return campo;
     };
     CampoMotivoIniciar = campoMotivo(LblMotivoIniciarInterrupcao, EdtMotivoIniciarInterrupcao,

@@ -54,6 +54,8 @@ bool TCampoCodigo::Sair()
 {
     if (Rotulo)
         Rotulo->SetColor(Cor(CorForaDeEdicao));
+    if (SoEmEdicao && !FEmEdicao)
+        return true;
     const QString texto = Edit->Text().trimmed();
     if (texto.isEmpty()) {
         TrocarTexto(Edit->Prompt());

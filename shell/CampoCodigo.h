@@ -52,6 +52,9 @@ public:
     std::function<void()> AoPesquisar;
     // False when the screen leaves the field on the edit's own exit (Return or focus out) instead.
     bool SaiAoPerderFoco = true;
+    // Leaving a field that is not being typed in only greys its caption: an edit that reports an
+    // exit on Return and again on focus out finds the code already resolved the second time.
+    bool SoEmEdicao = false;
 
     // The lookup a typed code is fetched with: definition, its parameters, and the condition the
     // code is appended to (e.g. "CODIGO_SETOR = ").
