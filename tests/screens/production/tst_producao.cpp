@@ -528,6 +528,11 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     EXPECT_EQ(nc->EdtMotivo->Text(), QStringLiteral("[0] INDEFINIDO"));
     digitar(nc->EdtMotivo, QStringLiteral("3x"));
     EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O campo deve possuir apenas números"));
+    // A code past the largest number is refused too, not taken as no reason at all.
+    dialogos.Limpar();
+    digitar(nc->EdtMotivo, QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O campo deve possuir apenas números"));
+    EXPECT_EQ(nc->EdtMotivo->Text(), QStringLiteral("[0] INDEFINIDO"));
     digitar(nc->EdtMotivo, QStringLiteral("31"));
     EXPECT_TRUE(nc->EdtMotivo->Text().startsWith(QStringLiteral("[31] "))) << nc->EdtMotivo->Text().toStdString();
     // The sector warning: another sector shows it, the cycle's own hides it.
