@@ -406,6 +406,13 @@ void TFCicloProdutivo_Producao::BarraNav_CadItem1sbtnAvancarClick()
             TCaixasDeDialogo::Aviso(QStringLiteral("Um item deve ser informado antes de continuar"));
             return;
         }
+        // Refused here, where the operator can mend it, rather than when the row is sent.
+        Currency quantidade;
+        if (!Currency::TryParse(InputQtdeProduzida->Text().trimmed(), quantidade) || quantidade < Currency(0)) {
+            TCaixasDeDialogo::Aviso(QStringLiteral("Quantidade inválida."));
+            InputQtdeProduzida->SetFocus();
+            return;
+        }
         EscreverResumoNaoConformidades();
         MostrarPagina(TabCadastroP2, true);
     });

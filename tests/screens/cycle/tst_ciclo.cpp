@@ -596,4 +596,66 @@ TEST_F(TelasCiclo, AdjustmentsEnteredAfterTheCycleAreCheckedAndShowTheirItem)
     EXPECT_TRUE(tela->LblCardSetorNormal->Visible());
 }
 
+// Reason codes no operator meant, on the interruption's and the adjustment's start pages: refused
+// with the same message, the field shows what it showed, and nothing reaches the database.
+TEST_F(TelasCiclo, BadReasonCodesAreRefusedAndStoreNothing)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->BtnInterrupcao_IniciadoClick();
+    auto* interrupcao = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(interrupcao, nullptr);
+    interrupcao->ImgBtnAddItemClick();
+    ASSERT_EQ(interrupcao->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiIniciarInterrupcao);
+    const std::function<bool(TEditModel*, bool)> naInterrupcao = [interrupcao](TEditModel* e, bool entrar) {
+        if (entrar)
+            interrupcao->EventoGenericoEditEnter(e);
+        return entrar || interrupcao->EventoGenericoEditExit(e);
+    };
+
+    const std::pair<QString, bool> entradas[] = {
+        // text, refused with a message
+        {QString(), false},
+        {QStringLiteral("   "), false},
+        {QString(300, u'9'), true},
+        {QStringLiteral("cafe"), true},
+        {QStringLiteral("-3"), true},
+        {QStringLiteral("99999999999"), true},
+        {QStringLiteral("3' or '1'='1"), true},
+        {QStringLiteral("\"3\""), true},
+    };
+    const auto tentar = [&](TEditModel* campo, const std::function<bool(TEditModel*, bool)>& evento) {
+        const QString antes = campo->Text();
+        for (const auto& [texto, recusado] : entradas) {
+            SCOPED_TRACE(campo->objectName().toStdString() + " <- " + texto.left(20).toStdString());
+            dialogos.Limpar();
+            evento(campo, true);
+            campo->SetText(texto);
+            EXPECT_EQ(evento(campo, false), !recusado);
+            EXPECT_EQ(campo->Text(), antes);
+            EXPECT_EQ(dialogos.UltimaMensagem(),
+                      recusado ? QStringLiteral("O campo deve possuir apenas números") : QString());
+        }
+    };
+    tentar(interrupcao->EdtMotivoIniciarInterrupcao, naInterrupcao);
+    interrupcao->BarraNavIniciarInterrupcaosbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deve ser informado o motivo da interrupção"));
+    interrupcao->BarraNavIniciarInterrupcaosbtnVoltarClick();
+    interrupcao->BarraNavListaInterrupcoessbtnVoltarClick();
+
+    ciclo->BtnAjusteDeMaquina_IniciadoClick();
+    auto* ajuste = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(ajuste, nullptr);
+    ajuste->ImgBtnAddItemListaAjusteClick();
+    ASSERT_EQ(ajuste->TabControl->TabIndex(), TFCicloProdutivo_Ajuste::TbiIniciarAjuste);
+    tentar(ajuste->EdtMotivoIniciarAjuste, [ajuste](TEditModel* e, bool entrar) {
+        if (entrar)
+            ajuste->EventoGenericoEditEnter(e);
+        return entrar || ajuste->EventoGenericoEditExit(e);
+    });
+    EXPECT_TRUE(Registros(codigo, TDM::pcsInterrupcao).isEmpty());
+    EXPECT_TRUE(Registros(codigo, TDM::pcsAjusteDeMaquina).isEmpty());
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
 } // namespace
