@@ -455,7 +455,10 @@ bool TFCicloProdutivo_NaoConformidade::EventoGenericoEditExit(TEditModel* Sender
             FCampoEditeSendoEditado = nullptr;
             return;
         }
-        if (!SoDigitos(texto)) {
+        // Digits beyond any code would read as 0, which clears the field's choice.
+        bool numero = false;
+        const qint64 codigo = texto.toLongLong(&numero);
+        if (!SoDigitos(texto) || !numero) {
             aceito = false;
             TCaixasDeDialogo::Aviso(QStringLiteral("O campo deve possuir apenas números"));
             Sender->SetText(Sender->Prompt());
@@ -463,9 +466,9 @@ bool TFCicloProdutivo_NaoConformidade::EventoGenericoEditExit(TEditModel* Sender
             return;
         }
         if (Sender == EdtMotivo)
-            BuscarMotivo(texto.toLongLong());
+            BuscarMotivo(codigo);
         else
-            BuscarSetor(texto.toLongLong());
+            BuscarSetor(codigo);
     });
     return aceito;
 }

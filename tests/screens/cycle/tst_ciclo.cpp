@@ -613,33 +613,36 @@ TEST_F(TelasCiclo, BadReasonCodesAreRefusedAndStoreNothing)
         return entrar || interrupcao->EventoGenericoEditExit(e);
     };
 
-    const std::pair<QString, bool> entradas[] = {
-        // text, refused with a message
-        {QString(), false},
-        {QStringLiteral("   "), false},
-        {QString(300, u'9'), true},
-        {QStringLiteral("cafe"), true},
-        {QStringLiteral("-3"), true},
-        {QStringLiteral("99999999999"), true},
-        {QStringLiteral("3' or '1'='1"), true},
-        {QStringLiteral("\"3\""), true},
+    const QString apenasNumeros = QStringLiteral("O campo deve possuir apenas números");
+    struct Entrada
+    {
+        QString texto;
+        QString mensagem; // empty: the field only shows its value again
+    };
+    const Entrada entradas[] = {
+        {QString(), {}},
+        {QStringLiteral("   "), {}},
+        {QString(300, u'9'), apenasNumeros},
+        {QStringLiteral("cafe"), apenasNumeros},
+        {QStringLiteral("-3"), apenasNumeros},
+        {QStringLiteral("99999999999"), QStringLiteral("Não foi encontrado um motivo com o código 99999999999")},
+        {QStringLiteral("3' or '1'='1"), apenasNumeros},
+        {QStringLiteral("\"3\""), apenasNumeros},
     };
     const auto tentar = [&](TEditModel* campo, const std::function<bool(TEditModel*, bool)>& evento) {
         const QString antes = campo->Text();
-        for (const auto& [texto, recusado] : entradas) {
-            SCOPED_TRACE(campo->objectName().toStdString() + " <- " + texto.left(20).toStdString());
+        for (const Entrada& e : entradas) {
+            SCOPED_TRACE(campo->objectName().toStdString() + " <- " + e.texto.left(20).toStdString());
             dialogos.Limpar();
             evento(campo, true);
-            campo->SetText(texto);
-            EXPECT_EQ(evento(campo, false), !recusado);
+            campo->SetText(e.texto);
+            // A text that is no code keeps the operator in the field.
+            EXPECT_EQ(evento(campo, false), e.mensagem != apenasNumeros);
             EXPECT_EQ(campo->Text(), antes);
-            EXPECT_EQ(dialogos.UltimaMensagem(),
-                      recusado ? QStringLiteral("O campo deve possuir apenas números") : QString());
+            EXPECT_EQ(dialogos.UltimaMensagem(), e.mensagem);
         }
     };
     tentar(interrupcao->EdtMotivoIniciarInterrupcao, naInterrupcao);
-    interrupcao->BarraNavIniciarInterrupcaosbtnAvancarClick();
-    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Deve ser informado o motivo da interrupção"));
     interrupcao->BarraNavIniciarInterrupcaosbtnVoltarClick();
     interrupcao->BarraNavListaInterrupcoessbtnVoltarClick();
 

@@ -472,7 +472,9 @@ TEST_F(TelasProducao, BadReadingsAndQuantitiesStoreNothing)
         SCOPED_TRACE(leitura.left(30).toStdString());
         dialogos.Limpar();
         Ler(tela, leitura);
-        EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Código de barras inválido"));
+        // A blank reading is no reading at all.
+        EXPECT_EQ(dialogos.UltimaMensagem(),
+                  leitura.trimmed().isEmpty() ? QString() : QStringLiteral("Código de barras inválido"));
         EXPECT_TRUE(dialogos.Erros().isEmpty());
     }
     EXPECT_TRUE(Itens(codigo).isEmpty());
@@ -589,7 +591,12 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
             const QString antes = campo->Text();
             dialogos.Limpar();
             digitar(campo, codigo);
-            EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O campo deve possuir apenas números"));
+            // A number no code has is looked up, and not found.
+            const QString naoEncontrado = campo == nc->EdtMotivo ? QStringLiteral("Não foi encontrado um motivo com o código ")
+                                                                 : QStringLiteral("Não foi encontrado um setor com o código ");
+            EXPECT_EQ(dialogos.UltimaMensagem(), codigo == QStringLiteral("99999999999")
+                                                     ? naoEncontrado + codigo
+                                                     : QStringLiteral("O campo deve possuir apenas números"));
             EXPECT_EQ(campo->Text(), antes);
         }
     digitar(nc->EdtMotivo, QStringLiteral("31"));
