@@ -99,6 +99,7 @@ ScreenLayout {
         RIVadizaCustomInput {
             objectName: entrada.modelo.objectName
             modelo: entrada.modelo
+            legenda: entrada.rotulo
             Layout.fillWidth: true
             Layout.preferredHeight: 56
         }

@@ -146,6 +146,10 @@ bool TEntradaMotivo::Sair(TEditModel* Campo)
 {
     if (TLabelModel* rotulo = Rotulo(Campo))
         rotulo->SetColor(QStringLiteral("#999999"));
+    // The field reports an exit on Enter and again when it loses the focus: the second finds the
+    // reason already resolved ("[3] CAFE"), with nothing typed to fetch.
+    if (FEmEdicao != Campo)
+        return true;
     const QString texto = Campo->Text().trimmed();
     if (texto.isEmpty()) {
         Campo->SetText(Campo->Prompt());
@@ -296,7 +300,7 @@ void TFCicloProdutivo::FormActivate()
     }
 }
 
-void TFCicloProdutivo::Carregar(int64_t cod)
+void TFCicloProdutivo::Carregar(int64_t cod, const TDMMobileCadPCP_CicloProdutivo::TCicloGravado* Aberto)
 {
     bool fecharAoTerminar = false;
     {
@@ -317,7 +321,7 @@ void TFCicloProdutivo::Carregar(int64_t cod)
         try {
             Passo(QStringLiteral("Não foi possível abrir o ciclo de código ") + codigo, [&] {
                 // A code that matches no cycle is a failure too: there is nothing to show or start.
-                if (!DMCadastro->AbrirRegistro(int32_t(cod)))
+                if (!DMCadastro->AbrirRegistro(int32_t(cod), Aberto && Aberto->Registro ? &*Aberto->Registro : nullptr))
                     throw Exception(QStringLiteral("Ciclo produtivo não encontrado"));
             });
             if (DMCadastro->EstadoDoCiclo() == TDM::ecEspera)
@@ -328,7 +332,7 @@ void TFCicloProdutivo::Carregar(int64_t cod)
             throw;
         }
         AtualizarTela();
-        DMCadastro->CarregarItensPrevistos();
+        DMCadastro->CarregarItensPrevistos(Aberto && Aberto->PecasPrevistas ? &*Aberto->PecasPrevistas : nullptr);
     }
 }
 

@@ -38,7 +38,7 @@ ScreenLayout {
             RIVadizaCustomInput {
                 Layout.fillWidth: true
                 modelo: caixa.modelo.InputItem
-                Accessible.name: "Item"
+                legenda: "Item"
             }
             Linha { legenda: "Variação"; rotulo: caixa.modelo.LblVariacao }
             Linha { legenda: "Cor"; rotulo: caixa.modelo.LblCor }
