@@ -1269,28 +1269,7 @@ void TFCad_CicloProdutivo::BuscarFormulaDeRateio(int Codigo)
 
 TFCad_CicloProdutivo::TCodigoDeBarras TFCad_CicloProdutivo::LerCodigoDeBarras(const QString& texto)
 {
-    TCodigoDeBarras r;
-    static const QString letras = QStringLiteral("OLSP");
-    qsizetype i = 0;
-    while (i < texto.size() && !letras.contains(texto.at(i)))
-        ++i;
-    while (i < texto.size()) {
-        const QChar letra = texto.at(i);
-        qsizetype fim = i + 1;
-        while (fim < texto.size() && !letras.contains(texto.at(fim)))
-            ++fim;
-        if (fim == i + 1 && fim == texto.size())
-            break; // a letter at the very end adds nothing
-        bool ok = false;
-        int valor = texto.mid(i + 1, fim - i - 1).toInt(&ok);
-        if (!ok)
-            valor = 0;
-        if (letra == u'O' || letra == u'L')
-            r.ComOrdemOuLote = true;
-        (letra == u'O' ? r.OrdemDeProducao : letra == u'L' ? r.Lote : letra == u'S' ? r.Setor : r.Processo) = valor;
-        i = fim;
-    }
-    return r;
+    return TCodigoDeBarrasDoCiclo::Ler(texto);
 }
 
 void TFCad_CicloProdutivo::BtnCodigoDeBarrasClick()

@@ -5,6 +5,7 @@
 #include <CampoCodigo.h>
 #include <CampoLeitura.h>
 #include <ClassConfiguracoes.h>
+#include <CodigosDeBarras.h>
 #include <ControlModels.h>
 #include <ERP.MGM.Mediators.h>
 
@@ -103,17 +104,7 @@ public:
 
     using TLinha = TLinhaDoCadastro;
 
-    // What a bar code reading holds; a letter absent or not followed by a whole number gives 0.
-    struct TCodigoDeBarras
-    {
-        int OrdemDeProducao = 0;
-        int Lote = 0;
-        int Setor = 0;
-        int Processo = 0;
-        // Whether the reading names an order or a lot at all (a value of 0 included).
-        bool ComOrdemOuLote = false;
-        [[nodiscard]] bool Valido() const { return OrdemDeProducao > 0 || Lote > 0 || Setor > 0 || Processo > 0; }
-    };
+    using TCodigoDeBarras = TCodigoDeBarrasDoCiclo;
     [[nodiscard]] static TCodigoDeBarras LerCodigoDeBarras(const QString& texto);
 
     explicit TFCad_CicloProdutivo(TServicos& Servicos);

@@ -410,7 +410,7 @@ void TFCicloProdutivo_NaoConformidade::BarraNavegacaoInferior2sbtnAvancarClick()
 {
     Evento([this] {
         Currency quantidade;
-        if (!Currency::TryParse(EdtQuantidade->Text().trimmed(), quantidade)) {
+        if (!Currency::TryParse(EdtQuantidade->Text().trimmed(), quantidade) || quantidade < Currency(0)) {
             TCaixasDeDialogo::Aviso(QStringLiteral("Quantidade inválida."));
             return;
         }

@@ -131,14 +131,19 @@ TEST_F(StatementCacheTest, AStatementIsPreparedOnceAndEveryReadSeesTheLatestComm
 
 TEST_F(StatementCacheTest, ASchemaChangeAClosedConnectionAndTheBoundDropWhatWasPrepared)
 {
-    const QString star = "select * from T where K = 1";
-    const int columns = Rows(true, star).value(0).size();
-    Write("alter table T add EXTRA integer");
-    EXPECT_EQ(Rows(true, star).value(0).size(), columns + 1);
+    // A table without a blob, so that its "select *" is one the cache keeps.
+    Write("create table U (A integer)");
+    Write("insert into U values (1)");
+    const QString star = "select * from U";
+    EXPECT_EQ(Rows(true, star).value(0).size(), 1);
+    const qint64 prepared = Stats().Prepared;
+    Write("alter table U add B integer");
+    EXPECT_EQ(Rows(true, star).value(0).size(), 2);
+    EXPECT_EQ(Stats().Prepared, prepared + 1) << "prepared again after the change";
 
     m_db->CloseThreadConnection();
     EXPECT_EQ(Stats().Cached, 0);
-    EXPECT_EQ(Rows(true, star).value(0).size(), columns + 1);
+    EXPECT_EQ(Rows(true, star).value(0).size(), 2);
 
     for (int i = 0; i < StatementCache::Limit + 10; ++i)
         EXPECT_EQ(Rows(true, QString("select %1 from T where K = 1").arg(i)).value(0).value(0).toInt(), i);

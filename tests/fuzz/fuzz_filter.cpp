@@ -1,8 +1,14 @@
-// libFuzzer harness: filter expressions against a small dataset. Build and run with run.sh.
+// Filter expressions against a small dataset: a parse error is an answer, a crash or a hang is not.
+#include "FuzzSupport.h"
+
 #include <ClientDataSet.h>
 #include <Exceptions.h>
 
-#include <cstdint>
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Setup();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ds->SetFiltered(true);
         return ds;
     }();
-    const QString expression = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString expression = fuzz::Text(data, size);
     try {
         t->SetFilter(expression);
         for (t->First(); !t->Eof(); t->Next())
