@@ -5,6 +5,7 @@
 #include "ClassConfigApp.h"
 #include "UFCicloProdutivo.h"
 #include "UFCicloProdutivo_NaoConformidade.h"
+#include "UFHistorico.h"
 #include "UPaiPrincipal.h"
 
 #include <ClientDataSet.h>
@@ -518,6 +519,15 @@ void TFCicloProdutivo_Producao::ImgBtnEditarClick()
         TAguarde aguarde(Principal(), QStringLiteral("Preparando edição"), Aguarde);
         PrepararCadastro(FDMCadastro->CDSItensProduzidos.FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt());
         MostrarPagina(TabCadastroP1, true);
+    });
+}
+
+void TFCicloProdutivo_Producao::BtnHistoricoClick()
+{
+    Evento([this] {
+        TFHistorico::Abrir(*this, FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("CODIGO_CICLOPCP"))->Value().ToInt(),
+                           static_cast<int32_t>(
+                               FDMCadastro->CDSItensProduzidos.FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt()));
     });
 }
 

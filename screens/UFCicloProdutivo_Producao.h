@@ -94,6 +94,8 @@ public:
     Q_INVOKABLE void BarraNavegacaoInferior1sbtnVoltarClick();
     Q_INVOKABLE void ImgBtnEditarClick();
     Q_INVOKABLE void ImgBtnApagarClick();
+    // The shown item's own changes (and its non-conformities').
+    Q_INVOKABLE void BtnHistoricoClick();
     Q_INVOKABLE void BtnInfoVisualizarNCsClick();
     Q_INVOKABLE void InputItemEditClick();
     Q_INVOKABLE void InputNaoConformidadesEditClick();

@@ -191,7 +191,7 @@ ScreenLayout {
                 Linha { legenda: "Obs"; rotulo: tela.screen.LblInfoObs }
             }
             Item { Layout.fillHeight: true }
-            BarraNav { objectName: "BarraNavegacaoInferior1"; onVoltar: tela.screen.BarraNavegacaoInferior1sbtnVoltarClick() }
+            BarraNav { objectName: "BarraNavegacaoInferior1"; textoAvancar: "Histórico"; onVoltar: tela.screen.BarraNavegacaoInferior1sbtnVoltarClick(); onAvancar: tela.screen.BtnHistoricoClick() }
         }
 
         ColumnLayout {

@@ -10,6 +10,7 @@
 #include "Field.h"
 #include "UDMPrincipal.h"
 #include "UFCicloProdutivo.h"
+#include "UFDesempenho.h"
 #include "UHome.h"
 #include "UPaiPrincipal.h"
 
@@ -284,6 +285,14 @@ void TFConsultaCiclosProdutivos::BtnAbrirClick()
         if (!home)
             throw EDozEvuridException(QStringLiteral("A tela inicial não está aberta"));
         TFCicloProdutivo::AbrirCiclo(*home, Servicos().DMPrincipal(), FSetorSelecionado, FCicloSelecionado);
+    });
+}
+
+void TFConsultaCiclosProdutivos::BtnDesempenhoClick()
+{
+    Evento([this] {
+        auto* tela = Principal().MostrarForm<TFDesempenho>(FDesempenho, this);
+        tela->AbrirCiclo(int32_t(FCicloSelecionado));
     });
 }
 

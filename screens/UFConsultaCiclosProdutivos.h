@@ -73,6 +73,8 @@ public:
     void Buscar();
     Q_INVOKABLE void LbxCiclosItemClick(int Tag);
     Q_INVOKABLE void BtnAbrirClick();
+    // The "Desempenho" page of the summary's cycle.
+    Q_INVOKABLE void BtnDesempenhoClick();
     Q_INVOKABLE void BtnVoltarClick();
 
     [[nodiscard]] const TFiltrosConsultaCiclos& Filtros() const { return FFiltros; }
@@ -109,6 +111,7 @@ private:
     TFiltrosConsultaCiclos FFiltros;
     std::unique_ptr<TClassConsultaPCP_CicloProdutivo> ConsultaCiclos;
     std::unique_ptr<TClientDataSet> FCDSConsulta;
+    QPointer<TFPai> FDesempenho;
     int64_t FCicloSelecionado = 0;
     int32_t FSetorSelecionado = 0;
 };

@@ -206,10 +206,11 @@ ScreenLayout {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: barraNav.top
-                    contentHeight: resumo.implicitHeight + 2 * Tema.margem
+                    contentHeight: cartaoResumo.height + btnDesempenho.height + 3 * Tema.margem
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     Rectangle {
+                        id: cartaoResumo
                         x: Tema.margem
                         y: Tema.margem
                         width: parent.width - 2 * Tema.margem
@@ -238,6 +239,17 @@ ScreenLayout {
                             Informacao { rotulo: "Fórmula de rateio"; modelo: tela.screen.lblInfoCodFormula; Layout.fillWidth: true }
                             Informacao { rotulo: "Descrição"; modelo: tela.screen.lblInfoDescFormula; Layout.fillWidth: true }
                         }
+                    }
+                    TouchButton {
+                        id: btnDesempenho
+                        objectName: "BtnDesempenho"
+                        text: "Desempenho"
+                        corFundo: Tema.azul
+                        x: Tema.margem
+                        y: cartaoResumo.y + cartaoResumo.height + Tema.margem
+                        width: parent.width - 2 * Tema.margem
+                        height: Tema.alturaToque
+                        onClicked: tela.screen.BtnDesempenhoClick()
                     }
                 }
 

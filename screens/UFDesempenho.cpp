@@ -3,6 +3,7 @@
 #include "ClassFuncoesData.h"
 #include "UDMMobileCadPCP_CicloProdutivo.h"
 #include "UDMMobileCadPCP_CicloProdutivoTempos.h"
+#include "UFCicloProdutivo.h"
 #include "UPaiPrincipal.h"
 #include "UtilsApontamento.h"
 
@@ -222,6 +223,25 @@ void TFDesempenho::Carregar(TDM* DM)
 {
     FDM = DM;
     Atualizar();
+}
+
+void TFDesempenho::AbrirCiclo(int32_t Codigo)
+{
+    FTemporizador.stop();
+    FDM = nullptr;
+    try {
+        CicloTela::TAguarde aguarde(Principal());
+        auto dm = std::make_unique<TDM>();
+        CicloTela::Passo(QStringLiteral("Não foi possível abrir o ciclo de código ") + QString::number(Codigo), [&] {
+            if (!dm->AbrirRegistro(Codigo))
+                throw Exception(QStringLiteral("Ciclo produtivo não encontrado"));
+        });
+        FDMProprio = std::move(dm);
+    } catch (...) {
+        Principal().FecharForm(this, true);
+        throw;
+    }
+    Carregar(FDMProprio.get());
 }
 
 void TFDesempenho::Atualizar()

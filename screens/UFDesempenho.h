@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,9 @@ public:
 
     // The cycle loaded in DM (not owned), computed now and, while it runs, every 5 seconds.
     void Carregar(TDMMobileCadPCP_CicloProdutivo* DM);
+    // The cycle of that code fetched into a module of the page's own (the cycle list has none);
+    // a failure is told and the page closes.
+    void AbrirCiclo(int32_t Codigo);
     void Atualizar();
     void SetRelogio(TRelogio Relogio) { FRelogio = std::move(Relogio); }
     [[nodiscard]] const QTimer& Temporizador() const { return FTemporizador; }
@@ -117,6 +121,7 @@ private:
     void Preencher();
 
     TDMMobileCadPCP_CicloProdutivo* FDM = nullptr;
+    std::unique_ptr<TDMMobileCadPCP_CicloProdutivo> FDMProprio;
     TDesempenhoDoCiclo FFiguras;
     TRelogio FRelogio;
     QTimer FTemporizador;

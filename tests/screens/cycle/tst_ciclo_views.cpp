@@ -170,6 +170,12 @@ TEST_F(CicloNaTela, ThePerformancePageIsPictured)
         pagina->SetRelogio([this] { return Hoje + Hr(10, 0); });
         pagina->Atualizar();
         Fotografar(QString::fromLatin1(c.foto));
+        if (&c == &casos[0]) {
+            // A 7-inch tablet turned on its side.
+            janela->resize(1024, 600);
+            Fotografar(QString::fromLatin1(c.foto) + QStringLiteral("-paisagem"));
+            janela->resize(600, 1000);
+        }
         QQuickItem* view = hospedeiro->View(pagina);
         EXPECT_NE(Controle(view, QStringLiteral("LblOEE")), nullptr);
         pagina->BtnVoltarClick();

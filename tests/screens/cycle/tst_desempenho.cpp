@@ -6,6 +6,7 @@
 #include <ERP.PCP.AjusteDeMaquina.h>
 #include <ServerConnection.h>
 #include <UDMConexao.h>
+#include <UFConsultaCiclosProdutivos.h>
 #include <UFDesempenho.h>
 
 namespace {
@@ -214,6 +215,55 @@ TEST_F(Desempenho, ARunningCycleCountsTheOpenInterruptionUpToNowWithoutAskingThe
     EXPECT_FALSE(pagina->Temporizador().isActive());
     EXPECT_EQ(Aberta<TFCicloProdutivo>(), ciclo);
     EXPECT_EQ(ciclo->TabControl->TabIndex(), TFCicloProdutivo::TbiInterrupcao);
+}
+
+// From the cycle list's summary the page fetches the cycle itself: the same figures as from the cycle
+// screen, a waiting cycle is only looked at (never started), and a code that is gone is told.
+TEST_F(Desempenho, TheCycleListsSummaryOpensThePageOfItsCycle)
+{
+    const int32_t finalizado = CicloFinalizado();
+    const int32_t emEspera = NovoCiclo();
+    TFiltrosConsultaCiclos filtros;
+    filtros.DataExecucao = Hoje;
+    QPointer<TFPai> ref;
+    auto* lista = principal->MostrarForm<TFConsultaCiclosProdutivos>(ref, home, filtros.ComoParametros());
+    ASSERT_NE(lista, nullptr);
+
+    lista->LbxCiclosItemClick(finalizado);
+    lista->BtnDesempenhoClick();
+    auto* pagina = Aberta<TFDesempenho>();
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+    EXPECT_FALSE(pagina->Figuras().EmAndamento);
+    // 08:00 to 17:00 with 30 min stopped and no items.
+    EXPECT_NEAR(pagina->Figuras().Ciclo, 9 * 3600, 0.5);
+    EXPECT_NEAR(pagina->Figuras().Paradas(), 1800, 0.5);
+    EXPECT_EQ(Textos(pagina->Fatores(), "valor")[0], QStringLiteral("94,4 %"));
+    pagina->BtnVoltarClick();
+    EXPECT_EQ(Aberta<TFConsultaCiclosProdutivos>(), lista);
+    EXPECT_EQ(lista->TabControl->TabIndex(), TFConsultaCiclosProdutivos::TbiItem);
+
+    lista->BtnVoltarClick();
+    lista->LbxCiclosItemClick(emEspera);
+    lista->BtnDesempenhoClick();
+    ASSERT_NE(Aberta<TFDesempenho>(), nullptr);
+    EXPECT_TRUE(Ciclo(emEspera).value("HORARIO_INICIO_CICLOPCP").IsNull());
+    Aberta<TFDesempenho>()->BtnVoltarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+
+    // A code that names no cycle (deleted elsewhere after the list was read) is told and the page closes.
+    QPointer<TFPai> refPagina;
+    auto* vazia = principal->MostrarForm<TFDesempenho>(refPagina, lista);
+    QString mensagem;
+    try {
+        vazia->AbrirCiclo(999999999);
+    } catch (const std::exception& e) {
+        mensagem = ExceptionMessage(e);
+    }
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Não foi possível abrir o ciclo de código 999999999")))
+        << mensagem.toStdString();
+    EXPECT_EQ(Aberta<TFConsultaCiclosProdutivos>(), lista);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The filter screen's and the cycle list's views in the real window: every page and state pictured
 // in screenshots/, no QML warning, finger-sized buttons.
 #include "ListaCiclos.h"
+#include "UFDesempenho.h"
 
 #include "NaJanelaDeTeste.h"
 
@@ -52,6 +53,11 @@ TEST_F(ListaNaTela, EveryStateOfTheFilterAndListScreensIsPictured)
     Fotografar(QStringLiteral("UFConsultaCiclosProdutivos-carregar-mais"));
     lista->LbxCiclosItemClick(lista->LbxCiclos->Item(3).Tag);
     Fotografar(QStringLiteral("UFConsultaCiclosProdutivos-resumo"));
+    lista->BtnDesempenhoClick();
+    ASSERT_NE(Aberta<TFDesempenho>(), nullptr);
+    Fotografar(QStringLiteral("UFDesempenho-da-lista"));
+    Aberta<TFDesempenho>()->BtnVoltarClick();
+    ASSERT_EQ(Aberta<TLista>(), lista);
     lista->BtnVoltarClick();
     lista->BtnVoltarClick();
 

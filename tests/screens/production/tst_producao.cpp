@@ -4,6 +4,7 @@
 #include "ClassConfigApp.h"
 #include "UFCicloProdutivo_NaoConformidade.h"
 #include "UFCicloProdutivo_Producao.h"
+#include "UFHistorico.h"
 #include "UFCons_ItemApontamento.h"
 #include "UtilsApontamento.h"
 
@@ -612,6 +613,37 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     ASSERT_TRUE(dm.AbrirRegistro(codigo));
     EXPECT_EQ(dm.CDSNaoConformidades.RecordCount(), 2);
     EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+// The item's details page opens the item's own history: the reading that added to its row is there.
+TEST_F(TelasProducao, AnItemsDetailsPageOpensItsOwnHistory)
+{
+    const int32_t codigo = NovoCiclo();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddPorCodigoDeBarrasClick();
+    Ler(tela, QStringLiteral("BI123V0C0A0G0Q10"));
+    Ler(tela, QStringLiteral("BI123V0C0A0G0Q5"));
+    tela->BarraNav_ItensInformadossbtnVoltarClick();
+    ASSERT_EQ(Itens(codigo).size(), 1);
+    const int64_t registro = Itens(codigo)[0].value("AUTOINC_APONT").ToInt64();
+    tela->LbxItensInformadosItemClick(0);
+    ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabInformacoes);
+
+    tela->BtnHistoricoClick();
+    auto* historico = Aberta<TFHistorico>();
+    ASSERT_NE(historico, nullptr) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(historico->LblTitulo->Text(), QStringLiteral("Histórico do registro %1").arg(registro));
+    QStringList linhas;
+    for (int i = 0; i < historico->LbxHistorico->Count(); ++i)
+        linhas << historico->LbxHistorico->Item(i).Texto;
+    // Newest first: the second reading's change, then the first reading's insert.
+    ASSERT_EQ(linhas.size(), 2) << linhas.join('\n').toStdString();
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Quantidade 10 → 15, TESTE, "))) << linhas[0].toStdString();
+    historico->BtnVoltarClick();
+    EXPECT_EQ(Aberta<TProducao>(), tela);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabInformacoes);
 }
 
 } // namespace
