@@ -75,6 +75,16 @@ QString DataEHora(TDateTime valor)
     return FormatDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy \"às\" hh\":\"nn"), valor);
 }
 
+// Whether a record of the dataset has no end yet.
+bool TemRegistroAberto(TClientDataSet& DataSet)
+{
+    TField* fim = DataSet.FieldByName(QStringLiteral("HORAFIM_APONT"));
+    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
+        if (fim->IsNull())
+            return true;
+    return false;
+}
+
 const QString MensagemCicloRelido =
     QStringLiteral("A última gravação do ciclo produtivo ficou sem resposta do servidor. O ciclo foi lido "
                    "novamente com o que está gravado: confira e repita a operação, se ainda for preciso.");
@@ -652,6 +662,10 @@ void TDMMobileCadPCP_CicloProdutivo::IniciarInterrupcao(int64_t CodMotivo, const
     if (CodMotivo == 0)
         throw Exception(QStringLiteral("O motivo da interrupção deve ser informado"));
     PrepararAcao();
+    // A start repeated after a failure whose change was stored after all must not open a second one
+    // (the screens finish the open one before starting another).
+    if (TemRegistroAberto(CDSInterrupcoes))
+        throw Exception(QStringLiteral("Já existe uma interrupção iniciada neste ciclo"));
     // What the record needs from the server, in one round trip; its answer also sets the clock.
     TLoteDeChamadas lote;
     const int iLote = PedirDadosNovoRegistro(lote);
@@ -826,6 +840,8 @@ void TDMMobileCadPCP_CicloProdutivo::IniciarAjusteDeMaquina(TItem* Item, TMotivo
                                                             TCentroDeTrabalho* SetorFluxNormal)
 {
     PrepararAcao();
+    if (TemRegistroAberto(CDSAjustesMaq))
+        throw Exception(QStringLiteral("Já existe um ajuste de máquina iniciado neste ciclo"));
     TLoteDeChamadas lote;
     const int iLote = PedirDadosNovoRegistro(lote);
     const int iPrevisto =

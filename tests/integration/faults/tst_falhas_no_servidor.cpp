@@ -4,6 +4,10 @@
 // two actions. Every case checks that nothing is stored in part or twice, that the operator's
 // datasets hold what the database holds, that a failure names itself, and that work goes on with
 // the same program.
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
 #include <ClassArquivoINI.h>
 #include <ClassSecaoAtual.h>
 #include <ERP.PCP.CicloDeProducao.h>
@@ -13,12 +17,6 @@
 #include <TestAppServer.h>
 #include <UDMConexao.h>
 #include <UDMMobileCadPCP_CicloProdutivo.h>
-
-#include <QFile>
-#include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <functional>
 
@@ -147,7 +145,8 @@ QString Conteudo(TDM& dm)
 struct TAcao
 {
     const char* Nome;
-    bool CicloNovo; // the action stores a new cycle (the registration screen); otherwise it works on a started one
+    bool CicloNovo; // the action stores a new cycle (the registration screen); otherwise it works on a
+                    // started one
     std::function<void(TDM&, int32_t& ciclo, TDateTime dia)> Fazer;
     std::function<bool(TDM&, int32_t ciclo)> Feita;
     // What the database must hold afterwards, once: empty when it does.
@@ -156,7 +155,8 @@ struct TAcao
 
 QString Contar(const QString& oque, int64_t achados, int64_t esperados)
 {
-    return achados == esperados ? QString() : QString("%1: %2 (esperado %3)").arg(oque).arg(achados).arg(esperados);
+    return achados == esperados ? QString()
+                                : QString("%1: %2 (esperado %3)").arg(oque).arg(achados).arg(esperados);
 }
 
 // Through the program's own connection, which signs in again when its session expired.
@@ -184,26 +184,37 @@ const TAcao Acoes[] = {
      [](TDM& dm, int32_t) { return dm.EstadoDoCiclo() == TDM::ecInterrupcao; },
      [](int32_t ciclo, TDateTime) {
          // Each interruption with its reason: a record without it would be stored in part.
-         return Contar("interrupções", Escalar("select count(*) from PCP_APONTAMENTO where PROCESSO_APONT = 2 and "
-                                               "CICLOPRODUTIVO_APONT = " + Num(ciclo)), 1) +
-                Contar("motivos", Escalar("select count(*) from PCP_APONTAMENTO_DET join PCP_APONTAMENTO on "
-                                          "AUTOINC_APONT = APONTAMENTO_APTDET where TIPO_APTDET is null and "
-                                          "PROCESSO_APONT = 2 and CICLOPRODUTIVO_APONT = " + Num(ciclo)), 1);
+         return Contar("interrupções",
+                       Escalar("select count(*) from PCP_APONTAMENTO where PROCESSO_APONT = 2 and "
+                               "CICLOPRODUTIVO_APONT = " +
+                               Num(ciclo)),
+                       1) +
+                Contar("motivos",
+                       Escalar("select count(*) from PCP_APONTAMENTO_DET join PCP_APONTAMENTO on "
+                               "AUTOINC_APONT = APONTAMENTO_APTDET where TIPO_APTDET is null and "
+                               "PROCESSO_APONT = 2 and CICLOPRODUTIVO_APONT = " +
+                               Num(ciclo)),
+                       1);
      }},
-    {"lançar produção", false,
-     [](TDM& dm, int32_t&, TDateTime) { LancarProducao(dm, 12, 5); },
+    {"lançar produção", false, [](TDM& dm, int32_t&, TDateTime) { LancarProducao(dm, 12, 5); },
      [](TDM& dm, int32_t) { return dm.CDSItensProduzidos.Locate("ITEM_APONT", Variant(12)); },
      [](int32_t ciclo, TDateTime) {
-         return Contar("peças do item 12", Escalar("select coalesce(sum(QUANTIDADE_APONT), 0) from PCP_APONTAMENTO "
-                                                   "where ITEM_APONT = 12 and CICLOPRODUTIVO_APONT = " + Num(ciclo)), 5);
+         return Contar("peças do item 12",
+                       Escalar("select coalesce(sum(QUANTIDADE_APONT), 0) from PCP_APONTAMENTO "
+                               "where ITEM_APONT = 12 and CICLOPRODUTIVO_APONT = " +
+                               Num(ciclo)),
+                       5);
      }},
     {"finalizar ciclo", false,
      [](TDM& dm, int32_t&, TDateTime dia) { (void)dm.FinalizarCiclo(dia + EncodeTime(10, 0, 0, 0)); },
      [](TDM& dm, int32_t) { return dm.EstadoDoCiclo() == TDM::ecFinalizado; },
      [](int32_t ciclo, TDateTime) {
-         return Contar("ciclos finalizados", Escalar("select count(*) from PCP_CICLO_PRODUTIVO where "
-                                                     "HORARIO_TERMINO_CICLOPCP = '10:00:00' and "
-                                                     "TEMPO_TOTAL_CICLOPCP = 7200 and CODIGO_CICLOPCP = " + Num(ciclo)), 1);
+         return Contar("ciclos finalizados",
+                       Escalar("select count(*) from PCP_CICLO_PRODUTIVO where "
+                               "HORARIO_TERMINO_CICLOPCP = '10:00:00' and "
+                               "TEMPO_TOTAL_CICLOPCP = 7200 and CODIGO_CICLOPCP = " +
+                               Num(ciclo)),
+                       1);
      }},
 };
 
@@ -271,10 +282,18 @@ TEST_F(FalhasNoServidorTest, CadaFalhaDeixaOBancoInteiroEOOperadorSegueTrabalhan
 
             const int cortesAntes = ambiente->Rele->Cuts();
             switch (caso.Falha) {
-            case TFalha::CorteAntesDoPedido: ambiente->Rele->CutNext(Cut::BeforeRequest, PedidoDeGravacao); break;
-            case TFalha::CorteDepoisDoPedido: ambiente->Rele->CutNext(Cut::AfterRequest, PedidoDeGravacao); break;
-            case TFalha::CorteDuranteAResposta: ambiente->Rele->CutNext(Cut::DuringAnswer, PedidoDeGravacao); break;
-            case TFalha::ServidorMortoDuranteAGravacao: ambiente->Rele->CutNext(Cut::None, PedidoDeGravacao, matar); break;
+            case TFalha::CorteAntesDoPedido:
+                ambiente->Rele->CutNext(Cut::BeforeRequest, PedidoDeGravacao);
+                break;
+            case TFalha::CorteDepoisDoPedido:
+                ambiente->Rele->CutNext(Cut::AfterRequest, PedidoDeGravacao);
+                break;
+            case TFalha::CorteDuranteAResposta:
+                ambiente->Rele->CutNext(Cut::DuringAnswer, PedidoDeGravacao);
+                break;
+            case TFalha::ServidorMortoDuranteAGravacao:
+                ambiente->Rele->CutNext(Cut::None, PedidoDeGravacao, matar);
+                break;
             case TFalha::RespostaPerdidaEServidorMorto:
                 ambiente->Rele->CutNext(Cut::AfterRequest, PedidoDeGravacao, matar);
                 break;
@@ -318,10 +337,61 @@ TEST_F(FalhasNoServidorTest, CadaFalhaDeixaOBancoInteiroEOOperadorSegueTrabalhan
             // And work goes on in the same program.
             EXPECT_NO_THROW(LancarProducao(*dm, 24, 1));
             EXPECT_EQ(Escalar("select count(*) from PCP_APONTAMENTO where ITEM_APONT = 24 and "
-                              "CICLOPRODUTIVO_APONT = " + Num(ciclo)),
+                              "CICLOPRODUTIVO_APONT = " +
+                              Num(ciclo)),
                       1);
         }
     }
+}
+
+// Passes every request on and keeps the last apply as it went: its arguments and request id.
+class TGravacoesGuardadas : public TServidorCicloContado
+{
+public:
+    using TServidorCicloContado::TServidorCicloContado;
+    Variant ExecuteMethods(const QString& metodo, const TVariantArray& parametros) override
+    {
+        if (metodo.endsWith(".ApplyUpdates")) {
+            Metodo = metodo;
+            Argumentos = parametros;
+            Id = TRequestIdScope::Current();
+        }
+        return TServidorCicloContado::ExecuteMethods(metodo, parametros);
+    }
+    QString Metodo;
+    TVariantArray Argumentos;
+    QString Id;
+};
+
+TEST_F(FalhasNoServidorTest, UmaGravacaoRepetidaComSeuIdEGuardadaUmaSoVezMesmoAposReiniciar)
+{
+    auto servidor = std::make_shared<TGravacoesGuardadas>(ServidorDaSecao());
+    TDM dm(servidor);
+    const int32_t ciclo = NovoCiclo(dm, EncodeDate(2027, 6, 1));
+    ASSERT_FALSE(servidor->Id.isEmpty());
+    auto repetir = [&](const QString& id) {
+        const TRequestIdScope escopo(id);
+        return servidor->ExecuteMethods(servidor->Metodo, servidor->Argumentos).ToArray().value(0).ToInt();
+    };
+    EXPECT_EQ(repetir(servidor->Id), 0); // answered as the first one was, nothing stored again
+    ambiente->Servidor.Restart();
+    EXPECT_EQ(repetir(servidor->Id), 0); // remembered in the database, not in the server's memory
+    // The same change under a new id is a new apply: the cycle's key is refused the second time.
+    EXPECT_EQ(repetir(TRequestIdScope::NewId()), 1);
+    EXPECT_EQ(Escalar("select count(*) from PCP_CICLO_PRODUTIVO where CODIGO_CICLOPCP = " + Num(ciclo)), 1);
+
+    // An id is a short plain token; anything else is a malformed request.
+    const QString token = ambiente->Servidor.SignIn();
+    for (const char* id : {"\"\"", "\"a b\"", "\"linha\\r\\nX-Falsa: 1\"", "12",
+                           "\"0123456789012345678901234567890123456789012345678901234567890123456789\""}) {
+        const RawResponse r = ambiente->Servidor.Post(
+            "call", QByteArray(R"({"method":"TSMConexao.DataHora","params":[],"id":)") + id + "}", token);
+        EXPECT_EQ(r.status, 400) << id;
+    }
+    EXPECT_EQ(ambiente->Servidor
+                  .Post("call", R"({"method":"TSMConexao.DataHora","params":[],"id":"{8C1D-ab}"})", token)
+                  .status,
+              200);
 }
 
 } // namespace
