@@ -358,6 +358,36 @@ void TDMMobileCadPCP_CicloProdutivo::DesfazerAlteracoes()
     }
 }
 
+QString TDMMobileCadPCP_CicloProdutivo::ConteudoGravado()
+{
+    // The columns the cycle and its records store (what the server fills in for display is left out:
+    // a record made here lacks it until the cycle is read again, and that is no difference).
+    auto linha = [](TClientDataSet& ds) {
+        QStringList valores;
+        for (TField* f : ds.FieldList())
+            if (f->FieldKind() == fkData && f->DataType() != ftDataSet &&
+                (f->ProviderFlags() & (TProviderFlags(pfInUpdate) | pfInKey)))
+                valores << f->AsString();
+        return valores.join(QLatin1Char('\t'));
+    };
+    QStringList linhas;
+    if (!CDSCadastro.Active() || CDSCadastro.IsEmpty())
+        return {};
+    linhas << linha(CDSCadastro);
+    for (TClientDataSet* ds : {&CDSItensProduzidos, &CDSInterrupcoes, &CDSAjustesMaq}) {
+        QStringList registros;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            registros << linha(*ds);
+            if (ds == &CDSItensProduzidos)
+                for (CDSNaoConformidades.First(); !CDSNaoConformidades.Eof(); CDSNaoConformidades.Next())
+                    registros << registros.last() + QLatin1Char('|') + linha(CDSNaoConformidades);
+        }
+        registros.sort();
+        linhas << ds->Name() << registros;
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
 bool TDMMobileCadPCP_CicloProdutivo::Recarregar()
 {
     const TDataPacket antes = CDSCadastro.Data(false);
@@ -370,21 +400,27 @@ bool TDMMobileCadPCP_CicloProdutivo::Recarregar()
     for (const auto& [ds, chave] : chaves)
         selecionados.push_back(ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QString::fromLatin1(chave))->AsVariant()
                                                               : Variant());
+    auto voltarAosSelecionados = [&] {
+        for (size_t i = 0; i < std::size(chaves); ++i) {
+            TClientDataSet& ds = *chaves[i].first;
+            if (!selecionados[i].IsNullOrEmpty() && ds.Active())
+                (void)ds.Locate(QString::fromLatin1(chaves[i].second), selecionados[i]);
+        }
+    };
+    const QString conteudoAntes = ConteudoGravado();
     try {
         AbrirCadastro(CodAtual);
     } catch (...) {
         // Unreachable: what was shown stays until the server answers again.
         if (!CDSCadastro.Active())
             CDSCadastro.SetData(antes);
+        voltarAosSelecionados();
         throw;
     }
     FRecarregar = false;
-    for (size_t i = 0; i < std::size(chaves); ++i) {
-        TClientDataSet& ds = *chaves[i].first;
-        if (!selecionados[i].IsNullOrEmpty() && ds.Active())
-            (void)ds.Locate(QString::fromLatin1(chaves[i].second), selecionados[i]);
-    }
-    return antes.ToJsonText() != CDSCadastro.Data(false).ToJsonText();
+    const QString conteudoDepois = ConteudoGravado();
+    voltarAosSelecionados();
+    return conteudoAntes != conteudoDepois;
 }
 
 void TDMMobileCadPCP_CicloProdutivo::PrepararAcao()

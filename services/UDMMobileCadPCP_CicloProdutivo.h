@@ -164,6 +164,8 @@ private:
     // Reads the loaded cycle again, keeping the selected records; whether it differs from what was
     // shown. Throws the connection's message (what was shown stays) when the server does not answer.
     bool Recarregar();
+    // The stored columns of the loaded cycle and its records, as a text to compare (moves the cursors).
+    [[nodiscard]] QString ConteudoGravado();
     // The start of an action: the connection, and the cycle read again when a change's outcome is
     // unknown (throws when it differs from what the operator saw).
     void PrepararAcao();
