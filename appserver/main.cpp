@@ -138,6 +138,9 @@ int main(int argc, char** argv)
         {"signin-address-failures", "Failed sign-ins from one address before it is locked.", "count", "20"},
         {"signin-lock-seconds", "First lock after too many failed sign-ins; doubles with each further one.",
          "seconds", "30"},
+        {"signin-remember-seconds",
+         "Seconds a correct password is remembered, so the same operator's next sign-ins need no hash (0: never).",
+         "seconds", "300"},
         {"tls-cert", "PEM certificate (chain) for HTTPS; with --tls-key.", "file"},
         {"tls-key", "PEM private key for HTTPS.", "file"},
     });
@@ -167,6 +170,7 @@ int main(int argc, char** argv)
         signIn.UserFailures = parser.value("signin-user-failures").toInt();
         signIn.AddressFailures = parser.value("signin-address-failures").toInt();
         signIn.LockSeconds = std::max(1, parser.value("signin-lock-seconds").toInt());
+        signIn.RememberSeconds = std::max(0, parser.value("signin-remember-seconds").toInt());
         RegisterCoreMethods(modules, sessions, signIn);
 #ifdef ERP_APPSERVER_WITH_ERP
         RegisterErpModule(modules);
@@ -210,6 +214,7 @@ int main(int argc, char** argv)
 
         AppServer server(modules, db, sessions, options);
         const int port = server.Bind();
+        server.StartWorkers();
         std::thread signalWaiter([&server, stopSignals] {
             int signal = 0;
             sigwait(&stopSignals, &signal);

@@ -35,7 +35,7 @@ if(NOT TARGET varizo_httplib)
 endif()
 
 # QML modules checked by qmllint; a warning in one of their views fails the test command.
-set(VARIZO_QML_LINTED Varizo Varizo.Login)
+set(VARIZO_QML_LINTED Varizo Varizo.Login Varizo.Screens Varizo.Lookups)
 
 # varizo_add_qml_library(<name> URI <uri> SOURCES ... QML_FILES ... [DEPS ...])
 # A static library of one folder that is also the QML module <uri>: its presenters (QML_ELEMENT)

@@ -19,12 +19,15 @@ ScreenLayout {
     // A list tab: its search box, the list and its bottom bar.
     component PaginaLista: ColumnLayout {
         id: pagina
-        required property QtObject pesquisa
-        required property QtObject lista
-        required property QtObject barraUnica
-        required property QtObject barraSelecao
+        required property TEditModel pesquisa
+        required property TDataSetListModel lista
+        required property TControlModel barraUnica
+        required property TControlModel barraSelecao
         signal itemClicado(int indice)
         signal pesquisaAlterada()
+        signal voltar()
+        signal cancelar()
+        signal aplicar()
         spacing: 0
         Rectangle {
             Layout.fillWidth: true
@@ -62,21 +65,21 @@ ScreenLayout {
                     text: "Voltar"
                     visible: pagina.barraUnica.visible
                     corFundo: "#D32F2F"
-                    onClicked: tela.screen.BtnVoltarClick()
+                    onClicked: pagina.voltar()
                 }
                 BotaoBarra {
                     objectName: "BtnCancelar"
                     text: "Cancelar"
                     visible: pagina.barraSelecao.visible
                     corFundo: "#D32F2F"
-                    onClicked: tela.screen.BtnCancelarClick()
+                    onClicked: pagina.cancelar()
                 }
                 Item { Layout.fillWidth: true }
                 BotaoBarra {
                     objectName: "BtnAplicar"
                     text: "Aplicar"
                     visible: pagina.barraSelecao.visible
-                    onClicked: tela.screen.BtnAplicarClick()
+                    onClicked: pagina.aplicar()
                 }
             }
         }
@@ -85,7 +88,7 @@ ScreenLayout {
     component Entrada: ColumnLayout {
         id: entrada
         required property string rotulo
-        required property QtObject modelo
+        required property TRIVadizaCustomInput modelo
         Layout.fillWidth: true
         spacing: 4
         Text {
@@ -96,6 +99,7 @@ ScreenLayout {
         RIVadizaCustomInput {
             objectName: entrada.modelo.objectName
             modelo: entrada.modelo
+            legenda: entrada.rotulo
             Layout.fillWidth: true
             Layout.preferredHeight: 56
         }
@@ -188,11 +192,11 @@ ScreenLayout {
                     objectName: ["TabItensPrevistos", "TabItensPrevistosAlternativos", "TabMontarItem"][index]
                     text: modelData
                     Accessible.name: text
-                    visible: tela.screen.TabControl.tabVisible[index]
-                    width: visible && abas ? abas.width / Math.max(1, tela.screen.TabControl.tabVisible.filter(v => v).length) : 0
+                    visible: tela.screen.TabControl.tabVisible[index] // qmllint disable unqualified
+                    width: visible && abas ? abas.width / Math.max(1, tela.screen.TabControl.tabVisible.filter(v => v).length) : 0 // qmllint disable unqualified
                     implicitHeight: 56
                     font.pixelSize: 18
-                    onClicked: tela.screen.TabControlChange(index)
+                    onClicked: tela.screen.TabControlChange(index) // qmllint disable unqualified
                 }
             }
         }
@@ -210,6 +214,9 @@ ScreenLayout {
                 barraSelecao: tela.screen.BarraNav_PrevistoSelecao
                 onItemClicado: (indice) => tela.screen.LbxItensPrevistosItemClick(indice)
                 onPesquisaAlterada: tela.screen.EdtPesquisaItensPrevistosChangeTracking()
+                onVoltar: tela.screen.BtnVoltarClick()
+                onCancelar: tela.screen.BtnCancelarClick()
+                onAplicar: tela.screen.BtnAplicarClick()
             }
             PaginaLista {
                 objectName: "TabItensPrevistosAlternativos"
@@ -219,6 +226,9 @@ ScreenLayout {
                 barraSelecao: tela.screen.BarraNav_OutrosSetoresSelecao
                 onItemClicado: (indice) => tela.screen.lbxItensOutrosSetoreItemClick(indice)
                 onPesquisaAlterada: tela.screen.EdtPesquisaItensOutrosSetoresChangeTracking()
+                onVoltar: tela.screen.BtnVoltarClick()
+                onCancelar: tela.screen.BtnCancelarClick()
+                onAplicar: tela.screen.BtnAplicarClick()
             }
             ColumnLayout {
                 objectName: "TabMontarItem"

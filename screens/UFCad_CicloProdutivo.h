@@ -24,6 +24,8 @@ class IServidorCiclo;
 class TLinhaDoCadastro : public TControlModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(TLabelModel* Label MEMBER Label CONSTANT)
     Q_PROPERTY(TLabelModel* Mensagem MEMBER Mensagem CONSTANT)
 

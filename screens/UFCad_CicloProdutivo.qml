@@ -24,7 +24,7 @@ ScreenLayout {
 
     component Linha: Item {
         id: linha
-        required property QtObject modelo
+        required property TLinhaDoCadastro modelo
         property bool comLabel: true
         objectName: modelo.objectName
         x: 16
@@ -54,7 +54,8 @@ ScreenLayout {
 
     component CampoCodigo: Linha {
         id: campo
-        required property QtObject edit
+        required property TFCad_CicloProdutivo apresentador
+        required property TEditModel edit
         property string botao: ""
         property string acao: ""
         EditField {
@@ -63,9 +64,9 @@ ScreenLayout {
             y: 24
             width: parent.width - (campo.botao !== "" ? 60 : 0)
             Accessible.name: campo.modelo.Label.text
-            onActiveFocusChanged: activeFocus ? tela.screen.EventoGenericoEditEnter(campo.edit)
-                                              : tela.screen.EventoGenericoEditExit(campo.edit)
-            Keys.onReturnPressed: event => event.accepted = tela.screen.EventoGenericoEditKeyDown(campo.edit, 13)
+            onActiveFocusChanged: activeFocus ? campo.apresentador.EventoGenericoEditEnter(campo.edit)
+                                              : campo.apresentador.EventoGenericoEditExit(campo.edit)
+            Keys.onReturnPressed: event => event.accepted = campo.apresentador.EventoGenericoEditKeyDown(campo.edit, 13)
         }
         TouchButton {
             objectName: campo.botao
@@ -76,7 +77,7 @@ ScreenLayout {
             height: Tema.alturaCampo
             text: "\u2026"
             Accessible.name: "Pesquisar"
-            onClicked: tela.screen[campo.acao]()
+            onClicked: campo.apresentador[campo.acao]()
         }
     }
 
@@ -120,48 +121,57 @@ ScreenLayout {
             }
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LayPostoDeTrabalho
             edit: tela.screen.EdtPostoDetrabalho
             botao: "BtnEditPostoDeTrabalho"
             acao: "BtnEditPostoDeTrabalhoClick"
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LaySetorDoPosto
             edit: tela.screen.EdtSetorDoPosto
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LaySetorProcesso
             edit: tela.screen.EdtSetorProcesso
             botao: "BtnEditSetorProcesso"
             acao: "BtnEditSetorClick"
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LayResponsavel
             edit: tela.screen.EdtResponsavel
             botao: "BtnEditResponsavel"
             acao: "BtnEditResponsavelClick"
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LaySequencial
             edit: tela.screen.EdtSequencial
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LayEquipe
             edit: tela.screen.EdtEquipe
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LayOrdemDeProducao
             edit: tela.screen.EdtOrdemDeProducao
             botao: "BtnEditOrdemDeProducao"
             acao: "BtnEditOrdemDeProducaoClick"
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LayLote
             edit: tela.screen.EdtLote
             botao: "BtnEditLote"
             acao: "BtnEditLoteClick"
         }
         CampoCodigo {
+            apresentador: tela.screen
             modelo: tela.screen.LayFormula
             edit: tela.screen.EdtFormula
             botao: "BtnFormula"

@@ -146,6 +146,10 @@ bool TEntradaMotivo::Sair(TEditModel* Campo)
 {
     if (TLabelModel* rotulo = Rotulo(Campo))
         rotulo->SetColor(QStringLiteral("#999999"));
+    // The field reports an exit on Enter and again when it loses the focus: the second finds the
+    // reason already resolved ("[3] CAFE"), with nothing typed to fetch.
+    if (FEmEdicao != Campo)
+        return true;
     const QString texto = Campo->Text().trimmed();
     if (texto.isEmpty()) {
         Campo->SetText(Campo->Prompt());

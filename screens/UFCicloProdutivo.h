@@ -48,6 +48,8 @@ void Passo(const QString& Mensagem, const std::function<void()>& Corpo);
 class TCartaoCiclo : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(TCartaoCiclo)
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(int Altura READ Altura NOTIFY AlturaChanged)
     Q_PROPERTY(TLabelModel* LblBtnMaisDetalhesCiclo MEMBER LblBtnMaisDetalhesCiclo CONSTANT)
     Q_PROPERTY(TLabelModel* LblCicloTitulo MEMBER LblCicloTitulo CONSTANT)

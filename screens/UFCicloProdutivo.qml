@@ -33,15 +33,14 @@ ScreenLayout {
     }
 
     component Pagina: ColumnLayout {
-        property QtObject barra
+        id: pagina
+        required property TTplBarraSuperiorInfoApont barra
         default property alias botoes: lista.data
         property alias rodape: rodape.data
-        width: tela.width
-        height: tela.height
         spacing: 0
         UTplBarraSuperiorInfoApont {
-            modelo: parent.barra
-            alturaConteudo: tela.height
+            modelo: pagina.barra
+            alturaConteudo: pagina.height
             Layout.fillWidth: true
             Layout.preferredHeight: height
             z: 1

@@ -35,6 +35,8 @@ struct TItemDoAjuste
 class TCaixaItemAjuste : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(TRIVadizaCustomInput* InputItem MEMBER InputItem CONSTANT)
     Q_PROPERTY(TLabelModel* LblVariacao MEMBER LblVariacao CONSTANT)
     Q_PROPERTY(TLabelModel* LblCor MEMBER LblCor CONSTANT)

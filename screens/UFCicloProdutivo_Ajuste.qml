@@ -12,16 +12,17 @@ ScreenLayout {
     objectName: "TFCicloProdutivo_Ajuste"
 
     component Linha: RowLayout {
+        id: linha
         property string legenda
-        property QtObject rotulo
+        property TLabelModel rotulo
         visible: rotulo.visible
         Layout.preferredHeight: 44
-        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 200 }
-        UFCicloProdutivo_Interrupcao.Valor { rotulo: parent.rotulo }
+        Text { text: linha.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 200 }
+        Valor { rotulo: linha.rotulo }
     }
     component CaixaItem: Rectangle {
         id: caixa
-        required property QtObject modelo
+        required property TCaixaItemAjuste modelo
         signal editar()
         Layout.fillWidth: true
         Layout.preferredHeight: modelo.Altura
@@ -37,7 +38,7 @@ ScreenLayout {
             RIVadizaCustomInput {
                 Layout.fillWidth: true
                 modelo: caixa.modelo.InputItem
-                Accessible.name: "Item"
+                legenda: "Item"
             }
             Linha { legenda: "Variação"; rotulo: caixa.modelo.LblVariacao }
             Linha { legenda: "Cor"; rotulo: caixa.modelo.LblCor }
@@ -83,7 +84,7 @@ ScreenLayout {
                     clip: true
                     Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
                     Accessible.name: dados.motivo
-                    onClicked: tela.screen.LbxListaAjusteItemClick(index)
+                    onClicked: tela.screen.LbxListaAjusteItemClick(index) // qmllint disable unqualified
                     background: Rectangle { radius: 6; color: item.down ? "#F6EAD9" : "white"; border.color: "#D6D6D6" }
                     contentItem: ColumnLayout {
                         spacing: 4
@@ -115,7 +116,7 @@ ScreenLayout {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
-                        onClicked: tela.screen.ButtonListBoxItemClick(item.index)
+                        onClicked: tela.screen.ButtonListBoxItemClick(item.index) // qmllint disable unqualified
                     }
                 }
                 Column {
@@ -142,25 +143,25 @@ ScreenLayout {
                          { nome: "ImgBtnApagar", acao: "Apagar", icone: "\u2716" }]
                 onBotaoClicado: (nome) => nome === "ImgBtnEditar" ? tela.screen.ImgBtnEditarClick() : tela.screen.ImgBtnApagarClick()
             }
-            UFCicloProdutivo_Interrupcao.Cartao {
+            CartaoDetalhes {
                 objectName: "CardAjuste"
-                UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: 20 }
-                UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardMotivo }
-                RowLayout { Text { text: "Iniciada às:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardInicio } }
-                RowLayout { Text { text: "Finalizada às:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardFim } }
-                RowLayout { Text { text: "Total:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardTotal } }
-                UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardItem; font.bold: true }
-                RowLayout { Text { text: "Variação: "; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardVariacao } }
-                RowLayout { Text { text: "Cor:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardCor } }
-                RowLayout { Text { text: "Acabamento:"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCarAcabamento } }
-                RowLayout { Text { text: "Fluxo normal"; font.pixelSize: 18; color: "#616161" } UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardFluxoNormal; font.bold: true } }
+                Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: 20 }
+                Valor { rotulo: tela.screen.LblCardMotivo }
+                RowLayout { Text { text: "Iniciada às:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardInicio } }
+                RowLayout { Text { text: "Finalizada às:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardFim } }
+                RowLayout { Text { text: "Total:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardTotal } }
+                Valor { rotulo: tela.screen.LblCardItem; font.bold: true }
+                RowLayout { Text { text: "Variação: "; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardVariacao } }
+                RowLayout { Text { text: "Cor:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardCor } }
+                RowLayout { Text { text: "Acabamento:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCarAcabamento } }
+                RowLayout { Text { text: "Fluxo normal"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardFluxoNormal; font.bold: true } }
                 RowLayout {
                     visible: tela.screen.LblCardSetorNormal.visible
                     Text { text: "Setor normal: "; font.pixelSize: 18; color: "#616161" }
-                    UFCicloProdutivo_Interrupcao.Valor { rotulo: tela.screen.LblCardSetorNormal }
+                    Valor { rotulo: tela.screen.LblCardSetorNormal }
                 }
             }
-            UFCicloProdutivo_Interrupcao.CartaoCiclo { modelo: tela.screen.CardCiclo; onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick() }
+            CartaoCiclo { modelo: tela.screen.CardCiclo; onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick() }
             Item { Layout.fillHeight: true }
             BarraNav { objectName: "BarraNavInformacoes"; Layout.fillWidth: true; textoDireita: "Histórico"; nomeDireita: "BtnHistorico"; estiloDireita: "azul"; onEsquerda: tela.screen.BarraNavInformacoessbtnVoltarClick(); onDireita: tela.screen.BtnHistoricoClick() }
         }
@@ -172,7 +173,7 @@ ScreenLayout {
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
-                UFCicloProdutivo_Interrupcao.CampoMotivo {
+                CampoMotivo {
                     rotulo: tela.screen.LblMotivoIniciarAjuste
                     edit: tela.screen.EdtMotivoIniciarAjuste
                     onEntrar: tela.screen.EventoGenericoEditEnter(edit)
@@ -198,7 +199,7 @@ ScreenLayout {
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 12
-                UFCicloProdutivo_Interrupcao.CampoMotivo {
+                CampoMotivo {
                     rotulo: tela.screen.LblMotivoCadastroAjuste
                     edit: tela.screen.EdtMotivoCadastroAjuste
                     onEntrar: tela.screen.EventoGenericoEditEnter(edit)

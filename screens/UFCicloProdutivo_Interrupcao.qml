@@ -5,118 +5,11 @@ import Varizo
 import Varizo.Screens
 
 // The cycle's interruptions: list, details, start and edit pages. The pieces both record screens
-// share (reason field, cycle card, time editor) are the inline components below; the bars are the kit's.
+// share (reason field, cards) are files of this module; the bars and the time editor are the kit's.
 ScreenLayout {
     id: tela
     required property TFCicloProdutivo_Interrupcao screen
     objectName: "TFCicloProdutivo_Interrupcao"
-
-    component CampoMotivo: ColumnLayout {
-        id: campoMotivo
-        required property QtObject rotulo
-        required property QtObject edit
-        signal pesquisar()
-        signal entrar()
-        signal sair()
-        Layout.fillWidth: true
-        spacing: 4
-        Text {
-            objectName: campoMotivo.rotulo.objectName
-            text: "Motivo"
-            font.pixelSize: 18
-            color: campoMotivo.rotulo.color !== "" ? campoMotivo.rotulo.color : "#999999"
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            EditField {
-                Layout.fillWidth: true
-                modelo: campoMotivo.edit
-                Accessible.name: "Motivo"
-                onActiveFocusChanged: if (activeFocus) campoMotivo.entrar()
-            }
-            TouchButton {
-                objectName: "BtnEdit" + campoMotivo.edit.objectName.substring(3)
-                text: "Pesquisar"
-                width: 56
-                Layout.preferredWidth: 56
-                corFundo: "#427CC3"
-                contentItem: Text { text: "\u2315"; color: "white"; font.pixelSize: 28; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                onClicked: campoMotivo.pesquisar()
-            }
-        }
-    }
-    component Cartao: Rectangle {
-        default property alias conteudo: colunaCartao.data
-        Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
-        Layout.preferredHeight: colunaCartao.implicitHeight + 24
-        radius: 6
-        color: "white"
-        border.color: "#D6D6D6"
-        clip: true
-        ColumnLayout {
-            id: colunaCartao
-            x: 12
-            y: 12
-            width: parent.width - 24
-            spacing: 4
-        }
-    }
-    component Valor: Text {
-        property QtObject rotulo
-        objectName: rotulo ? rotulo.objectName : ""
-        text: rotulo ? rotulo.text : ""
-        visible: !rotulo || rotulo.visible
-        color: rotulo && rotulo.color !== "" ? rotulo.color : "#212121"
-        font.pixelSize: 18
-        Accessible.name: text
-        Layout.fillWidth: true
-        elide: Text.ElideRight
-    }
-    component CartaoCiclo: Rectangle {
-        id: cartao
-        required property QtObject modelo
-        signal alternar()
-        Layout.fillWidth: true
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
-        Layout.preferredHeight: modelo.Altura
-        Behavior on Layout.preferredHeight { NumberAnimation { duration: 100; easing.type: Easing.Linear } }
-        radius: 6
-        color: "white"
-        border.color: "#D6D6D6"
-        clip: true
-        ColumnLayout {
-            x: 12
-            y: 8
-            width: parent.width - 24
-            spacing: 2
-            Valor { rotulo: cartao.modelo.LblCicloTitulo; font.bold: true; font.pixelSize: 20 }
-            Valor { rotulo: cartao.modelo.LblCicloExecucao }
-            Valor { rotulo: cartao.modelo.LblCicloSetor }
-            Valor { rotulo: cartao.modelo.LblCicloOP }
-            Valor { rotulo: cartao.modelo.LblCicloLote }
-            Valor { rotulo: cartao.modelo.LblCicloDataPrevista }
-            Valor { rotulo: cartao.modelo.LblCicloSequencial }
-            Valor { rotulo: cartao.modelo.LblCicloResponsavel }
-            Valor { rotulo: cartao.modelo.LblCicloQtdePessoas }
-            Valor { rotulo: cartao.modelo.LblCicloFormula }
-            Valor { rotulo: cartao.modelo.LblCicloHorarios }
-            Valor { rotulo: cartao.modelo.LblCicloTempoTotal }
-        }
-        TouchButton {
-            objectName: "LblBtnMaisDetalhesCiclo"
-            text: cartao.modelo.LblBtnMaisDetalhesCiclo.text
-            corFundo: "white"
-            corTexto: "#427CC3"
-            height: 48
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 4
-            onClicked: cartao.alternar()
-        }
-    }
 
     StackLayout {
         objectName: "TabControl"
@@ -153,7 +46,7 @@ ScreenLayout {
                     x: 8
                     height: 112
                     Accessible.name: dados.motivo
-                    onClicked: tela.screen.LbxInterrupcoesItemClick(index)
+                    onClicked: tela.screen.LbxInterrupcoesItemClick(index) // qmllint disable unqualified
                     background: Rectangle { radius: 6; color: item.down ? "#F3E3E0" : "white"; border.color: "#D6D6D6" }
                     contentItem: ColumnLayout {
                         spacing: 4
@@ -190,7 +83,7 @@ ScreenLayout {
                          { nome: "ImgBtnApagar", acao: "Apagar", icone: "\u2716" }]
                 onBotaoClicado: (nome) => nome === "ImgBtnEditar" ? tela.screen.ImgBtnEditarClick() : tela.screen.ImgBtnApagarClick()
             }
-            Cartao {
+            CartaoDetalhes {
                 objectName: "CardInterrupcao"
                 Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: 20 }
                 Valor { rotulo: tela.screen.LblCardMotivo }

@@ -11,14 +11,16 @@ ScreenLayout {
     objectName: "TFCicloProdutivo_NaoConformidade"
 
     component Linha: RowLayout {
+        id: linha
         property string legenda
-        property QtObject rotulo
+        property TLabelModel rotulo
         Layout.fillWidth: true
         visible: rotulo.visible
-        Text { text: parent.legenda; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.preferredWidth: 150 }
-        Text { objectName: parent.rotulo.objectName; text: parent.rotulo.text; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.texto; Layout.fillWidth: true; elide: Text.ElideRight }
+        Text { text: linha.legenda; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.preferredWidth: 150 }
+        Text { objectName: linha.rotulo.objectName; text: linha.rotulo.text; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.texto; Layout.fillWidth: true; elide: Text.ElideRight }
     }
     component Painel: Rectangle {
+        id: painel
         property string titulo
         default property alias conteudo: colunaPainel.data
         Layout.fillWidth: true
@@ -33,15 +35,16 @@ ScreenLayout {
             x: 12
             y: 12
             width: parent.width - 24
-            Text { text: parent.parent.titulo; Accessible.name: text; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
+            Text { text: painel.titulo; Accessible.name: text; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
         }
     }
     component CampoCodigo: RowLayout {
         id: campoCodigo
-        property QtObject modelo
-        property QtObject rotulo
-        property string acaoBusca: "Pesquisar"
+        required property TEditModel modelo
+        required property TLabelModel rotulo
         signal buscar()
+        signal entrar()
+        signal avancar()
         Layout.fillWidth: true
         Layout.leftMargin: Tema.margem
         Layout.rightMargin: Tema.margem
@@ -49,8 +52,8 @@ ScreenLayout {
             modelo: campoCodigo.modelo
             Accessible.name: campoCodigo.rotulo.text
             Layout.fillWidth: true
-            onActiveFocusChanged: if (activeFocus) tela.screen.EventoGenericoEditEnter(campoCodigo.modelo)
-            Keys.onReturnPressed: tela.screen.EventoGenericoEditKeyDown(campoCodigo.modelo)
+            onActiveFocusChanged: if (activeFocus) campoCodigo.entrar()
+            Keys.onReturnPressed: campoCodigo.avancar()
         }
         BotaoIcone { objectName: campoCodigo.modelo.objectName + "Busca"; acao: "Pesquisar"; icone: "\u2315"; corIcone: Tema.texto; onClicked: campoCodigo.buscar() }
     }
@@ -99,7 +102,7 @@ ScreenLayout {
                         x: Tema.margem
                         height: 88
                         Accessible.name: dados.motivo
-                        onClicked: tela.screen.lbxNaoConformidadesItemClick(index)
+                        onClicked: tela.screen.lbxNaoConformidadesItemClick(index) // qmllint disable unqualified
                         background: Rectangle { radius: Tema.raio; color: nc.down ? Tema.cinzaClaro : Tema.branco; border.color: Tema.cinzaClaro }
                         contentItem: RowLayout {
                             ColumnLayout {
@@ -158,15 +161,21 @@ ScreenLayout {
                 spacing: 8
                 Item { Layout.preferredHeight: 4 }
                 Text { objectName: "LblMotivo"; text: tela.screen.LblMotivo.text; Accessible.name: text; color: tela.screen.LblMotivo.color; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
-                CampoCodigo { modelo: tela.screen.EdtMotivo; rotulo: tela.screen.LblMotivo; onBuscar: tela.screen.BtnEditMotivoClick() }
+                CampoCodigo {
+                    modelo: tela.screen.EdtMotivo; rotulo: tela.screen.LblMotivo; onBuscar: tela.screen.BtnEditMotivoClick()
+                    onEntrar: tela.screen.EventoGenericoEditEnter(modelo); onAvancar: tela.screen.EventoGenericoEditKeyDown(modelo)
+                }
                 Text { objectName: "LblSetor"; text: tela.screen.LblSetor.text; Accessible.name: text; color: tela.screen.LblSetor.color; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
-                CampoCodigo { modelo: tela.screen.EdtSetor; rotulo: tela.screen.LblSetor; onBuscar: tela.screen.BtnEditSetorClick() }
+                CampoCodigo {
+                    modelo: tela.screen.EdtSetor; rotulo: tela.screen.LblSetor; onBuscar: tela.screen.BtnEditSetorClick()
+                    onEntrar: tela.screen.EventoGenericoEditEnter(modelo); onAvancar: tela.screen.EventoGenericoEditKeyDown(modelo)
+                }
                 Text { objectName: "LblMsgSetor"; visible: tela.screen.LblMsgSetor.visible; text: tela.screen.LblMsgSetor.text; Accessible.name: text; color: Tema.laranja; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
                 Text { text: "Ação"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem; Layout.topMargin: 8 }
                 Repeater {
                     model: [tela.screen.rdRetrabalhar, tela.screen.rdReaproveitar, tela.screen.rdRefugar]
                     delegate: RadioButton {
-                        required property QtObject modelData
+                        required property TCheckBoxModel modelData
                         objectName: modelData.objectName
                         text: modelData.text
                         Accessible.name: text
@@ -174,7 +183,7 @@ ScreenLayout {
                         implicitHeight: Tema.alturaToque
                         font.pixelSize: Tema.fonteNormal
                         Layout.leftMargin: Tema.margem
-                        onClicked: tela.screen.RbAcaoClick(modelData)
+                        onClicked: tela.screen.RbAcaoClick(modelData) // qmllint disable unqualified
                     }
                 }
                 Item { Layout.fillHeight: true }

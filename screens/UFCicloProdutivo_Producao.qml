@@ -12,6 +12,7 @@ ScreenLayout {
     objectName: "TFCicloProdutivo_Producao"
 
     component BarraTopo: Rectangle {
+        id: barraTopo
         property string titulo
         property string subtitulo
         default property alias acoes: linhaAcoes.data
@@ -22,8 +23,8 @@ ScreenLayout {
             anchors.left: parent.left
             anchors.leftMargin: 72
             anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "lblTitulo"; text: parent.parent.titulo; Accessible.name: text; color: "white"; font.pixelSize: 24; font.bold: true }
-            Text { visible: text !== ""; text: parent.parent.subtitulo; Accessible.name: text; color: "white"; font.pixelSize: 16 }
+            Text { objectName: "lblTitulo"; text: barraTopo.titulo; Accessible.name: text; color: "white"; font.pixelSize: 24; font.bold: true }
+            Text { visible: text !== ""; text: barraTopo.subtitulo; Accessible.name: text; color: "white"; font.pixelSize: 16 }
         }
         Row {
             id: linhaAcoes
@@ -34,11 +35,12 @@ ScreenLayout {
         }
     }
     component BotaoIcone: TouchButton {
+        id: botaoIcone
         property string icone
         width: 56
         height: 56
         corFundo: "transparent"
-        contentItem: Text { text: parent.icone; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+        contentItem: Text { text: botaoIcone.icone; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
     }
     component BarraNav: Rectangle {
         property string textoVoltar: "Voltar"
@@ -69,11 +71,12 @@ ScreenLayout {
         }
     }
     component Linha: RowLayout {
+        id: linha
         property string legenda
-        property QtObject rotulo
+        property TLabelModel rotulo
         Layout.fillWidth: true
-        Text { text: parent.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 240 }
-        Text { objectName: parent.rotulo.objectName; text: parent.rotulo.text; Accessible.name: text; font.pixelSize: 18; color: "#212121"; Layout.fillWidth: true; elide: Text.ElideRight }
+        Text { text: linha.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 240 }
+        Text { objectName: linha.rotulo.objectName; text: linha.rotulo.text; Accessible.name: text; font.pixelSize: 18; color: "#212121"; Layout.fillWidth: true; elide: Text.ElideRight }
     }
     component Legenda: Text { font.pixelSize: 18; color: "#616161"; Layout.leftMargin: 16 }
     // A box that opens something when tapped (the item picker, the non-conformities).
@@ -85,7 +88,7 @@ ScreenLayout {
         Layout.rightMargin: 16
         implicitHeight: Math.max(56, colunaCaixa.implicitHeight + 16)
         background: Rectangle { radius: 6; color: caixa.down ? "#E0F2EA" : "white"; border.color: "#BDBDBD" }
-        contentItem: ColumnLayout { id: colunaCaixa; spacing: 4 }
+        contentItem: ColumnLayout { id: colunaCaixa; spacing: 4 } // qmllint disable deferred-property-id
     }
 
     StackLayout {
@@ -123,7 +126,7 @@ ScreenLayout {
                     x: 8
                     height: 120
                     Accessible.name: dados.item
-                    onClicked: tela.screen.LbxItensInformadosItemClick(index)
+                    onClicked: tela.screen.LbxItensInformadosItemClick(index) // qmllint disable unqualified
                     background: Rectangle { radius: 6; color: item.down ? "#E0F2EA" : "white"; border.color: "#D6D6D6" }
                     contentItem: RowLayout {
                         ColumnLayout {

@@ -110,13 +110,13 @@ ScreenLayout {
                         Accessible.name: textoPrincipal
                         Accessible.role: Accessible.ListItem
                         Accessible.onPressAction: clicked()
-                        onClicked: tela.screen.LbxCiclosItemClick(tag)
+                        onClicked: tela.screen.LbxCiclosItemClick(tag) // qmllint disable unqualified
                         background: Rectangle {
                             radius: Tema.raio
                             color: item.down ? Tema.azulPalido : Tema.branco
                             border.color: Tema.cinzaClaro
                         }
-                        contentItem: Item {
+                        contentItem: Item { // qmllint disable deferred-property-id
                             Text {
                                 anchors.centerIn: parent
                                 visible: item.carregarMais

@@ -84,16 +84,17 @@ ScreenLayout {
                                 required property var modelData
                                 width: modelData.fracao * parent.width
                                 height: 36
-                                color: tela.corDaParte(modelData.nome)
+                                color: tela.corDaParte(modelData.nome) // qmllint disable unqualified
                             }
                         }
                     }
                     Repeater {
                         model: tela.screen.Partes
                         delegate: RowLayout {
+                            id: legenda
                             required property var modelData
                             Layout.fillWidth: true
-                            Rectangle { width: 18; height: 18; radius: 3; color: tela.corDaParte(parent.modelData.nome) }
+                            Rectangle { width: 18; height: 18; radius: 3; color: tela.corDaParte(legenda.modelData.nome) } // qmllint disable unqualified
                             Text {
                                 Layout.fillWidth: true
                                 text: parent.modelData.rotulo
@@ -167,22 +168,23 @@ ScreenLayout {
                                 model: [{ rotulo: "Real", valor: item.modelData.real, texto: item.modelData.realTexto, cor: Tema.azul },
                                         { rotulo: "Padrão", valor: item.modelData.padrao, texto: item.modelData.padraoTexto, cor: Tema.cinza }]
                                 delegate: RowLayout {
+                                    id: barra
                                     required property var modelData
                                     Layout.fillWidth: true
-                                    Text { Layout.preferredWidth: 64; text: parent.modelData.rotulo; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                                    Text { Layout.preferredWidth: 64; text: barra.modelData.rotulo; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
                                     Item {
                                         Layout.fillWidth: true
                                         Layout.preferredHeight: 22
                                         Rectangle {
                                             height: parent.height
-                                            width: tela.screen.MaiorPecasPorHora > 0 ? parent.width * parent.parent.modelData.valor / tela.screen.MaiorPecasPorHora : 0
-                                            color: parent.parent.modelData.cor
+                                            width: tela.screen.MaiorPecasPorHora > 0 ? parent.width * barra.modelData.valor / tela.screen.MaiorPecasPorHora : 0 // qmllint disable unqualified
+                                            color: barra.modelData.cor
                                         }
                                     }
                                     Text {
                                         Layout.preferredWidth: 110
-                                        text: parent.modelData.texto
-                                        Accessible.name: item.modelData.rotulo + " " + parent.modelData.rotulo + " " + text
+                                        text: barra.modelData.texto
+                                        Accessible.name: item.modelData.rotulo + " " + barra.modelData.rotulo + " " + text // qmllint disable unqualified
                                         font.pixelSize: Tema.fontePequena
                                         color: Tema.texto
                                     }

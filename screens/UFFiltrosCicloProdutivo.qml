@@ -18,6 +18,7 @@ ScreenLayout {
         required property TEditModel edit
         required property TButtonModel botao
         required property string acao
+        required property TFFiltrosCicloProdutivo apresentador
         objectName: layout.objectName
         visible: layout.visible
         spacing: 4
@@ -34,9 +35,9 @@ ScreenLayout {
                 modelo: campo.edit
                 Layout.fillWidth: true
                 Accessible.name: campo.rotulo.text
-                onActiveFocusChanged: activeFocus ? tela.screen.EdtEnter(campo.edit) : tela.screen.EdtExit(campo.edit)
-                Keys.onReturnPressed: event => event.accepted = tela.screen.EdtKeyDown(campo.edit, 13)
-                Keys.onEnterPressed: event => event.accepted = tela.screen.EdtKeyDown(campo.edit, 13)
+                onActiveFocusChanged: activeFocus ? campo.apresentador.EdtEnter(campo.edit) : campo.apresentador.EdtExit(campo.edit)
+                Keys.onReturnPressed: event => event.accepted = campo.apresentador.EdtKeyDown(campo.edit, 13)
+                Keys.onEnterPressed: event => event.accepted = campo.apresentador.EdtKeyDown(campo.edit, 13)
             }
             TouchButton {
                 objectName: campo.botao.objectName
@@ -63,7 +64,7 @@ ScreenLayout {
                         color: Tema.branco
                     }
                 }
-                onClicked: tela.screen[campo.acao]()
+                onClicked: campo.apresentador[campo.acao]()
             }
         }
     }
@@ -121,6 +122,7 @@ ScreenLayout {
                 }
 
                 CampoCodigo {
+                    apresentador: tela.screen
                     Layout.fillWidth: true
                     layout: tela.screen.LayPostoDeTrabalho
                     rotulo: tela.screen.LblPostoDeTrabalho
@@ -129,6 +131,7 @@ ScreenLayout {
                     acao: "BtnEditPostoDeTrabalhoClick"
                 }
                 CampoCodigo {
+                    apresentador: tela.screen
                     Layout.fillWidth: true
                     layout: tela.screen.LaySetor
                     rotulo: tela.screen.LblSetor
@@ -155,7 +158,7 @@ ScreenLayout {
                         font.pixelSize: Tema.fonteNormal
                         inputMask: "99/99/9999"
                         inputMethodHints: Qt.ImhDigitsOnly
-                        text: Qt.formatDate(tela.screen.DteData.date, "dd/MM/yyyy")
+                        text: Qt.formatDate(tela.screen.DteData.date, "dd/MM/yyyy") // qmllint disable type
                         Accessible.name: "Data de execução"
                         onEditingFinished: {
                             const d = Date.fromLocaleString(Qt.locale(), text, "dd/MM/yyyy")

@@ -51,7 +51,7 @@ ScreenLayout {
                 required property string text
                 required property var dados
                 objectName: "ItemHistorico"
-                width: lista.width - 16
+                width: ListView.view.width - 16
                 x: 8
                 height: Math.max(Tema.alturaToque, colunaCartao.implicitHeight + 16)
                 radius: 6

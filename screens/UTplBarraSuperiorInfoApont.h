@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QTimer>
+#include <QtQml/qqml.h>
 
 #include <functional>
 
@@ -15,6 +16,8 @@
 class TTplBarraSuperiorInfoApont : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen's presenter")
     Q_PROPERTY(QColor RectBackground READ RectBackground NOTIFY RectBackgroundChanged)
     Q_PROPERTY(bool Expandida READ Expandida NOTIFY ExpansaoChanged)
     Q_PROPERTY(int BtnExpansaoToolbarRotacao READ BtnExpansaoToolbarRotacao NOTIFY ExpansaoChanged)

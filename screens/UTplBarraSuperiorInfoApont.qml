@@ -7,7 +7,7 @@ import Varizo.Screens
 // right edge expands it over the page with all the cycle's data.
 Rectangle {
     id: barra
-    required property QtObject modelo
+    required property TTplBarraSuperiorInfoApont modelo
     // The height of the main form's content, which the expanded bar covers.
     property real alturaConteudo: 570
     objectName: modelo.objectName
@@ -19,7 +19,7 @@ Rectangle {
     Component.onCompleted: modelo.SetAlturaConteudo(alturaConteudo)
 
     component Rotulo: Text {
-        property QtObject rotulo
+        property TLabelModel rotulo
         text: rotulo ? rotulo.text : ""
         visible: !rotulo || rotulo.visible
         objectName: rotulo ? rotulo.objectName : ""
@@ -30,7 +30,7 @@ Rectangle {
     }
     component Linha: Row {
         property string legenda
-        property QtObject rotulo
+        property TLabelModel rotulo
         spacing: 6
         Text { text: parent.legenda; color: "white"; font.pixelSize: 18; font.bold: true }
         Rotulo { rotulo: parent.rotulo }

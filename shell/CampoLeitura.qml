@@ -1,6 +1,7 @@
 import QtQuick
 import Varizo
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 
 // The bar-code field bound to a TCampoLeitura: every key goes to the model, which closes a reading
 // on Enter and queues it, so scanner bursts typed back to back are neither split nor merged.
@@ -21,11 +22,23 @@ TextField {
     Accessible.name: modelo.prompt
     onTextChanged: cursorPosition = text.length
     onActiveFocusChanged: if (!activeFocus && segurarFoco && visible) retomarFoco.restart()
-    // Takes the focus back once the tap that took it has been handled.
+    // Takes the focus back once the tap that took it has been handled: a button that took it keeps
+    // it until released, since a button losing the focus mid-tap drops the tap.
     Timer {
         id: retomarFoco
         interval: 0
-        onTriggered: if (campo.segurarFoco && campo.visible) campo.forceActiveFocus()
+        onTriggered: {
+            if (!campo.segurarFoco || !campo.visible)
+                return
+            const botao = campo.Window.activeFocusItem as T.AbstractButton
+            if (botao && botao.pressed) {
+                interval = 50
+                restart()
+                return
+            }
+            interval = 0
+            campo.forceActiveFocus()
+        }
     }
     onSegurarFocoChanged: if (segurarFoco && visible) forceActiveFocus()
     // Composed text from an on-screen keyboard arrives as a whole, not as keys.

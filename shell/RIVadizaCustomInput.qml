@@ -6,6 +6,8 @@ import QtQuick.Controls.Basic
 Item {
     id: entrada
     required property TRIVadizaCustomInput modelo
+    // The caption shown above the box: what a screen reader calls it (the value is its description).
+    property string legenda
     implicitWidth: 200
     implicitHeight: 56
     visible: modelo.visible
@@ -21,7 +23,8 @@ Item {
         border.width: 1
         opacity: entrada.enabled ? 1 : 0.5
         Accessible.role: Accessible.Button
-        Accessible.name: labelValor.text
+        Accessible.name: entrada.legenda !== "" ? entrada.legenda : labelValor.text
+        Accessible.description: labelValor.text
         Accessible.onPressAction: entrada.modelo.ButtonEditarClick()
         Text {
             id: labelValor

@@ -175,6 +175,8 @@ struct AppServer::Impl
     std::deque<quint64> jobs;
     int idleWorkers = 0;
     std::vector<std::thread> threads;
+    int warmed = 0;
+    std::condition_variable warmedAll;
 
     // Called with the mutex held.
     void Release(quint64 id)
@@ -202,8 +204,23 @@ struct AppServer::Impl
     }
 
     // Workers are started as the load needs them, up to MaxConnections, and then kept.
-    void Worker()
+    void Worker(bool warm = false)
     {
+        if (warm) {
+            // Opening a database connection costs tens of milliseconds, and fifty at once on a busy
+            // machine over a second: the first workers open theirs before the server says it is ready.
+            // The reading connection waits for its first query: opening both doubled the start-up and
+            // made the first answers slower when measured.
+            try {
+                (void)database.Connection();
+            }
+            catch (...) {
+                // the first request on this worker reports it
+            }
+            std::lock_guard lock(mutex);
+            ++warmed;
+            warmedAll.notify_all();
+        }
         std::unique_lock lock(mutex);
         for (;;) {
             ++idleWorkers;
@@ -314,6 +331,15 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
 
 AppServer::~AppServer()
 {
+    // Workers started without Run() (a failure between StartWorkers() and Run()).
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->jobReady.notify_all();
+    for (std::thread& t : d->threads)
+        if (t.joinable())
+            t.join();
     if (d->listenSocket >= 0)
         ::close(d->listenSocket);
     for (int fd : d->wakePipe)
@@ -438,13 +464,20 @@ void AppServer::Impl::AcceptLoop()
     }
 }
 
+void AppServer::StartWorkers()
+{
+    std::unique_lock lock(d->mutex);
+    if (!d->threads.empty())
+        return;
+    const int count = std::clamp(d->options.Threads, 2, std::max(2, d->options.MaxConnections));
+    for (int i = 0; i < count; ++i)
+        d->threads.emplace_back([this] { d->Worker(true); });
+    d->warmedAll.wait(lock, [&] { return d->warmed >= count || d->stopping; });
+}
+
 void AppServer::Run()
 {
-    {
-        std::lock_guard lock(d->mutex);
-        while (int(d->threads.size()) < std::clamp(d->options.Threads, 2, std::max(2, d->options.MaxConnections)))
-            d->threads.emplace_back([this] { d->Worker(); });
-    }
+    StartWorkers();
     d->AcceptLoop();
     // Serving loops end after their current request once the listening socket is gone; reading
     // halves are shut so that none waits for a request that is still on its way.

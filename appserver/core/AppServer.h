@@ -51,6 +51,9 @@ public:
 
     // Binds the listening socket; returns the port (the chosen one when Port is 0). Throws on failure.
     int Bind();
+    // Starts the first workers (Threads) and waits until each has opened its database connection, so
+    // the first requests do not wait for that; Run() does it when it was not done before.
+    void StartWorkers();
     // Serves until Stop(); returns when every worker has finished.
     void Run();
     // Safe from any thread, also a signal-handling one.

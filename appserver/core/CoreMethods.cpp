@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "DatabaseClock.h"
 #include "Packets.h"
+#include "PasswordCheck.h"
 #include "Passwords.h"
 #include "ServerModules.h"
 #include "Sessions.h"
@@ -35,14 +36,47 @@ QHash<QString, QString> ParseLines(const QString& text)
     return values;
 }
 
-// Spends the same time on an unknown login as on a wrong password.
-void EqualizeTiming(const QString& password)
+// The user's row as sign-in reads it.
+struct SignInUser
 {
-    static const QString dummy = HashPassword("dummy");
-    (void)VerifyPassword(password, dummy);
+    bool Found = false;
+    int Code = 0;
+    QString FullName;
+    QString Stored; // the stored password hash
+    bool Active = false;
+    int Company = 0;       // the company asked for; the user's default one when 0 was asked
+    bool MayEnter = false; // the user may enter that company
+};
+
+// One trip: the user and whether it may enter the company (0: its default one).
+SignInUser ReadSignInUser(Database& database, const QString& login, int company)
+{
+    return database.ReadTransaction([&](QSqlDatabase& db) {
+        SignInUser user;
+        const QString chosen = "iif(cast(? as integer) = 0, u.EMPRESAPADRAO_USUARIO, cast(? as integer))";
+        QSqlQuery q = Database::Exec(db,
+                                     "select u.CODIGO_USUARIO, u.NOMECOMPLETO_USUARIO, u.SENHA_USUARIO, u.ATIVO_USUARIO, " +
+                                         chosen +
+                                         ", (select count(*) from USUARIO_EMPRESA ue join EMPRESA e on "
+                                         "e.CODIGO_EMP = ue.EMPRESA_USUEMP where ue.USUARIO_USUEMP = u.CODIGO_USUARIO "
+                                         "and ue.EMPRESA_USUEMP = " +
+                                         chosen + ") from USUARIO u where u.NOME_USUARIO = ?",
+                                     {company, company, company, company, login});
+        if (q.next()) {
+            user.Found = true;
+            user.Code = q.value(0).toInt();
+            user.FullName = q.value(1).toString();
+            user.Stored = q.value(2).toString();
+            user.Active = q.value(3).toString().trimmed() == "S";
+            user.Company = q.value(4).toInt();
+            user.MayEnter = q.value(5).toInt() > 0;
+        }
+        return user;
+    });
 }
 
-Variant Autenticar(SessionStore& sessions, SignInGuard& guard, const CallContext& ctx, const QString& request)
+Variant Autenticar(SessionStore& sessions, SignInGuard& guard, PasswordCheck& check, const CallContext& ctx,
+                   const QString& request)
 {
     const QHash<QString, QString> v = ParseLines(request);
     const TChavesCompartilhadas& keys = TChavesCompartilhadas::Get();
@@ -59,41 +93,52 @@ Variant Autenticar(SessionStore& sessions, SignInGuard& guard, const CallContext
     if (!quebraOk || quebra < 0)
         throw Exception("Código de empresa inválido: " + quebraText);
 
-    SessionInfo info;
-    info.Sistema = keys.IndicePrograma;
-    std::optional<SignInGuard::Attempt> attempt(guard.Begin(login, ctx.PeerAddress));
-    bool passwordOk = false;
-    ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
-        QSqlQuery q = Database::Exec(db,
-                                     "select CODIGO_USUARIO, NOMECOMPLETO_USUARIO, SENHA_USUARIO, ATIVO_USUARIO, "
-                                     "EMPRESAPADRAO_USUARIO from USUARIO where NOME_USUARIO = ?",
-                                     {login});
-        if (!q.next())
-            EqualizeTiming(password);
-        else
-            passwordOk = VerifyPassword(password, q.value(2).toString()) && q.value(3).toString().trimmed() == "S";
-        if (!passwordOk)
-            return;
-        info.UsuarioCodigo = q.value(0).toInt();
-        info.UsuarioNome = login;
-        info.UsuarioNomeCompleto = q.value(1).toString();
-        if (quebra == 0)
-            quebra = q.value(4).toInt();
-        const Variant allowed = Database::Scalar(db,
-                                                 "select count(*) from USUARIO_EMPRESA ue join EMPRESA e on "
-                                                 "e.CODIGO_EMP = ue.EMPRESA_USUEMP where ue.USUARIO_USUEMP = ? "
-                                                 "and ue.EMPRESA_USUEMP = ?",
-                                                 {info.UsuarioCodigo, quebra});
-        if (allowed.ToInt() == 0)
-            throw Exception(QString("O usuário não tem acesso à empresa de código %1.").arg(quebra));
-        info.EmpresaCodigo = quebra;
-    });
+    // A password found right moments ago (another device of the same operator) costs no hash, only the
+    // lock check. Otherwise the device waits for a check of the same user name already running, which
+    // may make its password remembered, and else takes its turn among the attempts and is hashed.
+    SignInUser user = ReadSignInUser(ctx.Db(), login, quebra);
+    auto remembered = [&] { return user.Found && user.Active && check.Remembered(login, password, user.Stored); };
+    std::optional<PasswordCheck::Turn> turn;
+    bool passwordOk = remembered();
     if (!passwordOk) {
+        turn.emplace(check, login);
+        passwordOk = remembered();
+        if (passwordOk)
+            turn.reset();
+    }
+    int failures = 0;
+    std::optional<SignInGuard::Attempt> attempt;
+    if (passwordOk) {
+        failures = guard.Check(login, ctx.PeerAddress);
+    }
+    else {
+        attempt.emplace(guard.Begin(login, ctx.PeerAddress));
+        failures = attempt->Failures();
+        user = ReadSignInUser(ctx.Db(), login, quebra); // the turn may have taken a while
+        if (!user.Found)
+            check.Equalize(password);
+        else
+            passwordOk = check.Verify(login, password, user.Stored) && user.Active;
+    }
+    if (!passwordOk) {
+        check.Forget(login);
         guard.RecordFailure(login, ctx.PeerAddress);
         throw Exception("Usuário ou senha inválidos.");
     }
-    guard.RecordSuccess(login);
+    turn.reset();
+    // Only a user with counted failures has any to clear.
+    if (failures > 0)
+        guard.RecordSuccess(login);
     attempt.reset();
+
+    SessionInfo info;
+    info.Sistema = keys.IndicePrograma;
+    info.UsuarioCodigo = user.Code;
+    info.UsuarioNome = login;
+    info.UsuarioNomeCompleto = user.FullName;
+    if (!user.MayEnter)
+        throw Exception(QString("O usuário não tem acesso à empresa de código %1.").arg(user.Company));
+    info.EmpresaCodigo = user.Company;
     QStringList device;
     for (const char* key : {"Plataforma", "IP", "Host", "SistemaOperacional", "UsuarioSO", "App", "Versao", "TipoConexao"})
         if (v.contains(key))
@@ -350,10 +395,11 @@ void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions, SignInL
 {
     MethodRegistry& r = modules.Methods;
     auto guard = std::make_shared<SignInGuard>(sessions.Db(), limits);
+    auto check = std::make_shared<PasswordCheck>(0, limits.RememberSeconds);
     r.Register(
         "TSMConexao.Autenticar", {{"Dados", ParamType::WideString}}, ParamType::WideString,
-        [&sessions, guard](const CallContext& ctx, const TVariantArray& a) {
-            return Autenticar(sessions, *guard, ctx, a[0].ToString());
+        [&sessions, guard, check](const CallContext& ctx, const TVariantArray& a) {
+            return Autenticar(sessions, *guard, *check, ctx, a[0].ToString());
         },
         false);
     // Sign-out: the client ends its session when it leaves, so the session cannot be used afterwards.

@@ -21,6 +21,7 @@ struct SignInLimits
     int LockSeconds = 30;      // first lock; doubles with each further failure
     int MaxLockSeconds = 900;
     int WindowSeconds = 3600;  // failures older than this no longer count
+    int RememberSeconds = 300; // how long a correct password is remembered (PasswordCheck); 0: never
 };
 
 class SignInGuard
@@ -34,21 +35,33 @@ public:
     class Attempt
     {
     public:
-        Attempt(SignInGuard& guard, QString login) : m_guard(&guard), m_login(std::move(login)) {}
-        Attempt(Attempt&& other) noexcept : m_guard(std::exchange(other.m_guard, nullptr)), m_login(other.m_login) {}
+        Attempt(SignInGuard& guard, QString login, int failures)
+            : m_guard(&guard), m_login(std::move(login)), m_failures(failures)
+        {
+        }
+        Attempt(Attempt&& other) noexcept
+            : m_guard(std::exchange(other.m_guard, nullptr)), m_login(other.m_login), m_failures(other.m_failures)
+        {
+        }
         Attempt(const Attempt&) = delete;
         Attempt& operator=(const Attempt&) = delete;
         Attempt& operator=(Attempt&&) = delete;
         ~Attempt();
+        // The user's counted failures when the attempt began.
+        [[nodiscard]] int Failures() const { return m_failures; }
 
     private:
         SignInGuard* m_guard;
         QString m_login;
+        int m_failures;
     };
 
     // Throws the "too many attempts" message when the user name or the address is locked now;
     // otherwise the attempt may check the password.
     [[nodiscard]] Attempt Begin(const QString& login, const QString& address);
+    // The same lock check for a password already known to be right, which cannot add a failure and so
+    // waits for no running attempt; answers the user's counted failures.
+    int Check(const QString& login, const QString& address);
     void RecordFailure(const QString& login, const QString& address);
     // A correct password: the user's earlier failures stop counting (the address's keep counting).
     void RecordSuccess(const QString& login);

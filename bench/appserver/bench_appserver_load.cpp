@@ -95,7 +95,8 @@ int main(int argc, char** argv)
     const int silentCount = argc > 3 ? std::atoi(argv[3]) : 48;
 
     TestAppServer server;
-    server.Start({.demo = true, .extraArgs = {}});
+    // The server's default pool of first workers (the test fixture asks for fewer).
+    server.Start({.demo = true, .extraArgs = {"--threads", "48"}});
     const std::string signIn =
         Body("TSMConexao.Autenticar", {TestAppServer::AutenticarRequest(TestAppServer::User, TestAppServer::Password, 1)});
 

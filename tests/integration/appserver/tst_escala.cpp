@@ -59,4 +59,32 @@ TEST(EscalaComServidorFirebird, DuasInstanciasNoMesmoBanco)
     ASSERT_EQ(firebird.InitDatabase("novo.fdb", &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(" 0 script(s) applied")) << out.toStdString();
 }
+TEST(EscalaComServidorFirebird, UmaSenhaNovaValeLogoEmTodasAsInstancias)
+{
+    if (!FirebirdServer::Available())
+        GTEST_SKIP() << "the Firebird server is not installed (scripts/install-deps installs it)";
+    FirebirdServer firebird;
+    TestAppServerOptions options;
+    options.serverDatabase = firebird.AddDemoDatabase();
+    options.readerUser = FirebirdServer::ReaderUser;
+    TestAppServer a;
+    TestAppServer b;
+    a.Start(options);
+    b.Start(options);
+    auto signIn = [](const TestAppServer& s, const QString& password) {
+        return s.Call("TSMConexao.Autenticar", {TestAppServer::AutenticarRequest("OPERADOR", password, 1)});
+    };
+    // Both instances remember the operator's password; then it is changed while they run.
+    for (TestAppServer* s : {&a, &b})
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(signIn(*s, "1234").ok());
+    ASSERT_EQ(a.RunTool({"--add-user", "OPERADOR", "--full-name", "OPERADOR DA PRODUCAO", "--db-reader-user",
+                         FirebirdServer::ReaderUser},
+                        "5678\n"),
+              0);
+    for (TestAppServer* s : {&a, &b}) {
+        EXPECT_EQ(signIn(*s, "1234").errorMessage(), "Usuário ou senha inválidos.");
+        EXPECT_TRUE(signIn(*s, "5678").ok());
+    }
+}
 } // namespace

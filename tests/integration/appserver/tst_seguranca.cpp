@@ -1,10 +1,15 @@
 // Probes of the server as an attacker with a signed-in operator's session would run them.
 #include "ClientDataSet.h"
 #include "HttpTransport.h"
+#include "PasswordCheck.h"
+#include "Passwords.h"
 #include "TestAppServer.h"
 #include "WireProvider.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,6 +78,40 @@ bool ClosedByServer(int sock, int timeoutMs)
         return false;
     char c;
     return ::recv(sock, &c, 1, MSG_DONTWAIT) <= 0;
+}
+
+// Sign-ins sent all at once, each on a connection of its own, from this thread; the answers'
+// statuses and error messages ("" for a session), in the order of the requests.
+std::vector<std::pair<int, QString>> SignInsAtOnce(int port, const QStringList& requests)
+{
+    std::vector<int> socks;
+    for (const QString& request : requests) {
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"method", "TSMConexao.Autenticar"}, {"params", QJsonArray{request}}}).toJson(QJsonDocument::Compact);
+        const QByteArray http = "POST /datasnap/call HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                                "Connection: close\r\nContent-Length: " +
+                                QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        const int sock = SilentConnection(port);
+        EXPECT_EQ(::send(sock, http.constData(), size_t(http.size()), 0), http.size());
+        socks.push_back(sock);
+    }
+    std::vector<std::pair<int, QString>> answers;
+    for (const int sock : socks) {
+        QByteArray reply;
+        char buffer[4096];
+        pollfd p{sock, POLLIN, 0};
+        while (poll(&p, 1, 60000) > 0) {
+            const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            reply.append(buffer, n);
+        }
+        ::close(sock);
+        const int status = reply.mid(9, 3).toInt();
+        const QJsonObject body = QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).object();
+        answers.emplace_back(status, body.contains("result") ? QString() : body["error"].toObject()["message"].toString());
+    }
+    return answers;
 }
 
 // A query that keeps the engine busy for minutes.
@@ -215,6 +254,66 @@ TEST(SecurityLimits, RepeatedFailedSignInsLockTheUserThenTheAddressAndAreRecorde
                   .ToInt(),
               6);
     EXPECT_EQ(server.OwnerScalar("select count(*) from APPSERVER_FALHA_LOGIN").ToInt(), 12);
+}
+
+// A correct password is remembered (an HMAC under a key of the process, bound to the stored hash) so
+// that the same operator's other devices need no hash; it matches nothing but itself.
+TEST(SecurityLimits, ARememberedPasswordMatchesOnlyItselfForAWhile)
+{
+    const QString stored = HashPassword("SENHA", 1000);
+    const QString changed = HashPassword("SENHA", 1000); // the same password set again: a new salt
+    PasswordCheck check(1, 1);
+    EXPECT_FALSE(check.Verify("ANA", "ERRADA", stored));
+    EXPECT_FALSE(check.Remembered("ANA", "ERRADA", stored));
+    ASSERT_TRUE(check.Verify("ANA", "SENHA", stored));
+    EXPECT_TRUE(check.Remembered("ANA", "SENHA", stored));
+    struct Other
+    {
+        const char* login;
+        const char* password;
+        QString stored;
+    };
+    for (const Other& o : {Other{"ANA", "ERRADA", stored}, Other{"ANA", "SENHA ", stored}, Other{"ANA", "senha", stored},
+                           Other{"ANA", "SENHA", changed}, Other{"BIA", "SENHA", stored}, Other{"ANA", "", stored}})
+        EXPECT_FALSE(check.Remembered(o.login, o.password, o.stored)) << o.login << "/" << o.password;
+    check.Forget("ANA");
+    EXPECT_FALSE(check.Remembered("ANA", "SENHA", stored));
+    ASSERT_TRUE(check.Verify("ANA", "SENHA", stored));
+    QThread::msleep(1100);
+    EXPECT_FALSE(check.Remembered("ANA", "SENHA", stored));
+
+    PasswordCheck never(1, 0);
+    ASSERT_TRUE(never.Verify("ANA", "SENHA", stored));
+    EXPECT_FALSE(never.Remembered("ANA", "SENHA", stored));
+}
+
+TEST(SecurityLimits, ManyDevicesOfOneOperatorSignInAtOnceAndTheChecksStillHold)
+{
+    TestAppServer server;
+    server.Start({.demo = true, .extraArgs = {"--signin-address-failures", "3"}});
+    auto signIn = [&](const QString& user, const QString& password, int company = 1) {
+        return server.Call("TSMConexao.Autenticar", {TestAppServer::AutenticarRequest(user, password, company)});
+    };
+    // Twenty devices of one operator at once, one of them with a wrong password: each gets its own answer.
+    QStringList storm;
+    for (int i = 0; i < 20; ++i)
+        storm << TestAppServer::AutenticarRequest("OPERADOR", i == 7 ? "4321" : "1234", 1);
+    const auto answers = SignInsAtOnce(server.Port(), storm);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(answers[size_t(i)], std::pair(200, QString(i == 7 ? "Usuário ou senha inválidos." : ""))) << i;
+
+    // Remembered now: a wrong password is still refused, and the right one then works again.
+    ASSERT_TRUE(signIn("OPERADOR", "1234").ok());
+    EXPECT_EQ(signIn("OPERADOR", "12345").errorMessage(), "Usuário ou senha inválidos.");
+    EXPECT_TRUE(signIn("OPERADOR", "1234").ok());
+    // A remembered password opens only the companies the user may enter.
+    ASSERT_TRUE(signIn("OPERADOR2", "1234", 2).ok());
+    EXPECT_EQ(signIn("OPERADOR2", "1234", 1).errorMessage(), "O usuário não tem acesso à empresa de código 1.");
+    // The address's third failure (another user name) locks it: the remembered password is refused too.
+    ASSERT_TRUE(signIn("OPERADOR", "1234").ok());
+    EXPECT_EQ(signIn("NINGUEM", "1234").errorMessage(), "Usuário ou senha inválidos.");
+    EXPECT_TRUE(signIn("OPERADOR", "1234").errorMessage().startsWith("Muitas tentativas de acesso sem sucesso."));
+    EXPECT_FALSE(server.ServerLog().contains(EncipherPassword("1234")));
 }
 
 TEST(SecurityLimits, RunawayQueriesAreCancelledByTimeByDepartureAndAtShutdown)

@@ -127,6 +127,9 @@ struct TestAppServer::Impl
                          "--session-idle", QString::number(options.sessionIdleSeconds)};
         if (!options.readerUser.isEmpty())
             args << "--db-reader-user" << options.readerUser;
+        // Each first worker opens its database connection before the server is ready; a test needs few
+        // (more start as needed). A "--threads" among the extra arguments comes later and wins.
+        args << "--threads" << "4";
         args += options.extraArgs;
         process->start(Executable(), args);
         if (!process->waitForStarted(30000))

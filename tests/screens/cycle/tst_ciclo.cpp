@@ -252,6 +252,11 @@ TEST_F(TelasCiclo, TheReasonComesFromATypedCodeOrFromTheLookupOfInterruptionReas
         EXPECT_EQ(campo->Text(), QString::fromUtf8(c.campo));
         EXPECT_EQ(tela->RbSimIniciarInterrupcao->IsChecked(), c.prevista);
         EXPECT_EQ(dialogos.UltimaMensagem(), QString::fromUtf8(c.aviso));
+        // The field leaves again when the focus moves on after the Enter: nothing typed, nothing said.
+        dialogos.Limpar();
+        EXPECT_TRUE(tela->EventoGenericoEditExit(campo));
+        EXPECT_EQ(campo->Text(), QString::fromUtf8(c.campo));
+        EXPECT_EQ(dialogos.UltimaMensagem(), QString());
     }
 
     // The search button lists the active interruption reasons; the row picked fills the field.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# A person's first run: no profile yet, so the profile editor opens; they create one for the
-# local server, sign in with the demo user and reach the home screen.
-# Usage: e2e_login_home.sh <Varizo> <erp-appserver> <work folder>
+# Runs one black-box driver (drive_<name>.py): the real Varizo, started from a fresh folder (no
+# profile yet), against the real erp-appserver on a fresh demo database, under Xvfb and AT-SPI.
+# The screenshots, the client's and the server's output stay in <work folder>/<name>.
+# Usage: e2e_run.sh <name> <Varizo> <erp-appserver> <work folder>
 set -euo pipefail
-VARIZO="$1"
-SERVIDOR="$2"
-SAIDA="$3/e2e_login_home"
+NOME="$1"
+VARIZO="$2"
+SERVIDOR="$3"
+SAIDA="$4/$NOME"
 AQUI="$(cd "$(dirname "$0")" && pwd)"
 # Leak reports of sanitized builds are the unit suites' business; here they would only end the run.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
@@ -29,6 +31,8 @@ for _ in $(seq 1 100); do
 done
 
 export XDG_RUNTIME_DIR="$SAIDA/runtime"
-export E2E_PORTA="$PORTA" E2E_SAIDA="$SAIDA" E2E_CLIENTE="$SAIDA/cliente/Varizo"
+# The driver stops the server itself before it reads the database file (the embedded engine holds it).
+export E2E_PORTA="$PORTA" E2E_SAIDA="$SAIDA" E2E_CLIENTE="$SAIDA/cliente/Varizo" \
+  E2E_PID_SERVIDOR="$PID_SERVIDOR" E2E_BANCO="$SAIDA/erp.fdb"
 xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- \
-  /usr/bin/python3 "$AQUI/drive_login_home.py"
+  /usr/bin/python3 "$AQUI/drive_$NOME.py"

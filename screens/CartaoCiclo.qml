@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Layouts
+import Varizo
+import Varizo.Screens
+
+// The cycle's card on the interruption and adjustment details pages: collapsed to its first
+// lines until "MOSTRAR DETALHES" is tapped.
+Rectangle {
+    id: cartao
+    required property TCartaoCiclo modelo
+    signal alternar()
+    Layout.fillWidth: true
+    Layout.leftMargin: 12
+    Layout.rightMargin: 12
+    Layout.preferredHeight: modelo.Altura
+    Behavior on Layout.preferredHeight { NumberAnimation { duration: 100; easing.type: Easing.Linear } }
+    radius: 6
+    color: "white"
+    border.color: "#D6D6D6"
+    clip: true
+    ColumnLayout {
+        x: 12
+        y: 8
+        width: parent.width - 24
+        spacing: 2
+        Valor { rotulo: cartao.modelo.LblCicloTitulo; font.bold: true; font.pixelSize: 20 }
+        Valor { rotulo: cartao.modelo.LblCicloExecucao }
+        Valor { rotulo: cartao.modelo.LblCicloSetor }
+        Valor { rotulo: cartao.modelo.LblCicloOP }
+        Valor { rotulo: cartao.modelo.LblCicloLote }
+        Valor { rotulo: cartao.modelo.LblCicloDataPrevista }
+        Valor { rotulo: cartao.modelo.LblCicloSequencial }
+        Valor { rotulo: cartao.modelo.LblCicloResponsavel }
+        Valor { rotulo: cartao.modelo.LblCicloQtdePessoas }
+        Valor { rotulo: cartao.modelo.LblCicloFormula }
+        Valor { rotulo: cartao.modelo.LblCicloHorarios }
+        Valor { rotulo: cartao.modelo.LblCicloTempoTotal }
+    }
+    TouchButton {
+        objectName: "LblBtnMaisDetalhesCiclo"
+        text: cartao.modelo.LblBtnMaisDetalhesCiclo.text
+        corFundo: "white"
+        corTexto: "#427CC3"
+        height: 48
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 4
+        onClicked: cartao.alternar()
+    }
+}
