@@ -788,11 +788,15 @@ void TFCad_CicloProdutivo::BarraNavegacaoCadParte1sbtnAvancarClick()
         }
 
         Principal().AbrirAguarde(QStringLiteral("Gravando"), QStringLiteral("Aguarde..."));
+        // What the cycle screen reads to open the cycle travels with the save.
+        TDMMobileCadPCP_CicloProdutivo::TCicloGravado abertura;
         try {
-            c->SetCodigo(FDMCadastro->Gravar(c));
+            c->SetCodigo(FDMCadastro->Gravar(c, &abertura));
         } catch (const std::exception& e) {
             Principal().FecharAguarde();
             TCaixasDeDialogo::Erro(QStringLiteral("Não foi possivel gravar o ciclo produtivo!"), ExceptionMessage(e));
+            // Nothing was stored: the operator stays on the registration to try again.
+            return;
         }
         // The cycle is stored: a failure to remember the sector on this device must not report it as
         // unsaved, or the operator would register it twice.
@@ -810,7 +814,7 @@ void TFCad_CicloProdutivo::BarraNavegacaoCadParte1sbtnAvancarClick()
             throw EDozEvuridException(QStringLiteral("A tela inicial não está aberta"));
         TFCicloProdutivo* tela = Principal().MostrarForm<TFCicloProdutivo>(home->FCicloProdutivo, home);
         if (tela)
-            tela->Carregar(c->Codigo());
+            tela->Carregar(c->Codigo(), &abertura);
     });
 }
 

@@ -300,7 +300,7 @@ void TFCicloProdutivo::FormActivate()
     }
 }
 
-void TFCicloProdutivo::Carregar(int64_t cod)
+void TFCicloProdutivo::Carregar(int64_t cod, const TDMMobileCadPCP_CicloProdutivo::TCicloGravado* Aberto)
 {
     bool fecharAoTerminar = false;
     {
@@ -321,7 +321,7 @@ void TFCicloProdutivo::Carregar(int64_t cod)
         try {
             Passo(QStringLiteral("Não foi possível abrir o ciclo de código ") + codigo, [&] {
                 // A code that matches no cycle is a failure too: there is nothing to show or start.
-                if (!DMCadastro->AbrirRegistro(int32_t(cod)))
+                if (!DMCadastro->AbrirRegistro(int32_t(cod), Aberto && Aberto->Registro ? &*Aberto->Registro : nullptr))
                     throw Exception(QStringLiteral("Ciclo produtivo não encontrado"));
             });
             if (DMCadastro->EstadoDoCiclo() == TDM::ecEspera)
@@ -332,7 +332,7 @@ void TFCicloProdutivo::Carregar(int64_t cod)
             throw;
         }
         AtualizarTela();
-        DMCadastro->CarregarItensPrevistos();
+        DMCadastro->CarregarItensPrevistos(Aberto && Aberto->PecasPrevistas ? &*Aberto->PecasPrevistas : nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ControlModels.h"
 #include "ListModels.h"
+#include "UDMMobileCadPCP_CicloProdutivo.h"
 #include "UPai.h"
 #include "UTplBarraSuperiorInfoApont.h"
 
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class TDMMobileCadPCP_CicloProdutivo;
 class TFPaiPrincipal;
 class TFHome;
 class TDMPrincipal;
@@ -182,7 +182,8 @@ public:
 
     // Loads cycle cod, starts it when it has not started, shows the page of its state. A cycle that
     // cannot be opened or started closes the screen; the error goes on to the caller.
-    void Carregar(int64_t cod);
+    // Aberto, when given, is what the registration asked for this cycle in the request that stored it.
+    void Carregar(int64_t cod, const TDMMobileCadPCP_CicloProdutivo::TCicloGravado* Aberto = nullptr);
     void AtualizarTela();
 
     Q_INVOKABLE void BtnProducao_IniciadoClick();

@@ -650,8 +650,24 @@ void TFCicloProdutivo_Producao::IncluirItemLido(const TItemProduzido& Item)
                             .arg(Item.CodigoVariacao)
                             .arg(Item.CodigoCor)
                             .arg(Item.CodigoAcabamento);
+    // The descriptions, the row's forecast and its key in one request; then only the row's own.
     TClientDataSet descricoes(QStringLiteral("CDSDescricoes"));
-    Passo(ErroGravacao, [&] { descricoes.SetData(FDMCadastro->Servidor().ExecuteReader(sql)); });
+    const QList<QPair<int32_t, int32_t>> previsao{qMakePair(Item.CodigoItem, 0)};
+    struct TPrevisoesPedidas
+    {
+        TDM& Modulo;
+        ~TPrevisoesPedidas() { Modulo.EsquecerPrevisoesDeProducao(); }
+    } pedidas{*FDMCadastro};
+    Passo(ErroGravacao, [&] {
+        IServidorCiclo& servidor = FDMCadastro->Servidor();
+        TLoteDeChamadas lote;
+        const int leitor = lote.Adicionar(QStringLiteral("TSMConexao.ExecuteReader"), {sql, -1, true});
+        const QList<int> leitores = FDMCadastro->PedirPrevisoesDeProducao(lote, previsao);
+        servidor.ReservarCodigos(lote, QStringLiteral("PCP_APONTAMENTO"), 1);
+        const TRespostaDeLote resposta = servidor.ExecutarLote(lote);
+        descricoes.SetData(resposta.Valor(leitor));
+        FDMCadastro->GuardarPrevisoesDeProducao(resposta, leitores, previsao);
+    });
     // A reading naming an item or detail the ERP does not have would store a row with no
     // descriptions that no list can show properly: it is refused and nothing is stored.
     if (descricoes.IsEmpty()) {
@@ -763,14 +779,31 @@ void TFCicloProdutivo_Producao::InserirVariosItens(const QList<TItemApontamento*
     TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
     IServidorCiclo& servidor = FDMCadastro->Servidor();
     auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
+    // The keys, the order's lot and every row's forecast in one request; then only the rows' own.
+    QList<QPair<int32_t, int32_t>> previsoes;
+    for (const TItemApontamento* item : Itens)
+        previsoes << qMakePair(int32_t(item->Codigo), int32_t(item->CodigoSetorNormal));
+    struct TPrevisoesPedidas
+    {
+        TDM& Modulo;
+        ~TPrevisoesPedidas() { Modulo.EsquecerPrevisoesDeProducao(); }
+    } pedidas{*FDMCadastro};
+    TLoteDeChamadas pedido;
+    servidor.ReservarCodigos(pedido, QStringLiteral("PCP_APONTAMENTO"), int(Itens.size()));
+    const int loteDaOrdem = pedido.Adicionar(
+        QStringLiteral("TSMConexao.ExecuteScalar"),
+        {QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = ") +
+             QString::number(FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()),
+         true});
+    const QList<int> leitores = FDMCadastro->PedirPrevisoesDeProducao(pedido, previsoes);
+    const TRespostaDeLote resposta = servidor.ExecutarLote(pedido);
     // One key per picked item, handed out from the highest down; a merged item leaves its key unused.
     QList<int64_t> codigos;
     for (qsizetype i = 0; i < Itens.size(); ++i)
         codigos << servidor.ProximoCodigo(QStringLiteral("PCP_APONTAMENTO"));
     std::sort(codigos.begin(), codigos.end(), std::greater<>());
-    const Variant lote = servidor.ExecuteScalar(
-        QStringLiteral("select LOTE_OP from PCP_ORDEMPRODUCAO where AUTOINC_OP = ") +
-        QString::number(FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()));
+    const Variant lote = resposta.Valor(loteDaOrdem);
+    FDMCadastro->GuardarPrevisoesDeProducao(resposta, leitores, previsoes);
     try {
         for (qsizetype i = 0; i < Itens.size(); ++i) {
             const TItemApontamento& item = *Itens.at(i);

@@ -123,6 +123,21 @@ TRespostaDeLote IServidorCiclo::ExecutarLote(const TLoteDeChamadas& lote)
     return LerRespostaDeLote(lote, VarArrayOf({Variant::Null(), Variant(resultados)}));
 }
 
+std::optional<TDataPacket> IServidorCiclo::EstruturaDoProvedor(const QString& provedor) const
+{
+    std::lock_guard lock(m_mutexEstruturas);
+    const auto it = m_estruturas.constFind(provedor);
+    if (it == m_estruturas.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+void IServidorCiclo::GuardarEstruturaDoProvedor(const QString& provedor, const TDataPacket& pacote)
+{
+    std::lock_guard lock(m_mutexEstruturas);
+    m_estruturas.insert(provedor, pacote);
+}
+
 // ---------------------------------------------------------------------------------------------
 // A server over the wire
 

@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // Every server request the cycle services make, in one place: the application goes through the
 // connection module (TDMConexao), tests and benchmarks may wrap it to count round trips.
@@ -44,6 +45,15 @@ public:
     // Makes sure `quantos` keys of the table come from ProximoCodigo without a request of their own:
     // when fewer are reserved, a reservation joins the batch. Here nothing.
     virtual void ReservarCodigos(TLoteDeChamadas& /*lote*/, const QString& /*tabela*/, int /*quantos*/) {}
+
+    // The empty packet of a provider (its field lists), kept from the first module made on this server
+    // so that the modules made later (one per screen) open without a request of their own.
+    [[nodiscard]] virtual std::optional<TDataPacket> EstruturaDoProvedor(const QString& provedor) const;
+    virtual void GuardarEstruturaDoProvedor(const QString& provedor, const TDataPacket& pacote);
+
+private:
+    mutable std::mutex m_mutexEstruturas;
+    QHash<QString, TDataPacket> m_estruturas;
 };
 
 // A server reached over the wire, with the means that spare round trips:
@@ -128,6 +138,14 @@ public:
     void ReservarCodigos(TLoteDeChamadas& lote, const QString& tabela, int quantos) override
     {
         m_servidor->ReservarCodigos(lote, tabela, quantos);
+    }
+    std::optional<TDataPacket> EstruturaDoProvedor(const QString& provedor) const override
+    {
+        return m_servidor->EstruturaDoProvedor(provedor);
+    }
+    void GuardarEstruturaDoProvedor(const QString& provedor, const TDataPacket& pacote) override
+    {
+        m_servidor->GuardarEstruturaDoProvedor(provedor, pacote);
     }
 
 private:

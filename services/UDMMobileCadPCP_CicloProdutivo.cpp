@@ -35,6 +35,7 @@ QString Num(int64_t v)
 }
 
 const QString TabelaRegistros = QStringLiteral("PCP_APONTAMENTO");
+const QString PecasPrevistasMetodo = QStringLiteral("TSMCadPCP_OrdemProducaoPecaSetor.GetPecasPrevistasParaSetor");
 
 int Escalar(TLoteDeChamadas& lote, const QString& sql)
 {
@@ -125,8 +126,15 @@ void TDMMobileCadPCP_CicloProdutivo::Criar()
     FProvedor = FServidor->Provedor(ClasseServidor, NomeProvedor);
     CDSCadastro.SetProvider(FProvedor);
 
-    // The field lists come from one empty fetch; persistent fields keep flags and hooks across loads.
-    AbrirCadastro(-1);
+    // The field lists come from one empty fetch, made by the first module on this server and kept
+    // there; persistent fields keep flags and hooks across loads.
+    const QString estrutura = ClasseServidor + QLatin1Char('.') + NomeProvedor;
+    if (const std::optional<TDataPacket> vazio = FServidor->EstruturaDoProvedor(estrutura)) {
+        AbrirCadastro(-1, &*vazio);
+    } else {
+        AbrirCadastro(-1);
+        FServidor->GuardarEstruturaDoProvedor(estrutura, CDSCadastro.Data(false));
+    }
     CDSItensProduzidos.SetDataSetField(
         static_cast<TDataSetField*>(CDSCadastro.FieldByName(QStringLiteral("SQLDSItensProduzidos"))));
     CDSNaoConformidades.SetDataSetField(
@@ -198,7 +206,7 @@ void TDMMobileCadPCP_CicloProdutivo::AdicionarCamposCalculados()
 // ---------------------------------------------------------------------------------------------
 // Load and save
 
-void TDMMobileCadPCP_CicloProdutivo::AbrirCadastro(int32_t codigo)
+void TDMMobileCadPCP_CicloProdutivo::AbrirCadastro(int32_t codigo, const TDataPacket* Registro)
 {
     CDSCadastro.Close();
     // The provider's two parameters (company, cycle) are fixed, so they are declared here rather than
@@ -210,18 +218,21 @@ void TDMMobileCadPCP_CicloProdutivo::AbrirCadastro(int32_t codigo)
     }
     CDSCadastro.Params()[0].SetAsInteger(FServidor->EmpresaAtual());
     CDSCadastro.Params()[1].SetAsInteger(codigo);
-    CDSCadastro.Open();
+    if (Registro)
+        CDSCadastro.SetData(*Registro);
+    else
+        CDSCadastro.Open();
 }
 
-bool TDMMobileCadPCP_CicloProdutivo::AbrirRegistro(int32_t codigo)
+bool TDMMobileCadPCP_CicloProdutivo::AbrirRegistro(int32_t codigo, const TDataPacket* Registro)
 {
     FServidor->VerificarConexao();
-    AbrirCadastro(codigo);
+    AbrirCadastro(codigo, Registro);
     CodAtual = codigo;
     return CDSCadastro.RecordCount() == 1;
 }
 
-int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo)
+int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo, TCicloGravado* Abertura)
 {
     if (!CicloProdutivo)
         throw Exception(QStringLiteral("Nenhum ciclo produtivo recebido para gravar"));
@@ -285,7 +296,10 @@ int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo)
         FGravacaoPendente = {assinatura, codigo, idRequisicao};
         {
             const TRequestIdScope escopo(idRequisicao);
-            AplicarSemErros(CDSCadastro);
+            if (Abertura)
+                AplicarEPedirAbertura(*Abertura, codigo);
+            else
+                AplicarSemErros(CDSCadastro);
         }
         FGravacaoPendente = {};
     } catch (...) {
@@ -296,6 +310,38 @@ int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo)
     }
     CDSCadastro.Close();
     return codigo;
+}
+
+void TDMMobileCadPCP_CicloProdutivo::AplicarEPedirAbertura(TCicloGravado& Abertura, int32_t codigo)
+{
+    // One request: the new record, then what the cycle screen reads to open it. The server runs the
+    // calls in order, so the fetch sees the record the apply stored.
+    const QString provedor = ClasseServidor + QLatin1Char('.') + NomeProvedor;
+    TLoteDeChamadas lote;
+    const int aplicar =
+        lote.Adicionar(provedor + QStringLiteral(".ApplyUpdates"), {CDSCadastro.Delta().ToVariant(), 0});
+    const int buscar = lote.Adicionar(provedor + QStringLiteral(".Fetch"),
+                                      {Variant(TVariantArray{Variant(FServidor->EmpresaAtual()), Variant(codigo)})});
+    const int previstas = lote.Adicionar(PecasPrevistasMetodo, ArgumentosPecasPrevistas());
+    const TRespostaDeLote resposta = FServidor->ExecutarLote(lote);
+
+    // The apply's answer read as the provider reads it: [error count, [messages]].
+    const TVariantArray partes = resposta.Valor(aplicar).ToArray();
+    if (!partes.isEmpty() && partes[0].ToInt() > 0) {
+        QStringList erros;
+        if (partes.size() > 1 && partes[1].IsArray())
+            for (const Variant& m : partes[1].ToArray())
+                erros << m.ToString();
+        throw EDatabaseError(erros.isEmpty() ? QStringLiteral("O servidor recusou a gravação do ciclo produtivo")
+                                             : erros.join(QLatin1Char('\n')));
+    }
+    CDSCadastro.MergeChangeLog();
+    const TResultadoDeChamada& registro = resposta.Resultados.at(buscar);
+    if (registro.Sucesso)
+        Abertura.Registro = TDataPacket::FromVariant(registro.Resultado);
+    const TResultadoDeChamada& pecas = resposta.Resultados.at(previstas);
+    if (pecas.Sucesso)
+        Abertura.PecasPrevistas = pecas.Resultado;
 }
 
 int32_t TDMMobileCadPCP_CicloProdutivo::BuscarProximoSequencial(int32_t CodSetor, TDateTime Data)
@@ -1068,15 +1114,18 @@ void TDMMobileCadPCP_CicloProdutivo::ExcluirItemProduzidoSelecionado()
     AplicarAlteracoesDetalhe(CDSItensProduzidos);
 }
 
-void TDMMobileCadPCP_CicloProdutivo::CarregarItensPrevistos()
+TVariantArray TDMMobileCadPCP_CicloProdutivo::ArgumentosPecasPrevistas() const
+{
+    return {Variant(CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger()),
+            Variant(CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()),
+            Variant(CDSCadastro.FieldByName(QStringLiteral("LOTEPRODUCAO_CICLOPCP"))->AsInteger()), Variant(true)};
+}
+
+void TDMMobileCadPCP_CicloProdutivo::CarregarItensPrevistos(const Variant* Pacote)
 {
     FCDSItensPrevistos.reset();
     auto previstos = std::make_unique<TClientDataSet>(QStringLiteral("CDSItensPrevistos"));
-    const Variant pacote = FServidor->ExecuteMethods(
-        QStringLiteral("TSMCadPCP_OrdemProducaoPecaSetor.GetPecasPrevistasParaSetor"),
-        {Variant(CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger()),
-         Variant(CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger()),
-         Variant(CDSCadastro.FieldByName(QStringLiteral("LOTEPRODUCAO_CICLOPCP"))->AsInteger()), Variant(true)});
+    const Variant pacote = Pacote ? *Pacote : FServidor->ExecuteMethods(PecasPrevistasMetodo, ArgumentosPecasPrevistas());
     previstos->SetData(pacote);
     previstos->SetIndexFieldNames(QStringLiteral("Item;Variacao;Cor;Acabamento"));
     FCDSItensPrevistos = std::move(previstos);

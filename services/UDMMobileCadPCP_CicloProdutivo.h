@@ -11,6 +11,7 @@
 #include <QPair>
 
 #include <memory>
+#include <optional>
 
 class TCicloProdutivo;
 class TItem;
@@ -75,8 +76,18 @@ public:
     int32_t CodAtual = 0;
 
     // ---- load and save ----
-    bool AbrirRegistro(int32_t codigo);
-    int32_t Gravar(TCicloProdutivo* CicloProdutivo);
+    // What opening a cycle just stored needs, asked in the request that stores it (see Gravar).
+    struct TCicloGravado
+    {
+        std::optional<TDataPacket> Registro;   // the provider's packet of the cycle
+        std::optional<Variant> PecasPrevistas; // its planned pieces (CarregarItensPrevistos)
+    };
+    // Loads a cycle; Registro, when given, is its packet already fetched.
+    bool AbrirRegistro(int32_t codigo, const TDataPacket* Registro = nullptr);
+    // Stores a new cycle and answers its code. With Abertura, the cycle's packet and its planned pieces
+    // are asked in the same request and handed back there, so that the cycle screen opens it without
+    // asking again; a failure to ask them leaves them empty and is not a failure to store.
+    int32_t Gravar(TCicloProdutivo* CicloProdutivo, TCicloGravado* Abertura = nullptr);
     [[nodiscard]] int32_t BuscarProximoSequencial(int32_t CodSetor, TDateTime Data);
     [[nodiscard]] bool VerificarSeSetorEProcesso(int32_t CodigoDoSetor);
 
@@ -110,9 +121,19 @@ public:
     [[nodiscard]] bool VerificarItemDetalheDuplicado(const TItemProduzido& Item);
     void IncrementarquantidadeItem(const TItemProduzido& Item, Currency QuantidadeAdicional);
     void ExcluirItemProduzidoSelecionado();
-    void CarregarItensPrevistos();
+    // Pacote, when given, is the planned pieces' answer already asked.
+    void CarregarItensPrevistos(const Variant* Pacote = nullptr);
     [[nodiscard]] Currency QuantidadePrevistaRestante(const TItemProduzido& Item);
     [[nodiscard]] TClientDataSet* CDSItensPrevistos() const { return FCDSItensPrevistos.get(); }
+
+    // Production forecasts of records about to be filled, asked in another request's batch: Pedir adds
+    // the questions for the given (item, normal-flow sector) pairs, Guardar keeps the answers, and the
+    // item hook of those records reads them instead of asking one request each, until Esquecer.
+    [[nodiscard]] QList<int> PedirPrevisoesDeProducao(TLoteDeChamadas& lote,
+                                                      const QList<QPair<int32_t, int32_t>>& itens) const;
+    void GuardarPrevisoesDeProducao(const TRespostaDeLote& resposta, const QList<int>& leitores,
+                                    const QList<QPair<int32_t, int32_t>>& itens);
+    void EsquecerPrevisoesDeProducao() { FPrevisoesPedidas.reset(); }
 
     // Sends a recorded or deleted detail; on a finished cycle the apportionment is recomputed and
     // travels in the same delta.
@@ -154,8 +175,11 @@ private:
     void ValidateItem(TField& Sender);
     void ValidateSetorNormal(TField& Sender);
 
-    void AbrirCadastro(int32_t codigo);
+    void AbrirCadastro(int32_t codigo, const TDataPacket* Registro = nullptr);
+    [[nodiscard]] TVariantArray ArgumentosPecasPrevistas() const;
     void AplicarSemErros(TClientDataSet& DataSet);
+    // Sends the posted new cycle with the questions that open it, in one batch (Gravar).
+    void AplicarEPedirAbertura(TCicloGravado& Abertura, int32_t codigo);
     // Open edits cancelled, unsent changes of the whole cycle dropped.
     void CancelarAlteracoes();
     // After a failed change: cancelled, and the cycle read again from the server (before the next
@@ -223,6 +247,7 @@ private:
     std::shared_ptr<IServidorCiclo> FServidor;
     std::shared_ptr<IDataProvider> FProvedor;
     std::unique_ptr<TClientDataSet> FCDSItensPrevistos;
+    std::optional<TPrevisoes> FPrevisoesPedidas;
     bool FValidarDetalheDuplicado = true;
     bool FImportandoProducaoPrevista = false;
     bool FPrevisaoDoAjusteAdiada = false;

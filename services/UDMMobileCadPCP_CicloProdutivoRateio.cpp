@@ -215,6 +215,46 @@ void TDMMobileCadPCP_CicloProdutivo::AtualizarPrevisoesDoSetor()
         AtualizarTempoAjustePrevisto(&previsoes);
 }
 
+QList<int> TDMMobileCadPCP_CicloProdutivo::PedirPrevisoesDeProducao(TLoteDeChamadas& lote,
+                                                                   const QList<QPair<int32_t, int32_t>>& itens) const
+{
+    const int32_t S = CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger();
+    QSet<QPair<int32_t, int32_t>> chaves;
+    for (const auto& [item, normal] : itens)
+        if (S != 0 && item != 0)
+            chaves.insert(qMakePair(item, normal != 0 && normal != S ? normal : 0));
+    QList<int> leitores;
+    for (const QString& sql : SQLsDePrevisoes(chaves, S, QStringLiteral("QTDEPRODHORA_ITEM_SETOR"),
+                                              QStringLiteral("TEMPO_ITEM_SETOR")))
+        leitores << lote.Adicionar(QStringLiteral("TSMConexao.ExecuteReader"), {sql, -1, true});
+    return leitores;
+}
+
+void TDMMobileCadPCP_CicloProdutivo::GuardarPrevisoesDeProducao(const TRespostaDeLote& resposta,
+                                                                const QList<int>& leitores,
+                                                                const QList<QPair<int32_t, int32_t>>& itens)
+{
+    const int32_t S = CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsInteger();
+    TPrevisoes previsoes;
+    for (int i : leitores) {
+        const TDataPacket linhas = TDataPacket::FromVariant(resposta.Valor(i));
+        for (int r = 0; r < linhas.RowCount(); ++r) {
+            const auto chave = qMakePair(linhas.Value(r, QStringLiteral("Item")).ToInt(),
+                                         linhas.Value(r, QStringLiteral("Normal")).ToInt());
+            if (!previsoes.Producao.contains(chave))
+                previsoes.Producao.insert(chave, {linhas.Value(r, QStringLiteral("Qtde")).ToCurrency(),
+                                                  linhas.Value(r, QStringLiteral("Tempo")).ToDateTime()});
+        }
+    }
+    // A pair the server has no forecast for reads as none, as its own question would have answered.
+    for (const auto& [item, normal] : itens) {
+        const auto chave = qMakePair(item, normal != 0 && normal != S ? normal : 0);
+        if (!previsoes.Producao.contains(chave))
+            previsoes.Producao.insert(chave, {Currency(), TDateTime(0)});
+    }
+    FPrevisoesPedidas = std::move(previsoes);
+}
+
 void TDMMobileCadPCP_CicloProdutivo::SomarTempoInterrupcoes()
 {
     const TDateTime tempo = CDSInterrupcoes.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"))->AsDateTime();
@@ -396,6 +436,8 @@ void TDMMobileCadPCP_CicloProdutivo::AtualizarProducaoPorHoraPrevista(const TPre
     const bool alternativo = normal != 0 && normal != S;
     Currency qtde;
     TDateTime tempo = 0;
+    if (!previsoes && FPrevisoesPedidas && FPrevisoesPedidas->Producao.contains(qMakePair(item, alternativo ? normal : 0)))
+        previsoes = &*FPrevisoesPedidas;
     if (previsoes) {
         const auto achada = previsoes->Producao.constFind(qMakePair(item, alternativo ? normal : 0));
         if (achada != previsoes->Producao.constEnd()) {

@@ -12,9 +12,9 @@ bool WasApplied(const CallContext& ctx)
     if (ctx.RequestId.isEmpty())
         return false;
     return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
-        return !Database::Scalar(db,
-                                 "select 1 from APPSERVER_APLICACAO where REQUISICAO_APLIC = ? and USUARIO_APLIC = ?",
-                                 {ctx.RequestId, ctx.UsuarioCodigo()})
+        return !Database::Scalar(
+                    db, "select 1 from APPSERVER_APLICACAO where REQUISICAO_APLIC = ? and USUARIO_APLIC = ?",
+                    {ctx.RequestId, ctx.UsuarioCodigo()})
                     .IsNullOrEmpty();
     });
 }

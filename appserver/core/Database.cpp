@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -428,6 +429,7 @@ QSqlDatabase Database::Connection()
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isOpen())
             return db;
+        StatementCache::Forget(name);
         if (!db.open())
             throw EDatabaseError("Não foi possível abrir o banco de dados: " + ErrorText(db.lastError()));
         return db;
@@ -447,6 +449,7 @@ QSqlDatabase Database::Connection()
 void Database::CloseThreadConnection()
 {
     const QString name = m_connectionPrefix + QString::number(quintptr(QThread::currentThreadId()), 16);
+    StatementCache::Forget(name);
     if (!QSqlDatabase::contains(name))
         return;
     {
@@ -477,6 +480,11 @@ void Database::Rollback(QSqlDatabase& db) noexcept
 
 QSqlQuery Database::Exec(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
 {
+    if (std::optional<QSqlQuery> cached = StatementCache::Exec(db, sql, binds, false))
+        return std::move(*cached);
+    StatementCache::QtTransactionNeeded(db);
+    if (StatementCache::ChangesSchema(sql))
+        StatementCache::SchemaChanged();
     QSqlQuery q = Prepare(db, sql, binds);
     Run(q);
     return q;
@@ -484,6 +492,9 @@ QSqlQuery Database::Exec(QSqlDatabase& db, const QString& sql, const TVariantArr
 
 QSqlQuery Database::Select(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
 {
+    if (std::optional<QSqlQuery> cached = StatementCache::Exec(db, sql, binds, true))
+        return std::move(*cached);
+    StatementCache::QtTransactionNeeded(db);
     QSqlQuery q = Prepare(db, sql, binds);
     const int type = StatementType(q);
     if (type == isc_info_sql_stmt_select_for_upd)

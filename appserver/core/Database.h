@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StatementCache.h"
 #include "Variant.h"
 
 #include <QSqlDatabase>
@@ -62,7 +63,8 @@ public:
     auto WriteTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()));
 
     // Runs fn inside a transaction that is always rolled back, so nothing fn runs can change data.
-    // Queries run through Select() inside it are refused unless they are select statements.
+    // Queries run through Select() inside it are refused unless they are select statements. Its selects
+    // stay prepared on the connection for the next call (StatementCache.h).
     template <class Fn>
     auto ReadTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()));
 
@@ -120,6 +122,7 @@ private:
 template <class Fn>
 auto Database::WriteTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()))
 {
+    const StatementCache::Suspend writing;
     QSqlDatabase db = Connection();
     Begin(db);
     try
@@ -147,24 +150,24 @@ template <class Fn>
 auto Database::ReadTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()))
 {
     QSqlDatabase db = Connection();
-    Begin(db);
+    StatementCache::Begin(db);
     try
     {
         if constexpr (std::is_void_v<decltype(fn(db))>)
         {
             fn(db);
-            Rollback(db);
+            StatementCache::End(db);
         }
         else
         {
             auto result = fn(db);
-            Rollback(db);
+            StatementCache::End(db);
             return result;
         }
     }
     catch (...)
     {
-        Rollback(db);
+        StatementCache::End(db);
         throw;
     }
 }

@@ -2,7 +2,7 @@
 -- request whose answer was lost finds the first one stored (also after a restart) and is not stored
 -- again. Rows are kept for a day.
 create table APPSERVER_APLICACAO (
-  REQUISICAO_APLIC varchar(64) not null,
+  REQUISICAO_APLIC varchar(80) not null, -- the id, with its place in a batch
   USUARIO_APLIC    integer not null,
   MOMENTO_APLIC    bigint not null,
   constraint PK_APPSERVER_APLICACAO primary key (REQUISICAO_APLIC, USUARIO_APLIC)

@@ -57,14 +57,14 @@ struct TTelaProducao
     }
 };
 
-const bool lerEmAndamento = RegistrarAcao(QStringLiteral("production_barcode_running_cycle"), {}, [](TBancada& b) {
+const bool lerEmAndamento = RegistrarAcao(QStringLiteral("production_barcode_running_cycle"), {.IdasMax = 2}, [](TBancada& b) {
     auto dm = b.NovoModulo();
     b.CicloIniciado(*dm, 20);
     auto tela = std::make_shared<TTelaProducao>(dm);
     return TExecucaoDaAcao([tela] { tela->Ler(QStringLiteral("BI123V0C0A0G0Q10")); });
 });
 
-const bool lerFinalizado = RegistrarAcao(QStringLiteral("production_barcode_finished_cycle"), {}, [](TBancada& b) {
+const bool lerFinalizado = RegistrarAcao(QStringLiteral("production_barcode_finished_cycle"), {.IdasMax = 3}, [](TBancada& b) {
     auto dm = b.NovoModulo();
     b.CicloIniciado(*dm, 20);
     dm->FinalizarCiclo(b.Dia + EncodeTime(8, 0, 0, 0));
@@ -73,7 +73,7 @@ const bool lerFinalizado = RegistrarAcao(QStringLiteral("production_barcode_fini
 });
 
 // The picker's answer for twenty marked items, as its "Aplicar" hands them over.
-const bool vinteItens = RegistrarAcao(QStringLiteral("production_add_20_items_picker"), {}, [](TBancada& b) {
+const bool vinteItens = RegistrarAcao(QStringLiteral("production_add_20_items_picker"), {.IdasMax = 3}, [](TBancada& b) {
     auto dm = b.NovoModulo();
     b.CicloIniciado(*dm, 0);
     auto tela = std::make_shared<TTelaProducao>(dm);

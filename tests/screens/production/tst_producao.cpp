@@ -109,6 +109,16 @@ protected:
                                              "and A.PROCESSO_APONT in (0, 1) order by D.AUTOINC_APTDET")
                                   .arg(codigo));
     }
+    // Requests sent so far; EmTrabalho first makes the device one already at work (a block of record
+    // keys held, the descriptions of the methods used known), so counts show the action's own cost.
+    [[nodiscard]] int64_t Pedidos() const { return principal->DMConexao().conServer().RequestsSent(); }
+    void EmTrabalho()
+    {
+        (void)ServidorDaSecao()->ProximoCodigo(QStringLiteral("PCP_APONTAMENTO"));
+        for (const char* metodo : {"TSMConexao.ExecutarLote", "TSMCadPCP_CicloProdutivo.DSPCadastro.ApplyUpdates",
+                                   "TSMCadPCP_CicloProdutivo.CalcularFatorRateioItens"})
+            (void)principal->DMConexao().conServer().MethodInfo(QString::fromLatin1(metodo));
+    }
     void Ler(TProducao* tela, const QString& leitura)
     {
         tela->EdtLeituraCodBarras->SetText(leitura);
@@ -173,8 +183,12 @@ TEST_F(TelasProducao, BarCodeReadingsRecordIncrementConfirmAndRefuse)
     EXPECT_FALSE(tela->MenuAddItemVisivel());
     EXPECT_TRUE(tela->LeituraCodBarrasAberta());
 
+    EmTrabalho();
+    const int64_t pedidos = Pedidos();
     Ler(tela, QStringLiteral("BI123V0C0A0G0Q10"));
     EXPECT_TRUE(dialogos.Caixas().isEmpty()) << dialogos.UltimaMensagem().toStdString();
+    // One request asks the item's descriptions and forecast, one stores the row.
+    EXPECT_EQ(Pedidos() - pedidos, 2);
     auto itens = Itens(codigo);
     ASSERT_EQ(itens.size(), 1);
     EXPECT_EQ(itens[0].value("ITEM_APONT").ToInt(), 123);
@@ -366,9 +380,13 @@ TEST_F(TelasProducao, SeveralItemsMergeIntoTheirRowAndTakeKeysGoingDown)
         marcados << Previsto(seletor, posicao);
         seletor->LbxItensPrevistosItemClick(seletor->LbxItensPrevistos->IndexOfTag(posicao));
     }
+    EmTrabalho();
+    const int64_t pedidos = Pedidos();
     seletor->BtnAplicarClick();
     EXPECT_EQ(Aberta<TProducao>(), tela);
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    // The keys, the order's lot and every row's forecast in one request; the rows in another.
+    EXPECT_EQ(Pedidos() - pedidos, 2);
 
     const auto itens = Itens(codigo);
     ASSERT_EQ(itens.size(), 3);
@@ -476,8 +494,12 @@ TEST_F(TelasProducao, AReadingIntoAFinishedCycleGetsItsApportionedTime)
     auto* tela = principal->MostrarForm<TProducao>(referencia, ciclo);
     tela->Carregar(ciclo->DMCadastro.get(), false);
 
+    EmTrabalho();
+    const int64_t pedidos = Pedidos();
     Ler(tela, QStringLiteral("BI123V0C0A0G0Q10"));
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    // The descriptions and forecast, the apportionment's factors, then the row with the cycle's times.
+    EXPECT_EQ(Pedidos() - pedidos, 3);
     const auto itens = Itens(codigo);
     ASSERT_EQ(itens.size(), 1);
     // The only item takes the whole producing time: 9 h less the 30 min interruption.

@@ -271,9 +271,17 @@ TEST_F(Cadastro, StartStoresTheCycleAndRemembersTheSector)
     Digitar(*t, t->EdtSequencial, QStringLiteral("41"));
     t->DteDataPrevista->SetDate(t->DteDataPrevista->Date() + 2);
 
+    // As on a device already at work: a block of keys is held and the methods' descriptions (asked once
+    // per connection) are known.
+    (void)ServidorDaSecao()->ProximoCodigo(QStringLiteral("PCP_CICLO_PRODUTIVO"));
+    for (const char* metodo : {"TSMConexao.ExecutarLote", "TSMCadPCP_CicloProdutivo.DSPCadastro.ApplyUpdates"})
+        (void)principal->DMConexao().conServer().MethodInfo(QString::fromLatin1(metodo));
+    const int64_t pedidos = principal->DMConexao().conServer().RequestsSent();
     t->BarraNavegacaoCadParte1sbtnAvancarClick();
     ASSERT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
     ASSERT_GT(c->Codigo(), 0);
+    // One request stores the cycle and reads what the cycle screen shows; one stores its start.
+    EXPECT_EQ(principal->DMConexao().conServer().RequestsSent() - pedidos, 2);
     const auto linhas = servidor->Rows(QStringLiteral("select * from PCP_CICLO_PRODUTIVO where CODIGO_CICLOPCP = ") +
                                        QString::number(c->Codigo()));
     ASSERT_EQ(linhas.size(), 1);
@@ -295,9 +303,33 @@ TEST_F(Cadastro, StartStoresTheCycleAndRemembersTheSector)
     ASSERT_NE(ciclo, nullptr);
     EXPECT_EQ(ciclo->FormOrigem(), home);
     EXPECT_EQ(home->FCicloProdutivo.data(), ciclo);
+    // The screen holds what it would have asked itself: the stored cycle and its planned pieces.
+    EXPECT_EQ(ciclo->DMCadastro->CDSCadastro.FieldByName("CODIGO_CICLOPCP")->AsInteger(), c->Codigo());
+    EXPECT_EQ(ciclo->DMCadastro->CDSCadastro.FieldByName("SEQUENCIAL_CICLOPCP")->AsInteger(), 41);
+    ASSERT_NE(ciclo->DMCadastro->CDSItensPrevistos(), nullptr);
+    TClientDataSet previstas;
+    previstas.SetData(ServidorDaSecao()->ExecuteMethods(
+        QStringLiteral("TSMCadPCP_OrdemProducaoPecaSetor.GetPecasPrevistasParaSetor"), {2, 10, 3, true}));
+    EXPECT_EQ(ciclo->DMCadastro->CDSItensPrevistos()->RecordCount(), previstas.RecordCount());
     EXPECT_FALSE(r.value("HORARIO_INICIO_CICLOPCP").IsNull());
     EXPECT_TRUE(r.value("HORARIO_TERMINO_CICLOPCP").IsNull());
     EXPECT_EQ(principal->DMPrincipal().GetPadraoSistema(TDMPrincipal::psSetorCiclo).ToInt(), 2);
+}
+
+TEST_F(Cadastro, AFailedSaveKeepsTheOperatorOnTheRegistration)
+{
+    Tela* t = Abrir();
+    ASSERT_NE(t, nullptr);
+    Preencher(*t->CicloProdutivo(), 2, 3);
+    // Over the column's 1000 characters: the server refuses the record.
+    t->CicloProdutivo()->SetObservacoes(QString(1001, u'x'));
+    t->BarraNavegacaoCadParte1sbtnAvancarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_TRUE(dialogos.Erros()[0].startsWith(QStringLiteral("Não foi possivel gravar o ciclo produtivo!")))
+        << dialogos.Erros()[0].toStdString();
+    EXPECT_EQ(principal->FormAberto(), t) << "no cycle screen for a cycle that was not stored";
+    EXPECT_EQ(home->FCicloProdutivo.data(), nullptr);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
 } // namespace
