@@ -217,7 +217,9 @@ void TFCadPerfilAcesso::Gravar()
         return;
     }
     const QString porta = EdtPorta->Text().trimmed();
-    if (!SoDigitos(porta)) {
+    int numeroPorta = 0;
+    // An empty or too long port is no number either: said here, before the profile row is touched.
+    if (!SoDigitos(porta) || !Inteiro(porta, &numeroPorta)) {
         TCaixasDeDialogo::Aviso(QStringLiteral("No campo ") + DQ + QStringLiteral("Porta") + DQ +
                                 QStringLiteral(" deve ser informado um valor numérico"));
         return;
@@ -245,9 +247,6 @@ void TFCadPerfilAcesso::Gravar()
     const auto campo = [&](const char* nome) { return qry.FieldByName(QString::fromLatin1(nome)); };
     campo("DESCRICAO_PERF")->SetAsString(edtDescricao->Text());
     campo("IP_PERF")->SetAsString(edtServidor->Text());
-    int numeroPorta = 0;
-    if (!Inteiro(porta, &numeroPorta))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(porta));
     campo("PORTA_PERF")->SetAsInteger(numeroPorta);
     campo("EMPRESA_PERF")->SetAsInteger(empresa);
     campo("SETOR_UNICO_APONTAMENTO_PERF")->SetAsInteger(CkbSetorUnico->IsChecked() ? setor : 0);

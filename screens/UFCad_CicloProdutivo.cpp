@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,12 +44,6 @@ TConfigApontamento& Config()
     static TConfigApontamento vazia;
     TSecaoAtual* secao = SecaoAtual();
     return secao ? *secao->ConfigSistema()->ConfigApontamento() : vazia;
-}
-
-bool ApenasDigitos(const QString& texto)
-{
-    static const QRegularExpression re(QStringLiteral("\\A\\d+\\z"));
-    return re.match(texto).hasMatch();
 }
 
 int Inteiro(TClientDataSet& DS, const char* campo)
@@ -125,6 +120,7 @@ TFCad_CicloProdutivo::TFCad_CicloProdutivo(TServicos& Servicos)
       ChkConfigApontarPorProcesso(new TCheckBoxModel(QStringLiteral("ChkConfigApontarPorProcesso"), this))
 {
     CriarLinhas();
+    CriarCampos();
     for (TControlModel* m : {LayMensagemDeErro, LayLeituraCodBarras, LayConfiguracoes, LayConfirConfig})
         m->SetVisible(false);
     EdtSetorDoPosto->SetEnabled(false);
@@ -627,6 +623,63 @@ void TFCad_CicloProdutivo::TrocarTexto(TEditModel* Edit, const QString& Texto)
     Edit->SetText(Texto);
 }
 
+void TFCad_CicloProdutivo::CriarCampos()
+{
+    using TPesquisa = void (TFCad_CicloProdutivo::*)();
+    auto campo = [this](TEditModel* edit, const char* botao, TPesquisa pesquisar) {
+        auto* c = new TCampoCodigo(LinhaDe(edit)->Label, edit,
+                                   botao ? new TButtonModel(QString::fromLatin1(botao), this) : nullptr, this);
+        c->MensagemApenasNumeros = MsgApenasNumeros;
+        c->Escrever = [this, edit](const QString& texto) { TrocarTexto(edit, texto); };
+        c->Recusar = [this, edit](const QString& mensagem) {
+            MostrarPainelErro(mensagem, edit);
+            TrocarTexto(edit, edit->Prompt());
+            if (edit->Enabled() && edit->Visible())
+                edit->SetFocus();
+        };
+        const bool numeroDoCiclo = edit == EdtSequencial || edit == EdtEquipe;
+        c->Buscar = [this, c, edit, numeroDoCiclo](int64_t codigo) {
+            if (codigo > std::numeric_limits<int>::max()) {
+                c->Recusar(c->MensagemApenasNumeros);
+                return;
+            }
+            if (numeroDoCiclo)
+                return;
+            // The field shows the entity again; a successful fetch then shows the new one.
+            TrocarTexto(edit, edit->Prompt());
+            AcaoDoCodigo(edit, static_cast<int>(codigo));
+        };
+        c->AoEntrar = [this, edit] { EventoGenericoEditEnter(edit); };
+        c->AoSair = [this, edit] { EventoGenericoEditExit(edit); };
+        c->AoConfirmar = [this, edit] { return EventoGenericoEditKeyDown(edit, Qt::Key_Return); };
+        if (pesquisar)
+            c->AoPesquisar = [this, pesquisar] { (this->*pesquisar)(); };
+        FCampos << c;
+        return c;
+    };
+    CampoPostoDeTrabalho =
+        campo(EdtPostoDetrabalho, "BtnEditPostoDeTrabalho", &TFCad_CicloProdutivo::BtnEditPostoDeTrabalhoClick);
+    CampoSetorDoPosto = campo(EdtSetorDoPosto, nullptr, nullptr);
+    CampoSetorProcesso = campo(EdtSetorProcesso, "BtnEditSetorProcesso", &TFCad_CicloProdutivo::BtnEditSetorClick);
+    CampoResponsavel = campo(EdtResponsavel, "BtnEditResponsavel", &TFCad_CicloProdutivo::BtnEditResponsavelClick);
+    CampoSequencial = campo(EdtSequencial, nullptr, nullptr);
+    CampoSequencial->AntesDaVerificacao = [this] { EdtSequencialChange(); };
+    CampoEquipe = campo(EdtEquipe, nullptr, nullptr);
+    CampoEquipe->AntesDaVerificacao = [this] { EdtEquipeChange(); };
+    CampoOrdemDeProducao =
+        campo(EdtOrdemDeProducao, "BtnEditOrdemDeProducao", &TFCad_CicloProdutivo::BtnEditOrdemDeProducaoClick);
+    CampoLote = campo(EdtLote, "BtnEditLote", &TFCad_CicloProdutivo::BtnEditLoteClick);
+    CampoFormula = campo(EdtFormula, "BtnFormula", &TFCad_CicloProdutivo::BtnFormulaClick);
+}
+
+TCampoCodigo* TFCad_CicloProdutivo::CampoDe(TEditModel* Edit) const
+{
+    for (TCampoCodigo* c : FCampos)
+        if (c->Edit == Edit)
+            return c;
+    return nullptr;
+}
+
 void TFCad_CicloProdutivo::EventoGenericoEditEnter(TEditModel* Sender)
 {
     Evento([&] {
@@ -636,44 +689,16 @@ void TFCad_CicloProdutivo::EventoGenericoEditEnter(TEditModel* Sender)
             EdtLote->SetFocus();
             return;
         }
-        LinhaDe(Sender)->Label->SetColor(Cor(CorLabelAtivo));
-        // The current value stays visible as a hint while the operator types over it.
-        Sender->SetPrompt(Sender->Text());
-        TrocarTexto(Sender, QString());
+        if (TCampoCodigo* campo = CampoDe(Sender))
+            campo->Entrar();
     });
 }
 
 void TFCad_CicloProdutivo::EventoGenericoEditExit(TEditModel* Sender)
 {
     Evento([&] {
-        if (!Sender)
-            return;
-        LinhaDe(Sender)->Label->SetColor(Cor(CorLabelInativo));
-        const QString texto = Sender->Text().trimmed();
-        if (texto.isEmpty()) {
-            TrocarTexto(Sender, Sender->Prompt());
-            return;
-        }
-        const bool numeroDoCiclo = Sender == EdtSequencial || Sender == EdtEquipe;
-        if (Sender == EdtSequencial)
-            EdtSequencialChange();
-        else if (Sender == EdtEquipe)
-            EdtEquipeChange();
-
-        bool ok = false;
-        const int codigo = ApenasDigitos(texto) ? texto.toInt(&ok) : 0;
-        if (!ok) {
-            MostrarPainelErro(MsgApenasNumeros, Sender);
-            TrocarTexto(Sender, Sender->Prompt());
-            if (Sender->Enabled() && Sender->Visible())
-                Sender->SetFocus();
-            return;
-        }
-        if (!numeroDoCiclo) {
-            // The field shows the entity again; a successful fetch then shows the new one.
-            TrocarTexto(Sender, Sender->Prompt());
-            AcaoDoCodigo(Sender, codigo);
-        }
+        if (TCampoCodigo* campo = CampoDe(Sender))
+            campo->Sair();
     });
 }
 
@@ -1244,28 +1269,7 @@ void TFCad_CicloProdutivo::BuscarFormulaDeRateio(int Codigo)
 
 TFCad_CicloProdutivo::TCodigoDeBarras TFCad_CicloProdutivo::LerCodigoDeBarras(const QString& texto)
 {
-    TCodigoDeBarras r;
-    static const QString letras = QStringLiteral("OLSP");
-    qsizetype i = 0;
-    while (i < texto.size() && !letras.contains(texto.at(i)))
-        ++i;
-    while (i < texto.size()) {
-        const QChar letra = texto.at(i);
-        qsizetype fim = i + 1;
-        while (fim < texto.size() && !letras.contains(texto.at(fim)))
-            ++fim;
-        if (fim == i + 1 && fim == texto.size())
-            break; // a letter at the very end adds nothing
-        bool ok = false;
-        int valor = texto.mid(i + 1, fim - i - 1).toInt(&ok);
-        if (!ok)
-            valor = 0;
-        if (letra == u'O' || letra == u'L')
-            r.ComOrdemOuLote = true;
-        (letra == u'O' ? r.OrdemDeProducao : letra == u'L' ? r.Lote : letra == u'S' ? r.Setor : r.Processo) = valor;
-        i = fim;
-    }
-    return r;
+    return TCodigoDeBarrasDoCiclo::Ler(texto);
 }
 
 void TFCad_CicloProdutivo::BtnCodigoDeBarrasClick()

@@ -2,8 +2,10 @@
 
 #include "UPaiToolBar.h"
 
+#include <CampoCodigo.h>
 #include <CampoLeitura.h>
 #include <ClassConfiguracoes.h>
+#include <CodigosDeBarras.h>
 #include <ControlModels.h>
 #include <ERP.MGM.Mediators.h>
 
@@ -55,6 +57,15 @@ class TFCad_CicloProdutivo : public TFPaiToolBar
     Q_PROPERTY(TEditModel* EdtOrdemDeProducao MEMBER EdtOrdemDeProducao CONSTANT)
     Q_PROPERTY(TEditModel* EdtLote MEMBER EdtLote CONSTANT)
     Q_PROPERTY(TEditModel* EdtFormula MEMBER EdtFormula CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoPostoDeTrabalho MEMBER CampoPostoDeTrabalho CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoSetorDoPosto MEMBER CampoSetorDoPosto CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoSetorProcesso MEMBER CampoSetorProcesso CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoResponsavel MEMBER CampoResponsavel CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoSequencial MEMBER CampoSequencial CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoEquipe MEMBER CampoEquipe CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoOrdemDeProducao MEMBER CampoOrdemDeProducao CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoLote MEMBER CampoLote CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoFormula MEMBER CampoFormula CONSTANT)
     Q_PROPERTY(QList<QObject*> Linhas READ Linhas CONSTANT)
     Q_PROPERTY(TLinhaDoCadastro* LayDatas MEMBER LayDatas CONSTANT)
     Q_PROPERTY(TLinhaDoCadastro* LayTurno MEMBER LayTurno CONSTANT)
@@ -93,17 +104,7 @@ public:
 
     using TLinha = TLinhaDoCadastro;
 
-    // What a bar code reading holds; a letter absent or not followed by a whole number gives 0.
-    struct TCodigoDeBarras
-    {
-        int OrdemDeProducao = 0;
-        int Lote = 0;
-        int Setor = 0;
-        int Processo = 0;
-        // Whether the reading names an order or a lot at all (a value of 0 included).
-        bool ComOrdemOuLote = false;
-        [[nodiscard]] bool Valido() const { return OrdemDeProducao > 0 || Lote > 0 || Setor > 0 || Processo > 0; }
-    };
+    using TCodigoDeBarras = TCodigoDeBarrasDoCiclo;
     [[nodiscard]] static TCodigoDeBarras LerCodigoDeBarras(const QString& texto);
 
     explicit TFCad_CicloProdutivo(TServicos& Servicos);
@@ -189,6 +190,16 @@ public:
     TEditModel* EdtOrdemDeProducao;
     TEditModel* EdtLote;
     TEditModel* EdtFormula;
+    // The code and number fields: caption, edit and (for the code ones) search button.
+    TCampoCodigo* CampoPostoDeTrabalho;
+    TCampoCodigo* CampoSetorDoPosto;
+    TCampoCodigo* CampoSetorProcesso;
+    TCampoCodigo* CampoResponsavel;
+    TCampoCodigo* CampoSequencial;
+    TCampoCodigo* CampoEquipe;
+    TCampoCodigo* CampoOrdemDeProducao;
+    TCampoCodigo* CampoLote;
+    TCampoCodigo* CampoFormula;
 
     TLinha* LayDatas;
     TLinha* LayTurno;
@@ -291,6 +302,8 @@ private:
     [[nodiscard]] bool PermiteProcesso() const;
     [[nodiscard]] int TurnoDigitado() const;
     void TrocarTexto(TEditModel* Edit, const QString& Texto);
+    void CriarCampos();
+    [[nodiscard]] TCampoCodigo* CampoDe(TEditModel* Edit) const;
 
     std::unique_ptr<TCicloProdutivo> FCicloProdutivo;
     std::unique_ptr<TDMMobileCadPCP_CicloProdutivo> FDMCadastro;
@@ -310,6 +323,7 @@ private:
     std::shared_ptr<TClassConsulta_Pai> ConsultaFormulaRateio;
 
     QList<TLinha*> FLinhas;
+    QList<TCampoCodigo*> FCampos;
     QPointer<TEditModel> FEditParaReceberFocuMsgErro;
     int FAlturaCampos = 0;
     // Set while an edit's text is swapped with its prompt, which is no change of the shown value.

@@ -52,32 +52,14 @@ ScreenLayout {
         }
     }
 
-    component CampoCodigo: Linha {
-        id: campo
-        required property TFCad_CicloProdutivo apresentador
-        required property TEditModel edit
-        property string botao: ""
-        property string acao: ""
-        EditField {
-            id: caixa
-            modelo: campo.edit
-            y: 24
-            width: parent.width - (campo.botao !== "" ? 60 : 0)
-            Accessible.name: campo.modelo.Label.text
-            onActiveFocusChanged: activeFocus ? campo.apresentador.EventoGenericoEditEnter(campo.edit)
-                                              : campo.apresentador.EventoGenericoEditExit(campo.edit)
-            Keys.onReturnPressed: event => event.accepted = campo.apresentador.EventoGenericoEditKeyDown(campo.edit, 13)
-        }
-        TouchButton {
-            objectName: campo.botao
-            visible: campo.botao !== ""
-            x: parent.width - width
-            y: 24
-            width: Tema.alturaCampo
-            height: Tema.alturaCampo
-            text: "\u2026"
-            Accessible.name: "Pesquisar"
-            onClicked: campo.apresentador[campo.acao]()
+    // A code or number row: the kit's code field over the row's message line.
+    component LinhaCodigo: Linha {
+        id: linhaCodigo
+        required property TCampoCodigo campo
+        comLabel: false
+        CampoCodigo {
+            width: parent.width
+            modelo: linhaCodigo.campo
         }
     }
 
@@ -120,63 +102,15 @@ ScreenLayout {
                 }
             }
         }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LayPostoDeTrabalho
-            edit: tela.screen.EdtPostoDetrabalho
-            botao: "BtnEditPostoDeTrabalho"
-            acao: "BtnEditPostoDeTrabalhoClick"
-        }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LaySetorDoPosto
-            edit: tela.screen.EdtSetorDoPosto
-        }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LaySetorProcesso
-            edit: tela.screen.EdtSetorProcesso
-            botao: "BtnEditSetorProcesso"
-            acao: "BtnEditSetorClick"
-        }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LayResponsavel
-            edit: tela.screen.EdtResponsavel
-            botao: "BtnEditResponsavel"
-            acao: "BtnEditResponsavelClick"
-        }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LaySequencial
-            edit: tela.screen.EdtSequencial
-        }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LayEquipe
-            edit: tela.screen.EdtEquipe
-        }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LayOrdemDeProducao
-            edit: tela.screen.EdtOrdemDeProducao
-            botao: "BtnEditOrdemDeProducao"
-            acao: "BtnEditOrdemDeProducaoClick"
-        }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LayLote
-            edit: tela.screen.EdtLote
-            botao: "BtnEditLote"
-            acao: "BtnEditLoteClick"
-        }
-        CampoCodigo {
-            apresentador: tela.screen
-            modelo: tela.screen.LayFormula
-            edit: tela.screen.EdtFormula
-            botao: "BtnFormula"
-            acao: "BtnFormulaClick"
-        }
+        LinhaCodigo { modelo: tela.screen.LayPostoDeTrabalho; campo: tela.screen.CampoPostoDeTrabalho }
+        LinhaCodigo { modelo: tela.screen.LaySetorDoPosto; campo: tela.screen.CampoSetorDoPosto }
+        LinhaCodigo { modelo: tela.screen.LaySetorProcesso; campo: tela.screen.CampoSetorProcesso }
+        LinhaCodigo { modelo: tela.screen.LayResponsavel; campo: tela.screen.CampoResponsavel }
+        LinhaCodigo { modelo: tela.screen.LaySequencial; campo: tela.screen.CampoSequencial }
+        LinhaCodigo { modelo: tela.screen.LayEquipe; campo: tela.screen.CampoEquipe }
+        LinhaCodigo { modelo: tela.screen.LayOrdemDeProducao; campo: tela.screen.CampoOrdemDeProducao }
+        LinhaCodigo { modelo: tela.screen.LayLote; campo: tela.screen.CampoLote }
+        LinhaCodigo { modelo: tela.screen.LayFormula; campo: tela.screen.CampoFormula }
     }
 
     BarraNav {

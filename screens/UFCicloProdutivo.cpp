@@ -15,7 +15,6 @@
 #include <ClassConsulta_Motivo.h>
 #include <ClientDataSet.h>
 
-#include <QRegularExpression>
 
 using TDM = TDMMobileCadPCP_CicloProdutivo;
 
@@ -130,49 +129,6 @@ void TCartaoCiclo::SetAltura(int Altura)
         return;
     FAltura = Altura;
     emit AlturaChanged();
-}
-
-void TEntradaMotivo::Entrar(TEditModel* Campo)
-{
-    if (TLabelModel* rotulo = Rotulo(Campo))
-        rotulo->SetColor(QStringLiteral("#2d9e6f"));
-    // The old value stays in sight as the prompt while the operator types a code.
-    Campo->SetPrompt(Campo->Text());
-    Campo->SetText(QString());
-    FEmEdicao = Campo;
-}
-
-bool TEntradaMotivo::Sair(TEditModel* Campo)
-{
-    if (TLabelModel* rotulo = Rotulo(Campo))
-        rotulo->SetColor(QStringLiteral("#999999"));
-    // The field reports an exit on Enter and again when it loses the focus: the second finds the
-    // reason already resolved ("[3] CAFE"), with nothing typed to fetch.
-    if (FEmEdicao != Campo)
-        return true;
-    const QString texto = Campo->Text().trimmed();
-    if (texto.isEmpty()) {
-        Campo->SetText(Campo->Prompt());
-        FEmEdicao = nullptr;
-        return true;
-    }
-    static const QRegularExpression digitos(QStringLiteral("\\A\\d+\\z"));
-    bool numero = digitos.match(texto).hasMatch();
-    const qint64 codigo = numero ? texto.toLongLong(&numero) : 0;
-    if (numero) {
-        Buscar(codigo);
-        return true;
-    }
-    TCaixasDeDialogo::Aviso(QStringLiteral("O campo deve possuir apenas números"), [Campo](int) {
-        Campo->SetText(Campo->Prompt());
-        Campo->SetFocus();
-    });
-    return false;
-}
-
-QString TEntradaMotivo::Texto(const TEditModel* Campo)
-{
-    return Campo->Text().isEmpty() ? Campo->Prompt() : Campo->Text();
 }
 
 TConsultaMotivo::TConsultaMotivo(TFPai& Tela) : FTela(Tela), FDefinicao(std::make_shared<TClassConsulta_Motivo>()) {}

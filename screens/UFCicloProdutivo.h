@@ -100,28 +100,6 @@ private:
     int FAltura = AlturaRecolhida;
 };
 
-// Typing a reason code into a reason field: entering moves the text into the prompt, leaving
-// looks the typed code up (digits only) or puts the text back.
-class TEntradaMotivo
-{
-public:
-    // The caption label of a reason field, and what to do with a typed code.
-    std::function<TLabelModel*(TEditModel*)> Rotulo;
-    std::function<void(int64_t Codigo)> Buscar;
-
-    void Entrar(TEditModel* Campo);
-    // False when the exit is refused: the text was not a number.
-    bool Sair(TEditModel* Campo);
-    // The field that is being typed in, nullptr when none.
-    [[nodiscard]] TEditModel* EmEdicao() const { return FEmEdicao; }
-    void Esquecer() { FEmEdicao = nullptr; }
-    // The reason a field holds: its text, or while it is being typed in and still empty, its prompt.
-    [[nodiscard]] static QString Texto(const TEditModel* Campo);
-
-private:
-    TEditModel* FEmEdicao = nullptr;
-};
-
 // The reason lookup (reasons of type 3, those of interruptions, which adjustments use too).
 // Executar: the reason of a typed code, or nothing; Abrir: the lookup screen, then the chosen reason.
 struct TMotivoEncontrado

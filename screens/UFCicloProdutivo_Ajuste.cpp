@@ -165,8 +165,23 @@ TFCicloProdutivo_Ajuste::TFCicloProdutivo_Ajuste(TServicos& Servicos) : TFPai(Se
 
     ItemIniciarAjuste->InputItem->OnEditClick = [this](QObject*) { InputItemIniciarAjusteEditClick(); };
     ItemCadastroAjuste->InputItem->OnEditClick = [this](QObject*) { InputItemCadastroAjusteEditClick(); };
-    FEntradaMotivo.Rotulo = [this](TEditModel* campo) { return RotuloDoCampo(campo); };
-    FEntradaMotivo.Buscar = [this](int64_t codigo) { BuscarMotivo(codigo); };
+    using TPesquisa = void (TFCicloProdutivo_Ajuste::*)();
+    auto campoMotivo = [this](TLabelModel* rotulo, TEditModel* edit, const char* botao, TPesquisa pesquisar) {
+        auto* campo = new TCampoCodigo(rotulo, edit, new TButtonModel(QString::fromLatin1(botao), this), this);
+        campo->Buscar = [this](int64_t codigo) { BuscarMotivo(codigo); };
+        campo->AoEntrar = [this, edit] { EventoGenericoEditEnter(edit); };
+        campo->AoPesquisar = [this, pesquisar] { (this->*pesquisar)(); };
+        // The field is left on the edit's own exit (Return or focus out), connected above.
+        campo->SaiAoPerderFoco = false;
+        campo->SoEmEdicao = true;
+        return campo;
+    };
+    CampoMotivoIniciar = campoMotivo(LblMotivoIniciarAjuste, EdtMotivoIniciarAjuste,
+                                     "BtnEditMotivoIniciarAjuste",
+                                     &TFCicloProdutivo_Ajuste::BtnEditMotivoIniciarAjusteClick);
+    CampoMotivoCadastro = campoMotivo(LblMotivoCadastroAjuste, EdtMotivoCadastroAjuste,
+                                      "BtnEditMotivoCadastroAjuste",
+                                      &TFCicloProdutivo_Ajuste::BtnEditMotivoIniciarAjusteClick);
 }
 
 TFCicloProdutivo_Ajuste::~TFCicloProdutivo_Ajuste() = default;
@@ -364,7 +379,7 @@ void TFCicloProdutivo_Ajuste::FinalizarAbertoECarregarInicio(bool Ajuste, TAguar
 
 void TFCicloProdutivo_Ajuste::PrepararInicio()
 {
-    FEntradaMotivo.Esquecer();
+    EsquecerMotivo();
     EdtMotivoIniciarAjuste->SetText(Indefinido);
     EdtMotivoIniciarAjuste->SetPrompt(QString());
     ItemIniciarAjuste->Preencher(TItemDoAjuste());
@@ -373,13 +388,13 @@ void TFCicloProdutivo_Ajuste::PrepararInicio()
 void TFCicloProdutivo_Ajuste::BarraNavIniciarAjustesbtnAvancarClick()
 {
     Evento([this] {
-        if (FEntradaMotivo.EmEdicao() && !FEntradaMotivo.EmEdicao()->Text().isEmpty())
+        if (CodigoPendente())
             return;
         {
             TAguarde aguarde(Principal());
             // Nothing is required: an adjustment may start before its reason or item is known.
             TAjusteDeMaquina ajuste;
-            const QString motivo = CicloTela::TEntradaMotivo::Texto(EdtMotivoIniciarAjuste);
+            const QString motivo = TCampoCodigo::Texto(EdtMotivoIniciarAjuste);
             ajuste.Motivo()->SetCodigo(int32_t(TFuncoesUI::ExtrairCod(motivo)));
             ajuste.Motivo()->SetDescricao(TFuncoesUI::ExtrairDesc(motivo));
             const TItemDoAjuste item = ItemIniciarAjuste->Escolha();
@@ -453,7 +468,7 @@ void TFCicloProdutivo_Ajuste::InputItemCadastroAjusteEditClick()
 
 void TFCicloProdutivo_Ajuste::PrepararCadastro(int64_t Codigo)
 {
-    FEntradaMotivo.Esquecer();
+    EsquecerMotivo();
     EdtMotivoCadastroAjuste->SetPrompt(QString());
     if (Codigo != 0) {
         FEstadoCadastro = eciEdicaoCadastro;
@@ -511,7 +526,7 @@ QString TFCicloProdutivo_Ajuste::ValidarCadastro()
 void TFCicloProdutivo_Ajuste::LerCadastro(TAjusteDeMaquina& Ajuste)
 {
     Ajuste.SetCodigo(FEstadoCadastro == eciEdicaoCadastro ? int32_t(FCodigoEmEdicao) : 0);
-    const QString motivo = CicloTela::TEntradaMotivo::Texto(EdtMotivoCadastroAjuste);
+    const QString motivo = TCampoCodigo::Texto(EdtMotivoCadastroAjuste);
     Ajuste.Motivo()->SetCodigo(int32_t(TFuncoesUI::ExtrairCod(motivo)));
     Ajuste.Motivo()->SetDescricao(TFuncoesUI::ExtrairDesc(motivo));
     const TItemDoAjuste item = ItemCadastroAjuste->Escolha();
@@ -637,13 +652,24 @@ void TFCicloProdutivo_Ajuste::HardwareBackButtonTap()
 // ---------------------------------------------------------------------------------------------
 // The reason fields
 
-TLabelModel* TFCicloProdutivo_Ajuste::RotuloDoCampo(TEditModel* Campo) const
+TCampoCodigo* TFCicloProdutivo_Ajuste::CampoDe(TEditModel* Edit) const
 {
-    if (Campo == EdtMotivoIniciarAjuste)
-        return LblMotivoIniciarAjuste;
-    if (Campo == EdtMotivoCadastroAjuste)
-        return LblMotivoCadastroAjuste;
+    if (Edit == EdtMotivoIniciarAjuste)
+        return CampoMotivoIniciar;
+    if (Edit == EdtMotivoCadastroAjuste)
+        return CampoMotivoCadastro;
     return nullptr;
+}
+
+bool TFCicloProdutivo_Ajuste::CodigoPendente() const
+{
+    return CampoMotivoIniciar->CodigoPendente() || CampoMotivoCadastro->CodigoPendente();
+}
+
+void TFCicloProdutivo_Ajuste::EsquecerMotivo()
+{
+    CampoMotivoIniciar->Esquecer();
+    CampoMotivoCadastro->Esquecer();
 }
 
 TEditModel* TFCicloProdutivo_Ajuste::CampoMotivoVisivel() const
@@ -654,8 +680,10 @@ TEditModel* TFCicloProdutivo_Ajuste::CampoMotivoVisivel() const
 void TFCicloProdutivo_Ajuste::EventoGenericoEditEnter(TEditModel* Sender)
 {
     Evento([&] {
-        if (RotuloDoCampo(Sender))
-            FEntradaMotivo.Entrar(Sender);
+        if (TCampoCodigo* campo = CampoDe(Sender)) {
+            EsquecerMotivo(); // one field is typed in at a time
+            campo->Entrar();
+        }
     });
 }
 
@@ -663,8 +691,8 @@ bool TFCicloProdutivo_Ajuste::EventoGenericoEditExit(TEditModel* Sender)
 {
     bool aceito = true;
     Evento([&] {
-        if (RotuloDoCampo(Sender))
-            aceito = FEntradaMotivo.Sair(Sender);
+        if (TCampoCodigo* campo = CampoDe(Sender))
+            aceito = campo->Sair();
     });
     return aceito;
 }
@@ -687,7 +715,7 @@ void TFCicloProdutivo_Ajuste::CallbackConsultaMotivoErro(int64_t Codigo)
 {
     TEditModel* campo = CampoMotivoVisivel();
     campo->SetText(campo->Prompt());
-    FEntradaMotivo.Esquecer();
+    EsquecerMotivo();
     TCaixasDeDialogo::Aviso(QStringLiteral("Não foi encontrado um motivo com o código ") + QString::number(Codigo),
                             [campo](int) { campo->SetFocus(); });
 }
@@ -695,7 +723,7 @@ void TFCicloProdutivo_Ajuste::CallbackConsultaMotivoErro(int64_t Codigo)
 void TFCicloProdutivo_Ajuste::PreencherMotivo(int64_t Codigo, const QString& Descricao)
 {
     CampoMotivoVisivel()->SetText(TUtilUI::FormatarCodDesc(Codigo, Descricao));
-    FEntradaMotivo.Esquecer();
+    EsquecerMotivo();
 }
 
 void TFCicloProdutivo_Ajuste::AbrirConsultaMotivo()
@@ -707,7 +735,7 @@ void TFCicloProdutivo_Ajuste::AbrirConsultaMotivo()
 void TFCicloProdutivo_Ajuste::BtnEditMotivoIniciarAjusteClick()
 {
     Evento([this] {
-        if (!FEntradaMotivo.EmEdicao() || FEntradaMotivo.EmEdicao()->Text().isEmpty())
+        if (!CodigoPendente())
             AbrirConsultaMotivo();
     });
 }

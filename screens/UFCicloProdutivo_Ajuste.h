@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CampoCodigo.h"
 #include "ControlModels.h"
 #include "DataSetListModel.h"
 #include "ListModels.h"
@@ -86,9 +87,11 @@ class TFCicloProdutivo_Ajuste : public TFPai
     Q_PROPERTY(TLabelModel* LblCardSetorNormal MEMBER LblCardSetorNormal CONSTANT)
     Q_PROPERTY(TLabelModel* LblMotivoIniciarAjuste MEMBER LblMotivoIniciarAjuste CONSTANT)
     Q_PROPERTY(TEditModel* EdtMotivoIniciarAjuste MEMBER EdtMotivoIniciarAjuste CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoMotivoIniciar MEMBER CampoMotivoIniciar CONSTANT)
     Q_PROPERTY(TCaixaItemAjuste* ItemIniciarAjuste MEMBER ItemIniciarAjuste CONSTANT)
     Q_PROPERTY(TLabelModel* LblMotivoCadastroAjuste MEMBER LblMotivoCadastroAjuste CONSTANT)
     Q_PROPERTY(TEditModel* EdtMotivoCadastroAjuste MEMBER EdtMotivoCadastroAjuste CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoMotivoCadastro MEMBER CampoMotivoCadastro CONSTANT)
     Q_PROPERTY(TCaixaItemAjuste* ItemCadastroAjuste MEMBER ItemCadastroAjuste CONSTANT)
     Q_PROPERTY(TTimeEditModel* TmeInicioCadastroAjuste MEMBER TmeInicioCadastroAjuste CONSTANT)
     Q_PROPERTY(TTimeEditModel* TmeFimCadastroAjuste MEMBER TmeFimCadastroAjuste CONSTANT)
@@ -170,9 +173,11 @@ public:
     TLabelModel* LblCardSetorNormal;
     TLabelModel* LblMotivoIniciarAjuste;
     TEditModel* EdtMotivoIniciarAjuste;
+    TCampoCodigo* CampoMotivoIniciar;
     TCaixaItemAjuste* ItemIniciarAjuste;
     TLabelModel* LblMotivoCadastroAjuste;
     TEditModel* EdtMotivoCadastroAjuste;
+    TCampoCodigo* CampoMotivoCadastro;
     TCaixaItemAjuste* ItemCadastroAjuste;
     TTimeEditModel* TmeInicioCadastroAjuste;
     TTimeEditModel* TmeFimCadastroAjuste;
@@ -186,7 +191,10 @@ private:
     void LerCadastro(TAjusteDeMaquina& Ajuste);
     void PreencherItem(TCaixaItemAjuste& Caixa, const TItemDoAjuste& Item);
     void EscolherItem(TCaixaItemAjuste& Caixa);
-    [[nodiscard]] TLabelModel* RotuloDoCampo(TEditModel* Campo) const;
+    [[nodiscard]] TCampoCodigo* CampoDe(TEditModel* Edit) const;
+    // A reason code typed and not yet looked up (it is, when its field is left).
+    [[nodiscard]] bool CodigoPendente() const;
+    void EsquecerMotivo();
     void AbrirConsultaMotivo();
     void BuscarMotivo(int64_t Codigo);
     void PreencherMotivo(int64_t Codigo, const QString& Descricao);
@@ -201,7 +209,6 @@ private:
     // The item picker while it is open.
     QPointer<TFPai> FConsItemApontamento;
     TEstadoCadastro FEstadoCadastro = eciNovoCadastro;
-    CicloTela::TEntradaMotivo FEntradaMotivo;
     std::unique_ptr<TClientDataSet> FCDSLista;
     int64_t FCodigoExibido = 0;
     int64_t FCodigoEmEdicao = 0;

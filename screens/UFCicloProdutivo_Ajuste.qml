@@ -173,12 +173,7 @@ ScreenLayout {
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
-                CampoMotivo {
-                    rotulo: tela.screen.LblMotivoIniciarAjuste
-                    edit: tela.screen.EdtMotivoIniciarAjuste
-                    onEntrar: tela.screen.EventoGenericoEditEnter(edit)
-                    onPesquisar: tela.screen.BtnEditMotivoIniciarAjusteClick()
-                }
+                CampoCodigo { modelo: tela.screen.CampoMotivoIniciar; legenda: "Motivo"; Layout.fillWidth: true }
                 CaixaItem { modelo: tela.screen.ItemIniciarAjuste }
             }
             Item { Layout.fillHeight: true }
@@ -199,12 +194,7 @@ ScreenLayout {
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 12
-                CampoMotivo {
-                    rotulo: tela.screen.LblMotivoCadastroAjuste
-                    edit: tela.screen.EdtMotivoCadastroAjuste
-                    onEntrar: tela.screen.EventoGenericoEditEnter(edit)
-                    onPesquisar: tela.screen.BtnEditMotivoIniciarAjusteClick()
-                }
+                CampoCodigo { modelo: tela.screen.CampoMotivoCadastro; legenda: "Motivo"; Layout.fillWidth: true }
                 CaixaItem { modelo: tela.screen.ItemCadastroAjuste }
                 Text { text: "Tempo"; font.pixelSize: 20; font.bold: true; color: "#424242" }
                 RowLayout {

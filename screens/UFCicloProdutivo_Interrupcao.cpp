@@ -83,8 +83,23 @@ TFCicloProdutivo_Interrupcao::TFCicloProdutivo_Interrupcao(TServicos& Servicos) 
     SetPrevista(true, true);
     SetPrevista(false, true);
 
-    FEntradaMotivo.Rotulo = [this](TEditModel* campo) { return RotuloDoCampo(campo); };
-    FEntradaMotivo.Buscar = [this](int64_t codigo) { BuscarMotivo(codigo); };
+    using TPesquisa = void (TFCicloProdutivo_Interrupcao::*)();
+    auto campoMotivo = [this](TLabelModel* rotulo, TEditModel* edit, const char* botao, TPesquisa pesquisar) {
+        auto* campo = new TCampoCodigo(rotulo, edit, new TButtonModel(QString::fromLatin1(botao), this), this);
+        campo->Buscar = [this](int64_t codigo) { BuscarMotivo(codigo); };
+        campo->AoEntrar = [this, edit] { EventoGenericoEditEnter(edit); };
+        campo->AoPesquisar = [this, pesquisar] { (this->*pesquisar)(); };
+        // The field is left on the edit's own exit (Return or focus out), connected above.
+        campo->SaiAoPerderFoco = false;
+        campo->SoEmEdicao = true;
+        return campo;
+    };
+    CampoMotivoIniciar = campoMotivo(LblMotivoIniciarInterrupcao, EdtMotivoIniciarInterrupcao,
+                                     "BtnEditMotivoIniciarInterrupcao",
+                                     &TFCicloProdutivo_Interrupcao::BtnEditMotivoIniciarInterrupcaoClick);
+    CampoMotivoCadastro = campoMotivo(LblMotivoCadastroInterrupcao, EdtMotivoCadastroInterrupcao,
+                                      "BtnEditMotivoCadastroInterrupcao",
+                                      &TFCicloProdutivo_Interrupcao::BtnEditMotivoCadastroInterrupcaoClick);
 }
 
 TFCicloProdutivo_Interrupcao::~TFCicloProdutivo_Interrupcao() = default;
@@ -283,7 +298,7 @@ void TFCicloProdutivo_Interrupcao::RbPrevistaClick(TCheckBoxModel* Sender)
 
 void TFCicloProdutivo_Interrupcao::PrepararInicio()
 {
-    FEntradaMotivo.Esquecer();
+    EsquecerMotivo();
     EdtMotivoIniciarInterrupcao->SetText(MotivoIndefinido);
     EdtMotivoIniciarInterrupcao->SetPrompt(QString());
     SetPrevista(true, true);
@@ -293,9 +308,9 @@ void TFCicloProdutivo_Interrupcao::BarraNavIniciarInterrupcaosbtnAvancarClick()
 {
     Evento([this] {
         // The code being typed is looked up when the field is left; that comes first.
-        if (FEntradaMotivo.EmEdicao() && !FEntradaMotivo.EmEdicao()->Text().isEmpty())
+        if (CodigoPendente())
             return;
-        const QString motivo = CicloTela::TEntradaMotivo::Texto(EdtMotivoIniciarInterrupcao);
+        const QString motivo = TCampoCodigo::Texto(EdtMotivoIniciarInterrupcao);
         const int64_t codigo = TUtilUI::ExtrairCod(motivo);
         if (codigo == 0) {
             TCaixasDeDialogo::Aviso(QStringLiteral("Deve ser informado o motivo da interrupção"));
@@ -321,7 +336,7 @@ void TFCicloProdutivo_Interrupcao::BarraNavIniciarInterrupcaosbtnVoltarClick()
 
 void TFCicloProdutivo_Interrupcao::PrepararCadastro(int64_t Codigo)
 {
-    FEntradaMotivo.Esquecer();
+    EsquecerMotivo();
     EdtMotivoCadastroInterrupcao->SetPrompt(QString());
     if (Codigo != 0) {
         FEstadoCadastro = eciEdicaoCadastro;
@@ -355,7 +370,7 @@ QString TFCicloProdutivo_Interrupcao::ValidarCadastro()
 {
     const TDateTime inicio = TmeInicioCadastro->Date();
     const TDateTime fim = TmeFimCadastro->Date();
-    if (TUtilUI::ExtrairCod(CicloTela::TEntradaMotivo::Texto(EdtMotivoCadastroInterrupcao)) == 0)
+    if (TUtilUI::ExtrairCod(TCampoCodigo::Texto(EdtMotivoCadastroInterrupcao)) == 0)
         return QStringLiteral("Deve ser informado o motivo da interrupção");
     if (FDMCadastro->VerificarTempoForaDoCiclo(inicio, fim))
         return QStringLiteral("O tempo da interrupção está fora do limites de tempo do ciclo");
@@ -380,7 +395,7 @@ void TFCicloProdutivo_Interrupcao::BarraNavCadastrosbtnAvancarClick()
                 return;
             TAguarde aguarde(Principal());
             const bool edicao = FEstadoCadastro == eciEdicaoCadastro;
-            const QString motivo = CicloTela::TEntradaMotivo::Texto(EdtMotivoCadastroInterrupcao);
+            const QString motivo = TCampoCodigo::Texto(EdtMotivoCadastroInterrupcao);
             const TDateTime fim = TmeFimCadastro->Enabled() ? TDateTime(TmeFimCadastro->Date()) : TDateTime(-1);
             Passo(QStringLiteral("Erro na tentativa de gravar a interrupção"), [&] {
                 // The module updates its current row: make sure it is the one on the page.
@@ -477,13 +492,24 @@ void TFCicloProdutivo_Interrupcao::HardwareBackButtonTap()
 // ---------------------------------------------------------------------------------------------
 // The reason fields
 
-TLabelModel* TFCicloProdutivo_Interrupcao::RotuloDoCampo(TEditModel* Campo) const
+TCampoCodigo* TFCicloProdutivo_Interrupcao::CampoDe(TEditModel* Edit) const
 {
-    if (Campo == EdtMotivoIniciarInterrupcao)
-        return LblMotivoIniciarInterrupcao;
-    if (Campo == EdtMotivoCadastroInterrupcao)
-        return LblMotivoCadastroInterrupcao;
+    if (Edit == EdtMotivoIniciarInterrupcao)
+        return CampoMotivoIniciar;
+    if (Edit == EdtMotivoCadastroInterrupcao)
+        return CampoMotivoCadastro;
     return nullptr;
+}
+
+bool TFCicloProdutivo_Interrupcao::CodigoPendente() const
+{
+    return CampoMotivoIniciar->CodigoPendente() || CampoMotivoCadastro->CodigoPendente();
+}
+
+void TFCicloProdutivo_Interrupcao::EsquecerMotivo()
+{
+    CampoMotivoIniciar->Esquecer();
+    CampoMotivoCadastro->Esquecer();
 }
 
 TEditModel* TFCicloProdutivo_Interrupcao::CampoMotivoVisivel() const
@@ -495,8 +521,10 @@ TEditModel* TFCicloProdutivo_Interrupcao::CampoMotivoVisivel() const
 void TFCicloProdutivo_Interrupcao::EventoGenericoEditEnter(TEditModel* Sender)
 {
     Evento([&] {
-        if (RotuloDoCampo(Sender))
-            FEntradaMotivo.Entrar(Sender);
+        if (TCampoCodigo* campo = CampoDe(Sender)) {
+            EsquecerMotivo(); // one field is typed in at a time
+            campo->Entrar();
+        }
     });
 }
 
@@ -504,8 +532,8 @@ bool TFCicloProdutivo_Interrupcao::EventoGenericoEditExit(TEditModel* Sender)
 {
     bool aceito = true;
     Evento([&] {
-        if (RotuloDoCampo(Sender))
-            aceito = FEntradaMotivo.Sair(Sender);
+        if (TCampoCodigo* campo = CampoDe(Sender))
+            aceito = campo->Sair();
     });
     return aceito;
 }
@@ -529,7 +557,7 @@ void TFCicloProdutivo_Interrupcao::CallbackConsultaMotivoErro(const QString& Men
 {
     TEditModel* campo = CampoMotivoVisivel();
     campo->SetText(campo->Prompt());
-    FEntradaMotivo.Esquecer();
+    EsquecerMotivo();
     TCaixasDeDialogo::Aviso(Mensagem, [campo](int) { campo->SetFocus(); });
 }
 
@@ -539,7 +567,7 @@ void TFCicloProdutivo_Interrupcao::PreencherMotivo(int64_t Codigo, const QString
     (inicio ? EdtMotivoIniciarInterrupcao : EdtMotivoCadastroInterrupcao)
         ->SetText(TUtilUI::FormatarCodDesc(Codigo, Descricao));
     SetPrevista(inicio, Prevista_);
-    FEntradaMotivo.Esquecer();
+    EsquecerMotivo();
 }
 
 void TFCicloProdutivo_Interrupcao::AbrirConsultaMotivo()
@@ -557,7 +585,7 @@ void TFCicloProdutivo_Interrupcao::BtnEditMotivoCadastroInterrupcaoClick()
 void TFCicloProdutivo_Interrupcao::BtnEditMotivoIniciarInterrupcaoClick()
 {
     Evento([this] {
-        if (!FEntradaMotivo.EmEdicao() || FEntradaMotivo.EmEdicao()->Text().isEmpty())
+        if (!CodigoPendente())
             AbrirConsultaMotivo();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CampoCodigo.h"
 #include "ControlModels.h"
 #include "DataSetListModel.h"
 #include "ListModels.h"
@@ -30,10 +31,12 @@ class TFCicloProdutivo_Interrupcao : public TFPai
     Q_PROPERTY(TLabelModel* LblCardPrevista MEMBER LblCardPrevista CONSTANT)
     Q_PROPERTY(TLabelModel* LblMotivoIniciarInterrupcao MEMBER LblMotivoIniciarInterrupcao CONSTANT)
     Q_PROPERTY(TEditModel* EdtMotivoIniciarInterrupcao MEMBER EdtMotivoIniciarInterrupcao CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoMotivoIniciar MEMBER CampoMotivoIniciar CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbSimIniciarInterrupcao MEMBER RbSimIniciarInterrupcao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbNaoIniciarInterrupcao MEMBER RbNaoIniciarInterrupcao CONSTANT)
     Q_PROPERTY(TLabelModel* LblMotivoCadastroInterrupcao MEMBER LblMotivoCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TEditModel* EdtMotivoCadastroInterrupcao MEMBER EdtMotivoCadastroInterrupcao CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoMotivoCadastro MEMBER CampoMotivoCadastro CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbSimCadastroInterrupcao MEMBER RbSimCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TCheckBoxModel* RbNaoCadastroInterrupcao MEMBER RbNaoCadastroInterrupcao CONSTANT)
     Q_PROPERTY(TTimeEditModel* TmeInicioCadastro MEMBER TmeInicioCadastro CONSTANT)
@@ -108,10 +111,12 @@ public:
     TLabelModel* LblCardPrevista;
     TLabelModel* LblMotivoIniciarInterrupcao;
     TEditModel* EdtMotivoIniciarInterrupcao;
+    TCampoCodigo* CampoMotivoIniciar;
     TCheckBoxModel* RbSimIniciarInterrupcao;
     TCheckBoxModel* RbNaoIniciarInterrupcao;
     TLabelModel* LblMotivoCadastroInterrupcao;
     TEditModel* EdtMotivoCadastroInterrupcao;
+    TCampoCodigo* CampoMotivoCadastro;
     TCheckBoxModel* RbSimCadastroInterrupcao;
     TCheckBoxModel* RbNaoCadastroInterrupcao;
     TTimeEditModel* TmeInicioCadastro;
@@ -123,7 +128,10 @@ private:
     void PrepararInicio();
     void PrepararCadastro(int64_t Codigo);
     [[nodiscard]] QString ValidarCadastro();
-    [[nodiscard]] TLabelModel* RotuloDoCampo(TEditModel* Campo) const;
+    [[nodiscard]] TCampoCodigo* CampoDe(TEditModel* Edit) const;
+    // A reason code typed and not yet looked up (it is, when its field is left).
+    [[nodiscard]] bool CodigoPendente() const;
+    void EsquecerMotivo();
     void AbrirConsultaMotivo();
     void BuscarMotivo(int64_t Codigo);
     void PreencherMotivo(int64_t Codigo, const QString& Descricao, bool Prevista);
@@ -140,8 +148,6 @@ private:
     std::unique_ptr<TClientDataSet> FCDSLista;
     std::unique_ptr<CicloTela::TConsultaMotivo> ConsultaMotivo;
     TEstadoCadastro FEstadoCadastro = eciNovoCadastro;
-    // Which reason field is being typed in (FCampoEditeSendoEditado).
-    CicloTela::TEntradaMotivo FEntradaMotivo;
     // The interruption shown on the details page and the one on the edit page (0: a new one).
     int64_t FCodigoExibido = 0;
     int64_t FCodigoEmEdicao = 0;

@@ -5,7 +5,7 @@ import Varizo
 import Varizo.Screens
 
 // The cycle's interruptions: list, details, start and edit pages. The pieces both record screens
-// share (reason field, cards) are files of this module; the bars and the time editor are the kit's.
+// share (cards) are files of this module; the reason field, the bars and the time editor are the kit's.
 ScreenLayout {
     id: tela
     required property TFCicloProdutivo_Interrupcao screen
@@ -105,12 +105,7 @@ ScreenLayout {
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
-                CampoMotivo {
-                    rotulo: tela.screen.LblMotivoIniciarInterrupcao
-                    edit: tela.screen.EdtMotivoIniciarInterrupcao
-                    onEntrar: tela.screen.EventoGenericoEditEnter(edit)
-                    onPesquisar: tela.screen.BtnEditMotivoIniciarInterrupcaoClick()
-                }
+                CampoCodigo { modelo: tela.screen.CampoMotivoIniciar; legenda: "Motivo"; Layout.fillWidth: true }
                 Text { text: "Interrupção prevista ?"; font.pixelSize: 18; color: "#616161" }
                 RowLayout {
                     RadioButton { objectName: "RbSimIniciarInterrupcao"; text: "Sim"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.RbSimIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimIniciarInterrupcao) }
@@ -135,12 +130,7 @@ ScreenLayout {
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
-                CampoMotivo {
-                    rotulo: tela.screen.LblMotivoCadastroInterrupcao
-                    edit: tela.screen.EdtMotivoCadastroInterrupcao
-                    onEntrar: tela.screen.EventoGenericoEditEnter(edit)
-                    onPesquisar: tela.screen.BtnEditMotivoCadastroInterrupcaoClick()
-                }
+                CampoCodigo { modelo: tela.screen.CampoMotivoCadastro; legenda: "Motivo"; Layout.fillWidth: true }
                 Text { text: "Interrupção prevista ?"; font.pixelSize: 18; color: "#616161" }
                 RowLayout {
                     RadioButton { objectName: "RbSimCadastroInterrupcao"; text: "Sim"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.RbSimCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimCadastroInterrupcao) }

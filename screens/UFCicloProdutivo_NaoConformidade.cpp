@@ -63,16 +63,6 @@ QString Cor(QRgb Valor)
     return QColor::fromRgba(Valor).name(QColor::HexArgb);
 }
 
-bool SoDigitos(const QString& Texto)
-{
-    if (Texto.isEmpty())
-        return false;
-    for (QChar c : Texto)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 } // namespace
 
 TFCicloProdutivo_NaoConformidade::TFCicloProdutivo_NaoConformidade(TServicos& Servicos) : TFPai(Servicos)
@@ -137,9 +127,35 @@ TFCicloProdutivo_NaoConformidade::TFCicloProdutivo_NaoConformidade(TServicos& Se
     MemoObs = new TEditModel(QStringLiteral("MemoObs"), this);
     MemoObs->SetMaxLength(50);
 
-    ConsultaMotivo = std::make_unique<TClassConsulta_Motivo>();
-    ConsultaSetor = std::make_unique<TClassConsulta_Setor>();
+    ConsultaMotivo = std::make_shared<TClassConsulta_Motivo>();
+    ConsultaSetor = std::make_shared<TClassConsulta_Setor>();
     ConsultaSetor->UtilizarMetodoMontarConsultaAlternativo(&TClassConsulta_Setor::ConsultaAlt_SetoresParaApontamento);
+    auto campo = [this](TLabelModel* rotulo, TEditModel* edit, void (TFCicloProdutivo_NaoConformidade::*pesquisar)(),
+                        void (TFCicloProdutivo_NaoConformidade::*buscar)(int64_t)) {
+        auto* c = new TCampoCodigo(rotulo, edit, new TButtonModel(edit->objectName() + QStringLiteral("Busca"), this),
+                                   this);
+        c->Buscar = [this, buscar](int64_t codigo) { (this->*buscar)(codigo); };
+        c->Recusar = [c](const QString& mensagem) {
+            TCaixasDeDialogo::Aviso(mensagem);
+            c->Restaurar();
+        };
+        c->AoEntrar = [this, edit] { EventoGenericoEditEnter(edit); };
+        c->AoConfirmar = [this, edit] {
+            EventoGenericoEditKeyDown(edit);
+            return true;
+        };
+        c->AoPesquisar = [this, pesquisar] { (this->*pesquisar)(); };
+        // The field is left on the edit's own exit (Return or focus out), connected above.
+        c->SaiAoPerderFoco = false;
+        return c;
+    };
+    CampoMotivo = campo(LblMotivo, EdtMotivo, &TFCicloProdutivo_NaoConformidade::BtnEditMotivoClick,
+                        &TFCicloProdutivo_NaoConformidade::BuscarMotivo);
+    CampoMotivo->DefinirConsulta(Servicos, ConsultaMotivo, {Variant(TipoMotivoNaoConformidade)},
+                                 QStringLiteral("CODIGO_MOTIVO = "));
+    CampoSetor = campo(LblSetor, EdtSetor, &TFCicloProdutivo_NaoConformidade::BtnEditSetorClick,
+                       &TFCicloProdutivo_NaoConformidade::BuscarSetor);
+    CampoSetor->DefinirConsulta(Servicos, ConsultaSetor, {}, QStringLiteral("SETOR.CODIGO_SETOR = "));
 }
 
 TFCicloProdutivo_NaoConformidade::~TFCicloProdutivo_NaoConformidade() = default;
@@ -302,7 +318,7 @@ void TFCicloProdutivo_NaoConformidade::PrepararCadastro(int64_t Codigo)
     // (or the direct send below) carries the change.
     if (!CicloAux::Editando(I))
         I.Edit();
-    FCampoEditeSendoEditado = nullptr;
+    EsquecerCampos();
     for (TLabelModel* l : {LblMotivo, LblSetor})
         l->SetColor(Cor(CorCampo));
     if (Codigo != 0) {
@@ -329,7 +345,7 @@ void TFCicloProdutivo_NaoConformidade::PrepararCadastro(int64_t Codigo)
 void TFCicloProdutivo_NaoConformidade::BarraNavegacaoInferior1sbtnAvancarClick()
 {
     Evento([this] {
-        if (FCampoEditeSendoEditado && !FCampoEditeSendoEditado->Text().trimmed().isEmpty())
+        if (CampoEmEdicao() && !CampoEmEdicao()->Text().trimmed().isEmpty())
             return;
         MostrarPagina(TabCadParte2);
     });
@@ -394,7 +410,7 @@ void TFCicloProdutivo_NaoConformidade::BarraNavegacaoInferior2sbtnAvancarClick()
 {
     Evento([this] {
         Currency quantidade;
-        if (!Currency::TryParse(EdtQuantidade->Text().trimmed(), quantidade)) {
+        if (!Currency::TryParse(EdtQuantidade->Text().trimmed(), quantidade) || quantidade < Currency(0)) {
             TCaixasDeDialogo::Aviso(QStringLiteral("Quantidade inválida."));
             return;
         }
@@ -425,47 +441,37 @@ void TFCicloProdutivo_NaoConformidade::BarraNavegacaoInferior2sbtnAvancarClick()
 // ---------------------------------------------------------------------------------------------
 // Reason and sector fields
 
-TLabelModel* TFCicloProdutivo_NaoConformidade::RotuloDoCampo(TEditModel* Campo) const
+TCampoCodigo* TFCicloProdutivo_NaoConformidade::CampoDe(TEditModel* Edit) const
 {
-    return Campo == EdtMotivo ? LblMotivo : Campo == EdtSetor ? LblSetor : nullptr;
+    return Edit == EdtMotivo ? CampoMotivo : Edit == EdtSetor ? CampoSetor : nullptr;
+}
+
+TEditModel* TFCicloProdutivo_NaoConformidade::CampoEmEdicao() const
+{
+    return CampoMotivo->EmEdicao() ? EdtMotivo : CampoSetor->EmEdicao() ? EdtSetor : nullptr;
+}
+
+void TFCicloProdutivo_NaoConformidade::EsquecerCampos()
+{
+    CampoMotivo->Esquecer();
+    CampoSetor->Esquecer();
 }
 
 void TFCicloProdutivo_NaoConformidade::EventoGenericoEditEnter(TEditModel* Sender)
 {
-    TLabelModel* rotulo = RotuloDoCampo(Sender);
-    if (!rotulo)
+    TCampoCodigo* campo = CampoDe(Sender);
+    if (!campo)
         return;
-    rotulo->SetColor(Cor(CorCampoEmEdicao));
-    Sender->SetPrompt(Sender->Text());
-    Sender->SetText(QString());
-    FCampoEditeSendoEditado = Sender;
+    EsquecerCampos(); // one field is typed in at a time
+    campo->Entrar();
 }
 
 bool TFCicloProdutivo_NaoConformidade::EventoGenericoEditExit(TEditModel* Sender)
 {
     bool aceito = true;
     Evento([&] {
-        TLabelModel* rotulo = RotuloDoCampo(Sender);
-        if (!rotulo)
-            return;
-        rotulo->SetColor(Cor(CorCampo));
-        const QString texto = Sender->Text().trimmed();
-        if (texto.isEmpty()) {
-            Sender->SetText(Sender->Prompt());
-            FCampoEditeSendoEditado = nullptr;
-            return;
-        }
-        if (!SoDigitos(texto)) {
-            aceito = false;
-            TCaixasDeDialogo::Aviso(QStringLiteral("O campo deve possuir apenas números"));
-            Sender->SetText(Sender->Prompt());
-            Sender->SetFocus();
-            return;
-        }
-        if (Sender == EdtMotivo)
-            BuscarMotivo(texto.toLongLong());
-        else
-            BuscarSetor(texto.toLongLong());
+        if (TCampoCodigo* campo = CampoDe(Sender))
+            aceito = campo->Sair();
     });
     return aceito;
 }
@@ -485,14 +491,13 @@ void TFCicloProdutivo_NaoConformidade::BuscarMotivo(int64_t Codigo)
         return;
     }
     bool achou = false;
-    TConsulta::Executar(*ConsultaMotivo, {Variant(TipoMotivoNaoConformidade)},
-                        QStringLiteral("CODIGO_MOTIVO = ") + QString::number(Codigo), [&](TClientDataSet& DS) {
-                            if (DS.IsEmpty())
-                                return;
-                            achou = true;
-                            PreencherMotivo(DS.FieldByName(QStringLiteral("CODIGO_MOTIVO"))->AsLargeInt(),
-                                            DS.FieldByName(QStringLiteral("DESCRICAO_MOTIVO"))->AsString());
-                        });
+    CampoMotivo->Consultar(Codigo, [&](TClientDataSet& DS) {
+        if (DS.IsEmpty())
+            return;
+        achou = true;
+        PreencherMotivo(DS.FieldByName(QStringLiteral("CODIGO_MOTIVO"))->AsLargeInt(),
+                        DS.FieldByName(QStringLiteral("DESCRICAO_MOTIVO"))->AsString());
+    });
     if (!achou)
         CallbackConsultaMotivoErro(Codigo);
 }
@@ -511,14 +516,13 @@ void TFCicloProdutivo_NaoConformidade::BuscarSetor(int64_t Codigo)
         return;
     }
     bool achou = false;
-    TConsulta::Executar(*ConsultaSetor, {}, QStringLiteral("SETOR.CODIGO_SETOR = ") + QString::number(Codigo),
-                        [&](TClientDataSet& DS) {
-                            if (DS.IsEmpty())
-                                return;
-                            achou = true;
-                            PreencherSetor(DS.FieldByName(QStringLiteral("CODIGO_SETOR"))->AsLargeInt(),
-                                           DS.FieldByName(QStringLiteral("DESCRICAO_SETOR"))->AsString());
-                        });
+    CampoSetor->Consultar(Codigo, [&](TClientDataSet& DS) {
+        if (DS.IsEmpty())
+            return;
+        achou = true;
+        PreencherSetor(DS.FieldByName(QStringLiteral("CODIGO_SETOR"))->AsLargeInt(),
+                       DS.FieldByName(QStringLiteral("DESCRICAO_SETOR"))->AsString());
+    });
     if (!achou) {
         TCaixasDeDialogo::Aviso(QStringLiteral("Não foi encontrado um setor com o código ") + QString::number(Codigo));
         EdtSetor->SetText(EdtSetor->Prompt());
@@ -529,7 +533,7 @@ void TFCicloProdutivo_NaoConformidade::BuscarSetor(int64_t Codigo)
 void TFCicloProdutivo_NaoConformidade::PreencherMotivo(int64_t Codigo, const QString& Descricao)
 {
     EdtMotivo->SetText(TFuncoesUI::Formatar(Codigo, Descricao));
-    FCampoEditeSendoEditado = nullptr;
+    EsquecerCampos();
 }
 
 void TFCicloProdutivo_NaoConformidade::PreencherSetor(int64_t Codigo, const QString& Descricao)
@@ -537,7 +541,7 @@ void TFCicloProdutivo_NaoConformidade::PreencherSetor(int64_t Codigo, const QStr
     EdtSetor->SetText(TFuncoesUI::Formatar(Codigo, Descricao));
     const int64_t setorCiclo = FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("SETOR_CICLOPCP"))->AsLargeInt();
     LblMsgSetor->SetVisible(Codigo != 0 && Codigo != setorCiclo);
-    FCampoEditeSendoEditado = nullptr;
+    EsquecerCampos();
 }
 
 void TFCicloProdutivo_NaoConformidade::AbrirConsultaMotivo()
@@ -559,7 +563,7 @@ void TFCicloProdutivo_NaoConformidade::AbrirConsultaSetor()
 void TFCicloProdutivo_NaoConformidade::BtnEditMotivoClick()
 {
     Evento([this] {
-        if (!FCampoEditeSendoEditado || FCampoEditeSendoEditado->Text().isEmpty())
+        if (!CampoEmEdicao() || CampoEmEdicao()->Text().isEmpty())
             AbrirConsultaMotivo();
     });
 }
@@ -567,7 +571,7 @@ void TFCicloProdutivo_NaoConformidade::BtnEditMotivoClick()
 void TFCicloProdutivo_NaoConformidade::BtnEditSetorClick()
 {
     Evento([this] {
-        if (!FCampoEditeSendoEditado || FCampoEditeSendoEditado->Text().isEmpty())
+        if (!CampoEmEdicao() || CampoEmEdicao()->Text().isEmpty())
             AbrirConsultaSetor();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CampoCodigo.h"
 #include "ControlModels.h"
 #include "DataSetListModel.h"
 #include "ListModels.h"
@@ -43,6 +44,8 @@ class TFCicloProdutivo_NaoConformidade : public TFPai
     Q_PROPERTY(TLabelModel* LblSetor MEMBER LblSetor CONSTANT)
     Q_PROPERTY(TEditModel* EdtMotivo MEMBER EdtMotivo CONSTANT)
     Q_PROPERTY(TEditModel* EdtSetor MEMBER EdtSetor CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoMotivo MEMBER CampoMotivo CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoSetor MEMBER CampoSetor CONSTANT)
     Q_PROPERTY(TLabelModel* LblMsgSetor MEMBER LblMsgSetor CONSTANT)
     Q_PROPERTY(TCheckBoxModel* rdRetrabalhar MEMBER rdRetrabalhar CONSTANT)
     Q_PROPERTY(TCheckBoxModel* rdReaproveitar MEMBER rdReaproveitar CONSTANT)
@@ -58,7 +61,6 @@ public:
         TabcadParte1,
         TabCadParte2,
     };
-    static constexpr QRgb CorCampoEmEdicao = 0xFF2D9E6F;
     static constexpr QRgb CorCampo = 0xFF999999;
 
     explicit TFCicloProdutivo_NaoConformidade(TServicos& Servicos);
@@ -110,6 +112,8 @@ public:
     TLabelModel* LblSetor;
     TEditModel* EdtMotivo;
     TEditModel* EdtSetor;
+    TCampoCodigo* CampoMotivo;
+    TCampoCodigo* CampoSetor;
     TLabelModel* LblMsgSetor;
     TCheckBoxModel* rdRetrabalhar;
     TCheckBoxModel* rdReaproveitar;
@@ -127,7 +131,10 @@ private:
     void PostarCadastro();
     void GravarNaoConformidade();
     void VerificarConexao();
-    [[nodiscard]] TLabelModel* RotuloDoCampo(TEditModel* Campo) const;
+    [[nodiscard]] TCampoCodigo* CampoDe(TEditModel* Edit) const;
+    // The code field being typed in, nullptr when none.
+    [[nodiscard]] TEditModel* CampoEmEdicao() const;
+    void EsquecerCampos();
     void AbrirConsultaMotivo();
     void BuscarMotivo(int64_t Codigo);
     void PreencherMotivo(int64_t Codigo, const QString& Descricao);
@@ -142,8 +149,7 @@ private:
 
     TDMMobileCadPCP_CicloProdutivo* FDMCadastro = nullptr;
     bool FGravarDireto = false;
-    std::unique_ptr<TClassConsulta_Motivo> ConsultaMotivo;
-    std::unique_ptr<TClassConsulta_Setor> ConsultaSetor;
-    TEditModel* FCampoEditeSendoEditado = nullptr;
+    std::shared_ptr<TClassConsulta_Motivo> ConsultaMotivo;
+    std::shared_ptr<TClassConsulta_Setor> ConsultaSetor;
     int FAlturaPainelItem = 260;
 };

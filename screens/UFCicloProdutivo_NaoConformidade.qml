@@ -38,26 +38,6 @@ ScreenLayout {
             Text { text: painel.titulo; Accessible.name: text; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
         }
     }
-    component CampoCodigo: RowLayout {
-        id: campoCodigo
-        required property TEditModel modelo
-        required property TLabelModel rotulo
-        signal buscar()
-        signal entrar()
-        signal avancar()
-        Layout.fillWidth: true
-        Layout.leftMargin: Tema.margem
-        Layout.rightMargin: Tema.margem
-        EditField {
-            modelo: campoCodigo.modelo
-            Accessible.name: campoCodigo.rotulo.text
-            Layout.fillWidth: true
-            onActiveFocusChanged: if (activeFocus) campoCodigo.entrar()
-            Keys.onReturnPressed: campoCodigo.avancar()
-        }
-        BotaoIcone { objectName: campoCodigo.modelo.objectName + "Busca"; acao: "Pesquisar"; icone: "\u2315"; corIcone: Tema.texto; onClicked: campoCodigo.buscar() }
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -160,16 +140,8 @@ ScreenLayout {
                 objectName: "TabcadParte1"
                 spacing: 8
                 Item { Layout.preferredHeight: 4 }
-                Text { objectName: "LblMotivo"; text: tela.screen.LblMotivo.text; Accessible.name: text; color: tela.screen.LblMotivo.color; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
-                CampoCodigo {
-                    modelo: tela.screen.EdtMotivo; rotulo: tela.screen.LblMotivo; onBuscar: tela.screen.BtnEditMotivoClick()
-                    onEntrar: tela.screen.EventoGenericoEditEnter(modelo); onAvancar: tela.screen.EventoGenericoEditKeyDown(modelo)
-                }
-                Text { objectName: "LblSetor"; text: tela.screen.LblSetor.text; Accessible.name: text; color: tela.screen.LblSetor.color; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
-                CampoCodigo {
-                    modelo: tela.screen.EdtSetor; rotulo: tela.screen.LblSetor; onBuscar: tela.screen.BtnEditSetorClick()
-                    onEntrar: tela.screen.EventoGenericoEditEnter(modelo); onAvancar: tela.screen.EventoGenericoEditKeyDown(modelo)
-                }
+                CampoCodigo { modelo: tela.screen.CampoMotivo; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
+                CampoCodigo { modelo: tela.screen.CampoSetor; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
                 Text { objectName: "LblMsgSetor"; visible: tela.screen.LblMsgSetor.visible; text: tela.screen.LblMsgSetor.text; Accessible.name: text; color: Tema.laranja; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
                 Text { text: "Ação"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem; Layout.topMargin: 8 }
                 Repeater {

@@ -9,6 +9,7 @@
 #include "UPaiPrincipal.h"
 
 #include <ClientDataSet.h>
+#include <CodigosDeBarras.h>
 
 #include <QColor>
 
@@ -405,6 +406,13 @@ void TFCicloProdutivo_Producao::BarraNav_CadItem1sbtnAvancarClick()
             TCaixasDeDialogo::Aviso(QStringLiteral("Um item deve ser informado antes de continuar"));
             return;
         }
+        // Refused here, where the operator can mend it, rather than when the row is sent.
+        Currency quantidade;
+        if (!Currency::TryParse(InputQtdeProduzida->Text().trimmed(), quantidade) || quantidade < Currency(0)) {
+            TCaixasDeDialogo::Aviso(QStringLiteral("Quantidade inválida."));
+            InputQtdeProduzida->SetFocus();
+            return;
+        }
         EscreverResumoNaoConformidades();
         MostrarPagina(TabCadastroP2, true);
     });
@@ -553,31 +561,17 @@ void TFCicloProdutivo_Producao::ImgBtnApagarClick()
 std::optional<TFCicloProdutivo_Producao::TItemProduzido>
 TFCicloProdutivo_Producao::InterpretarCodigoDeBarras(const QString& Texto)
 {
-    if (Texto.size() <= 12 || Texto.at(0) != QLatin1Char('B') || Texto.at(1) != QLatin1Char('I'))
+    const std::optional<TCodigoDeBarrasDoItem> lido = TCodigoDeBarrasDoItem::Ler(Texto);
+    if (!lido)
         return std::nullopt;
-    const qsizetype v = Texto.indexOf(QLatin1Char('V'));
-    const qsizetype c = Texto.indexOf(QLatin1Char('C'));
-    const qsizetype a = Texto.indexOf(QLatin1Char('A'));
-    const qsizetype g = Texto.indexOf(QLatin1Char('G'));
-    const qsizetype q = Texto.indexOf(QLatin1Char('Q'));
-    // Every number between two letters has at least one character, and so has the quantity.
-    if (v < 3 || c < v + 2 || a < c + 2 || g < a + 2 || q < g + 2 || q >= Texto.size() - 1)
-        return std::nullopt;
-    bool ok[5] = {};
     TItemProduzido item;
     item.Processo = TDM::pcsProducao;
-    item.CodigoItem = Texto.mid(2, v - 2).toInt(&ok[0]);
-    item.CodigoVariacao = Texto.mid(v + 1, c - v - 1).toInt(&ok[1]);
-    item.CodigoCor = Texto.mid(c + 1, a - c - 1).toInt(&ok[2]);
-    item.CodigoAcabamento = Texto.mid(a + 1, g - a - 1).toInt(&ok[3]);
-    item.CodigoGrade = Texto.mid(g + 1, q - g - 1).toInt(&ok[4]);
-    for (bool b : ok)
-        if (!b)
-            return std::nullopt;
-    if (!Currency::TryParse(Texto.mid(q + 1), item.Quantidade))
-        return std::nullopt;
-    if (item.CodigoItem <= 0 || !(item.Quantidade > Currency(0)))
-        return std::nullopt;
+    item.CodigoItem = lido->CodigoItem;
+    item.CodigoVariacao = lido->CodigoVariacao;
+    item.CodigoCor = lido->CodigoCor;
+    item.CodigoAcabamento = lido->CodigoAcabamento;
+    item.CodigoGrade = lido->CodigoGrade;
+    item.Quantidade = lido->Quantidade;
     return item;
 }
 

@@ -11,65 +11,6 @@ ScreenLayout {
     required property TFCicloProdutivo_Producao screen
     objectName: "TFCicloProdutivo_Producao"
 
-    component BarraTopo: Rectangle {
-        id: barraTopo
-        property string titulo
-        property string subtitulo
-        default property alias acoes: linhaAcoes.data
-        Layout.fillWidth: true
-        Layout.preferredHeight: 64
-        color: "#2D9E6F"
-        Column {
-            anchors.left: parent.left
-            anchors.leftMargin: 72
-            anchors.verticalCenter: parent.verticalCenter
-            Text { objectName: "lblTitulo"; text: barraTopo.titulo; Accessible.name: text; color: "white"; font.pixelSize: 24; font.bold: true }
-            Text { visible: text !== ""; text: barraTopo.subtitulo; Accessible.name: text; color: "white"; font.pixelSize: 16 }
-        }
-        Row {
-            id: linhaAcoes
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-        }
-    }
-    component BotaoIcone: TouchButton {
-        id: botaoIcone
-        property string icone
-        width: 56
-        height: 56
-        corFundo: "transparent"
-        contentItem: Text { text: botaoIcone.icone; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-    }
-    component BarraNav: Rectangle {
-        property string textoVoltar: "Voltar"
-        property string textoAvancar
-        signal voltar()
-        signal avancar()
-        Layout.fillWidth: true
-        Layout.preferredHeight: 68
-        color: "#E0E0E0"
-        TouchButton {
-            objectName: "sbtnVoltar"
-            text: parent.textoVoltar
-            corFundo: "#CE4B46"
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            onClicked: parent.voltar()
-        }
-        TouchButton {
-            objectName: "sbtnAvancar"
-            visible: parent.textoAvancar !== ""
-            text: parent.textoAvancar
-            corFundo: "#2D9E6F"
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            onClicked: parent.avancar()
-        }
-    }
     component Linha: RowLayout {
         id: linha
         property string legenda
@@ -100,9 +41,13 @@ ScreenLayout {
         ColumnLayout {
             objectName: "TabListaItensInformados"
             spacing: 0
-            BarraTopo {
+            BarraSuperior {
+                Layout.fillWidth: true
                 titulo: "Itens Produzidos"
-                BotaoIcone { objectName: "ImgBtnAddItem"; text: "Adicionar"; icone: "+"; onClicked: tela.screen.ImgBtnAddItemClick() }
+                color: Tema.verde
+                comVoltar: false
+                botoes: [{ nome: "ImgBtnAddItem", acao: "Adicionar", icone: "+" }]
+                onBotaoClicado: tela.screen.ImgBtnAddItemClick()
             }
             EditField {
                 modelo: tela.screen.EdtPesquisaItensProduzidos
@@ -149,16 +94,20 @@ ScreenLayout {
                     Text { text: tela.screen.LbxItensInformados.textoVazio; Accessible.name: text; font.pixelSize: 20; color: "#616161" }
                 }
             }
-            BarraNav { objectName: "BarraNav_ItensInformados"; onVoltar: tela.screen.BarraNav_ItensInformadossbtnVoltarClick() }
+            BarraNav { objectName: "BarraNav_ItensInformados"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNav_ItensInformadossbtnVoltarClick() }
         }
 
         ColumnLayout {
             objectName: "TabInformacoes"
             spacing: 8
-            BarraTopo {
+            BarraSuperior {
+                Layout.fillWidth: true
                 titulo: "Item produzido"
-                BotaoIcone { objectName: "ImgBtnApagar"; text: "Apagar"; icone: "\u2716"; onClicked: tela.screen.ImgBtnApagarClick() }
-                BotaoIcone { objectName: "ImgBtnEditar"; text: "Editar"; icone: "\u270E"; onClicked: tela.screen.ImgBtnEditarClick() }
+                color: Tema.verde
+                comVoltar: false
+                botoes: [{ nome: "ImgBtnApagar", acao: "Apagar", icone: "\u2716" },
+                         { nome: "ImgBtnEditar", acao: "Editar", icone: "\u270E" }]
+                onBotaoClicado: (nome) => nome === "ImgBtnApagar" ? tela.screen.ImgBtnApagarClick() : tela.screen.ImgBtnEditarClick()
             }
             Text { text: "Informações do item"; font.pixelSize: 20; font.bold: true; Layout.leftMargin: 16 }
             ColumnLayout {
@@ -194,13 +143,13 @@ ScreenLayout {
                 Linha { legenda: "Obs"; rotulo: tela.screen.LblInfoObs }
             }
             Item { Layout.fillHeight: true }
-            BarraNav { objectName: "BarraNavegacaoInferior1"; textoAvancar: "Histórico"; onVoltar: tela.screen.BarraNavegacaoInferior1sbtnVoltarClick(); onAvancar: tela.screen.BtnHistoricoClick() }
+            BarraNav { objectName: "BarraNavegacaoInferior1"; Layout.fillWidth: true; textoDireita: "Histórico"; estiloDireita: "azul"; onEsquerda: tela.screen.BarraNavegacaoInferior1sbtnVoltarClick(); onDireita: tela.screen.BtnHistoricoClick() }
         }
 
         ColumnLayout {
             objectName: "TabCadastroP1"
             spacing: 8
-            BarraTopo { titulo: "Cadastro de item produzido"; subtitulo: "Parte 1 de 2" }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de item produzido"; subtitulo: "Parte 1 de 2"; color: Tema.verde; comVoltar: false }
             Legenda { text: "Item" }
             Caixa {
                 objectName: "InputItem"
@@ -217,17 +166,18 @@ ScreenLayout {
             Item { Layout.fillHeight: true }
             BarraNav {
                 objectName: "BarraNav_CadItem1"
-                textoVoltar: "Cancelar"
-                textoAvancar: "Avançar"
-                onVoltar: tela.screen.BarraNav_CadItem1sbtnVoltarClick()
-                onAvancar: tela.screen.BarraNav_CadItem1sbtnAvancarClick()
+                Layout.fillWidth: true
+                textoEsquerda: "Cancelar"
+                textoDireita: "Avançar"
+                onEsquerda: tela.screen.BarraNav_CadItem1sbtnVoltarClick()
+                onDireita: tela.screen.BarraNav_CadItem1sbtnAvancarClick()
             }
         }
 
         ColumnLayout {
             objectName: "TabCadastroP2"
             spacing: 8
-            BarraTopo { titulo: "Cadastro de item produzido"; subtitulo: "Parte 2 de 2" }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de item produzido"; subtitulo: "Parte 2 de 2"; color: Tema.verde; comVoltar: false }
             Legenda { text: "Não conformidades" }
             Caixa {
                 objectName: "InputNaoConformidades"
@@ -247,9 +197,10 @@ ScreenLayout {
             Item { Layout.fillHeight: true }
             BarraNav {
                 objectName: "BarraNav_CadItem2"
-                textoAvancar: "Gravar"
-                onVoltar: tela.screen.BarraNav_CadItem2sbtnVoltarClick()
-                onAvancar: tela.screen.BarraNav_CadItem2sbtnAvancarClick()
+                Layout.fillWidth: true
+                textoDireita: "Gravar"
+                onEsquerda: tela.screen.BarraNav_CadItem2sbtnVoltarClick()
+                onDireita: tela.screen.BarraNav_CadItem2sbtnAvancarClick()
             }
         }
     }
@@ -276,30 +227,19 @@ ScreenLayout {
         }
     }
 
-    Rectangle {
+    PainelSobreposto {
         objectName: "LayJanelaMenuAddItem"
-        anchors.fill: parent
         visible: tela.screen.MenuAddItemVisivel
-        color: "#C8000000"
-        MouseArea { anchors.fill: parent }
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 32, 480)
-            height: colunaMenu.implicitHeight + 32
-            radius: 8
-            color: "white"
-            ColumnLayout {
-                id: colunaMenu
-                x: 16
-                y: 16
-                width: parent.width - 32
-                spacing: 12
-                Text { text: "Como você deseja adiconar novos itens na lista?"; Accessible.name: text; wrapMode: Text.WordWrap; font.pixelSize: 20; font.bold: true; Layout.fillWidth: true }
-                TouchButton { objectName: "BtnAddItem"; text: "Apenas um item manualmete"; Layout.fillWidth: true; corFundo: "#2D9E6F"; onClicked: tela.screen.BtnAddItemClick() }
-                TouchButton { objectName: "BtnAddVariosItens"; text: "Vários itens manualmente"; Layout.fillWidth: true; corFundo: "#2D9E6F"; onClicked: tela.screen.BtnAddVariosItensClick() }
-                TouchButton { objectName: "BtnAddPorCodigoDeBarras"; text: "Por leitura de código de barras"; Layout.fillWidth: true; corFundo: "#2D9E6F"; onClicked: tela.screen.BtnAddPorCodigoDeBarrasClick() }
-                TouchButton { objectName: "BtnVoltarJanelaAddItem"; text: "Voltar"; Layout.fillWidth: true; corFundo: "#CE4B46"; onClicked: tela.screen.BtnVoltarJanelaAddItemClick() }
-            }
+        titulo: "Como você deseja adiconar novos itens na lista?"
+        comCancelar: false
+        comConfirmar: false
+        Column {
+            width: parent.width
+            spacing: 12
+            TouchButton { objectName: "BtnAddItem"; text: "Apenas um item manualmete"; width: parent.width; corFundo: Tema.verde; onClicked: tela.screen.BtnAddItemClick() }
+            TouchButton { objectName: "BtnAddVariosItens"; text: "Vários itens manualmente"; width: parent.width; corFundo: Tema.verde; onClicked: tela.screen.BtnAddVariosItensClick() }
+            TouchButton { objectName: "BtnAddPorCodigoDeBarras"; text: "Por leitura de código de barras"; width: parent.width; corFundo: Tema.verde; onClicked: tela.screen.BtnAddPorCodigoDeBarrasClick() }
+            TouchButton { objectName: "BtnVoltarJanelaAddItem"; text: "Voltar"; width: parent.width; corFundo: Tema.vermelho; onClicked: tela.screen.BtnVoltarJanelaAddItemClick() }
         }
     }
 }

@@ -15,7 +15,8 @@
 #include "UPaiPrincipal.h"
 
 #include <QColor>
-#include <QRegularExpression>
+
+#include <limits>
 
 namespace {
 
@@ -41,13 +42,6 @@ bool Inteiro(const QString& texto, int* valor = nullptr)
     if (ok && valor)
         *valor = v;
     return ok;
-}
-
-// A typed code: digits only.
-bool ApenasDigitos(const QString& texto)
-{
-    static const QRegularExpression re(QStringLiteral("\\A[0-9]+\\z"));
-    return re.match(texto).hasMatch();
 }
 
 // The code a box shows, 0 when it shows none.
@@ -82,8 +76,8 @@ TFFiltrosCicloProdutivo::TFFiltrosCicloProdutivo(TServicos& Servicos)
       DteData(new TDateEditModel(QStringLiteral("DteData"), this)),
       EdtSequencial(new TEditModel(QStringLiteral("EdtSequencial"), this)),
       LblMsgErroSequencial(new TLabelModel(QStringLiteral("LblMsgErroSequencial"), this)),
-      ConsultaSetor(std::make_unique<TClassConsulta_Setor>()),
-      ConsultaPostoDeTrabalho(std::make_unique<TClassConsultaPCP_PostoDeTrabalho>())
+      ConsultaSetor(std::make_shared<TClassConsulta_Setor>()),
+      ConsultaPostoDeTrabalho(std::make_shared<TClassConsultaPCP_PostoDeTrabalho>())
 {
     ChkPostoDeTrabalho->SetText(QStringLiteral("Posto de trabalho"));
     ChkSetor->SetText(QStringLiteral("Setor"));
@@ -104,6 +98,28 @@ TFFiltrosCicloProdutivo::TFFiltrosCicloProdutivo(TServicos& Servicos)
     LblMsgErroSequencial->SetColor(Cor(0xFFFF0000));
     LblMsgErroSequencial->SetVisible(false);
     ConsultaSetor->UtilizarMetodoMontarConsultaAlternativo(&TClassConsulta_Setor::ConsultaAlt_SetoresParaApontamento);
+    auto campo = [this](TLabelModel* rotulo, TEditModel* edit, TButtonModel* botao, TCampo qual,
+                        void (TFFiltrosCicloProdutivo::*pesquisar)()) {
+        auto* c = new TCampoCodigo(rotulo, edit, botao, this);
+        c->MensagemApenasNumeros = QStringLiteral("O código deve possuir apenas números");
+        // Refusals and the fetch's own errors are shown alike by EdtExit.
+        c->Recusar = [](const QString& mensagem) { throw EDozEvuridException(mensagem); };
+        c->Buscar = [this, c, qual](int64_t codigo) {
+            if (codigo > std::numeric_limits<int>::max())
+                throw EDozEvuridException(c->MensagemApenasNumeros);
+            Carregar(qual, static_cast<int>(codigo));
+        };
+        c->AoEntrar = [this, edit] { EdtEnter(edit); };
+        c->AoSair = [this, edit] { EdtExit(edit); };
+        c->AoConfirmar = [this, edit] { return EdtKeyDown(edit, Qt::Key_Return); };
+        c->AoPesquisar = [this, pesquisar] { (this->*pesquisar)(); };
+        return c;
+    };
+    CampoPostoDeTrabalho = campo(LblPostoDeTrabalho, EdtPostoDeTrabalho, BtnEditPostoDeTrabalho, cpPostoDeTrabalho,
+                                 &TFFiltrosCicloProdutivo::BtnEditPostoDeTrabalhoClick);
+    CampoPostoDeTrabalho->DefinirConsulta(Servicos, ConsultaPostoDeTrabalho, {}, QStringLiteral("CODIGO_POSTOTRAB = "));
+    CampoSetor = campo(LblSetor, EdtSetor, BtnEditSetor, cpSetor, &TFFiltrosCicloProdutivo::BtnEditSetorClick);
+    CampoSetor->DefinirConsulta(Servicos, ConsultaSetor, {}, QStringLiteral("CODIGO_SETOR ="));
 
     for (TCheckBoxModel* c : {ChkPostoDeTrabalho, ChkSetor, ChkData, ChkSequencial})
         connect(c, &TCheckBoxModel::checkedChanged, this, [this] { AtualizarLayouts(); });
@@ -148,7 +164,8 @@ void TFFiltrosCicloProdutivo::FormShow()
 
 void TFFiltrosCicloProdutivo::Mostrar()
 {
-    FEditando = nullptr;
+    CampoPostoDeTrabalho->Esquecer();
+    CampoSetor->Esquecer();
     for (TLabelModel* l : {LblPostoDeTrabalho, LblSetor})
         l->SetColor(Cor(CorLabelInativo));
 
@@ -197,9 +214,9 @@ TEditModel* TFFiltrosCicloProdutivo::Edit(TCampo Campo) const
     return Campo == cpSetor ? EdtSetor : EdtPostoDeTrabalho;
 }
 
-TLabelModel* TFFiltrosCicloProdutivo::Label(TEditModel* Edit) const
+TCampoCodigo* TFFiltrosCicloProdutivo::CampoDe(TEditModel* Edit) const
 {
-    return Edit == EdtSetor ? LblSetor : LblPostoDeTrabalho;
+    return Edit == EdtSetor ? CampoSetor : Edit == EdtPostoDeTrabalho ? CampoPostoDeTrabalho : nullptr;
 }
 
 void TFFiltrosCicloProdutivo::Restaurar(TEditModel* Edit)
@@ -225,12 +242,8 @@ void TFFiltrosCicloProdutivo::Carregar(TCampo Campo, int Codigo)
             QStringLiteral("O sistema está configurado para permitir apenas o posto de trabalho de código ") +
             QString::number(config.CodigoPostoUnico()));
 
-    TClassConsulta_Pai& consulta = setor ? static_cast<TClassConsulta_Pai&>(*ConsultaSetor)
-                                         : static_cast<TClassConsulta_Pai&>(*ConsultaPostoDeTrabalho);
-    const QString condicao = setor ? QStringLiteral("CODIGO_SETOR =") + QString::number(Codigo)
-                                   : QStringLiteral("CODIGO_POSTOTRAB = ") + QString::number(Codigo);
     bool achou = false;
-    Servicos().Consultas().Executar(consulta, {}, condicao, [&](TClientDataSet& ds) {
+    (setor ? CampoSetor : CampoPostoDeTrabalho)->Consultar(Codigo, [&](TClientDataSet& ds) {
         if (ds.IsEmpty())
             return;
         achou = true;
@@ -247,34 +260,28 @@ void TFFiltrosCicloProdutivo::Carregar(TCampo Campo, int Codigo)
 
 void TFFiltrosCicloProdutivo::EdtEnter(TEditModel* Sender)
 {
-    if (Sender != EdtSetor && Sender != EdtPostoDeTrabalho)
+    TCampoCodigo* campo = CampoDe(Sender);
+    if (!campo)
         return;
-    FEditando = Sender;
-    Label(Sender)->SetColor(Cor(CorLabelAtivo));
-    Sender->SetPrompt(Sender->Text());
-    Sender->SetText(QString());
+    // One box is typed in at a time.
+    CampoPostoDeTrabalho->Esquecer();
+    CampoSetor->Esquecer();
+    campo->Entrar();
 }
 
 void TFFiltrosCicloProdutivo::EdtExit(TEditModel* Sender)
 {
-    if (Sender != FEditando)
+    TCampoCodigo* campo = CampoDe(Sender);
+    if (!campo || !campo->EmEdicao())
         return;
-    FEditando = nullptr;
-    Label(Sender)->SetColor(Cor(CorLabelInativo));
-    const QString texto = Sender->Text().trimmed();
-    if (texto.isEmpty()) {
-        Sender->SetText(Sender->Prompt());
-        return;
-    }
-    Evento([this, Sender, texto] {
+    campo->Esquecer();
+    Evento([this, campo] {
         try {
-            if (!ApenasDigitos(texto) || !Inteiro(texto))
-                throw EDozEvuridException(QStringLiteral("O código deve possuir apenas números"));
-            Carregar(Sender == EdtSetor ? cpSetor : cpPostoDeTrabalho, texto.toInt());
+            campo->Sair();
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {
-            Restaurar(Sender);
+            campo->Restaurar();
             TCaixasDeDialogo::Erro(ExceptionMessage(e));
         }
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CampoCodigo.h"
 #include "ControlModels.h"
 #include "UPai.h"
 
@@ -34,6 +35,8 @@ class TFFiltrosCicloProdutivo : public TFPai
     Q_PROPERTY(TEditModel* EdtSetor MEMBER EdtSetor CONSTANT)
     Q_PROPERTY(TButtonModel* BtnEditPostoDeTrabalho MEMBER BtnEditPostoDeTrabalho CONSTANT)
     Q_PROPERTY(TButtonModel* BtnEditSetor MEMBER BtnEditSetor CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoPostoDeTrabalho MEMBER CampoPostoDeTrabalho CONSTANT)
+    Q_PROPERTY(TCampoCodigo* CampoSetor MEMBER CampoSetor CONSTANT)
     Q_PROPERTY(TDateEditModel* DteData MEMBER DteData CONSTANT)
     Q_PROPERTY(TEditModel* EdtSequencial MEMBER EdtSequencial CONSTANT)
     Q_PROPERTY(TLabelModel* LblMsgErroSequencial MEMBER LblMsgErroSequencial CONSTANT)
@@ -78,6 +81,8 @@ public:
     TEditModel* EdtSetor;
     TButtonModel* BtnEditPostoDeTrabalho;
     TButtonModel* BtnEditSetor;
+    TCampoCodigo* CampoPostoDeTrabalho;
+    TCampoCodigo* CampoSetor;
     TDateEditModel* DteData;
     TEditModel* EdtSequencial;
     TLabelModel* LblMsgErroSequencial;
@@ -95,11 +100,10 @@ private:
     // sector or work station configuration refuses it.
     void Carregar(TCampo Campo, int Codigo);
     [[nodiscard]] TEditModel* Edit(TCampo Campo) const;
-    [[nodiscard]] TLabelModel* Label(TEditModel* Edit) const;
+    [[nodiscard]] TCampoCodigo* CampoDe(TEditModel* Edit) const;
     void Restaurar(TEditModel* Edit);
     void GravarConfiguracoes() const;
 
-    std::unique_ptr<TClassConsulta_Setor> ConsultaSetor;
-    std::unique_ptr<TClassConsultaPCP_PostoDeTrabalho> ConsultaPostoDeTrabalho;
-    TEditModel* FEditando = nullptr;
+    std::shared_ptr<TClassConsulta_Setor> ConsultaSetor;
+    std::shared_ptr<TClassConsultaPCP_PostoDeTrabalho> ConsultaPostoDeTrabalho;
 };

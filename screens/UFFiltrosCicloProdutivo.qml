@@ -10,65 +10,6 @@ ScreenLayout {
     required property TFFiltrosCicloProdutivo screen
     objectName: "TFFiltrosCicloProdutivo"
 
-    // A code box with its caption and its search button.
-    component CampoCodigo: ColumnLayout {
-        id: campo
-        required property TControlModel layout
-        required property TLabelModel rotulo
-        required property TEditModel edit
-        required property TButtonModel botao
-        required property string acao
-        required property TFFiltrosCicloProdutivo apresentador
-        objectName: layout.objectName
-        visible: layout.visible
-        spacing: 4
-        Text {
-            objectName: campo.rotulo.objectName
-            text: campo.rotulo.text
-            color: campo.rotulo.color
-            Accessible.name: text
-            font.pixelSize: Tema.fontePequena
-        }
-        RowLayout {
-            spacing: 8
-            EditField {
-                modelo: campo.edit
-                Layout.fillWidth: true
-                Accessible.name: campo.rotulo.text
-                onActiveFocusChanged: activeFocus ? campo.apresentador.EdtEnter(campo.edit) : campo.apresentador.EdtExit(campo.edit)
-                Keys.onReturnPressed: event => event.accepted = campo.apresentador.EdtKeyDown(campo.edit, 13)
-                Keys.onEnterPressed: event => event.accepted = campo.apresentador.EdtKeyDown(campo.edit, 13)
-            }
-            TouchButton {
-                objectName: campo.botao.objectName
-                enabled: campo.botao.enabled
-                text: "Pesquisar"
-                Accessible.name: "Pesquisar"
-                Layout.preferredWidth: Tema.alturaCampo
-                Layout.preferredHeight: Tema.alturaCampo
-                implicitWidth: Tema.alturaCampo
-                corFundo: Tema.azul
-                contentItem: Item {
-                    // A magnifying glass.
-                    Rectangle {
-                        x: 12; y: 10
-                        width: 22; height: 22; radius: 11
-                        color: "transparent"
-                        border.color: Tema.branco
-                        border.width: 3
-                    }
-                    Rectangle {
-                        x: 29; y: 30
-                        width: 13; height: 4; radius: 2
-                        rotation: 45
-                        color: Tema.branco
-                    }
-                }
-                onClicked: campo.apresentador[campo.acao]()
-            }
-        }
-    }
-
     Item {
         width: tela.width
         height: tela.height
@@ -122,22 +63,16 @@ ScreenLayout {
                 }
 
                 CampoCodigo {
-                    apresentador: tela.screen
+                    objectName: tela.screen.LayPostoDeTrabalho.objectName
+                    visible: tela.screen.LayPostoDeTrabalho.visible
                     Layout.fillWidth: true
-                    layout: tela.screen.LayPostoDeTrabalho
-                    rotulo: tela.screen.LblPostoDeTrabalho
-                    edit: tela.screen.EdtPostoDeTrabalho
-                    botao: tela.screen.BtnEditPostoDeTrabalho
-                    acao: "BtnEditPostoDeTrabalhoClick"
+                    modelo: tela.screen.CampoPostoDeTrabalho
                 }
                 CampoCodigo {
-                    apresentador: tela.screen
+                    objectName: tela.screen.LaySetor.objectName
+                    visible: tela.screen.LaySetor.visible
                     Layout.fillWidth: true
-                    layout: tela.screen.LaySetor
-                    rotulo: tela.screen.LblSetor
-                    edit: tela.screen.EdtSetor
-                    botao: tela.screen.BtnEditSetor
-                    acao: "BtnEditSetorClick"
+                    modelo: tela.screen.CampoSetor
                 }
 
                 ColumnLayout {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -96,7 +97,8 @@ bool TextToFloat(QString text, double& out)
     }
     bool ok = false;
     out = QLocale::c().toDouble(text, &ok);
-    return ok;
+    // "nan" and "inf" parse, but no setting means them.
+    return ok && std::isfinite(out);
 }
 
 bool WriteText(const QString& sSecao, const QString& sIdentificacao, const QString& text, const QString& sLocal,
@@ -239,7 +241,10 @@ TDateTime TArquivoINI::Ler_Time(const QString& sSecao, const QString& sIdentific
 QString TArquivoINI::Ler_Memo(const QString& sSecao, const QString& sIdentificacao)
 {
     Bracket bracket({}, {});
-    const int count = Ler_Integer(sSecao, sIdentificacao, 0);
+    // A count edited beyond the lines the section can hold would read (and wait for) that many
+    // missing keys: a memo never has more lines than its section has keys.
+    const int count = std::min<qsizetype>(Ler_Integer(sSecao, sIdentificacao, 0),
+                                          bracket.File().document.Keys(sSecao).size());
     QStringList lines;
     for (int i = 0; i < count; ++i)
         lines.append(Ler(sSecao, sIdentificacao + QString::number(i)));

@@ -118,7 +118,8 @@ double TControladorVersao::ValorDaVersao(const QString& Versao)
     }
     bool ok = false;
     const double valor = QLocale::c().toDouble(texto, &ok);
-    return ok ? valor : 0.0;
+    // An edited version beyond any real one ("nan", "1e300") would not survive the comparison's rounding.
+    return ok && std::isfinite(valor) && std::abs(valor) < 1e9 ? valor : 0.0;
 }
 
 int TControladorVersao::CompararVersoes(const QString& A, const QString& B)

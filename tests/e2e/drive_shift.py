@@ -1,4 +1,10 @@
-"""One operator's shift on the real client and server (under construction)."""
+"""One operator's shift, black box: the real client driven through AT-SPI by the names a person reads,
+against the real server on a fresh demo database; afterwards the database must hold exactly what was
+entered. Registers a cycle by a bar code and another by typed codes; logs items by hand, through the
+picker and by scanner readings; a non-conformity, an interruption, an adjustment; finishes the cycle;
+finds it through the filter and the list, corrects an item and enters an interruption afterwards."""
+import datetime
+import re
 import sys
 
 from pessoa import *  # noqa: F401,F403
@@ -16,9 +22,75 @@ def confirmar(pergunta):
     sumir(pergunta)
 
 
-def mostrar():
-    for v in visiveis():
-        print("   ", v)
+def igual(obtido, esperado, oque):
+    if obtido != esperado:
+        raise SystemExit(f"{oque}: esperado {esperado!r}, gravado {obtido!r}")
+
+
+def verificar(codigo, sequencial, inicio_lancada, fim_lancada):
+    ciclos = consultar("select first 2 CODIGO_CICLOPCP, SETOR_CICLOPCP, ORDEMPRODUCAO_CICLOPCP, "
+                       "LOTEPRODUCAO_CICLOPCP, SEQUENCIAL_CICLOPCP, HORARIO_INICIO_CICLOPCP, "
+                       "HORARIO_TERMINO_CICLOPCP, TEMPO_TOTAL_CICLOPCP, TEMPOPRODUZINDO_CICLOPCP, "
+                       "TEMPORETRABALHANDO_CICLOPCP, TEMPOAJUSTESMAQ_CICLOPCP, TEMPOINTERRUPCOES_CICLOPCP "
+                       "from PCP_CICLO_PRODUTIVO order by CODIGO_CICLOPCP desc")
+    ciclo, lido = ciclos
+    igual(int(ciclo["CODIGO_CICLOPCP"]), codigo, "o último ciclo gravado é o do turno")
+    igual([lido[c] for c in ("SETOR_CICLOPCP", "ORDEMPRODUCAO_CICLOPCP", "LOTEPRODUCAO_CICLOPCP")],
+          ["3", "10", "3"], "setor, ordem e lote do ciclo lido no código de barras")
+    if segundos(lido["HORARIO_TERMINO_CICLOPCP"]) is None:
+        raise SystemExit("o ciclo lido no código de barras ficou sem término")
+    igual(consultar(f"select count(*) N from PCP_APONTAMENTO where CICLOPRODUTIVO_APONT = {lido['CODIGO_CICLOPCP']}"),
+          [{"N": "0"}], "apontamentos do ciclo lido no código de barras")
+    igual([ciclo[c] for c in ("SETOR_CICLOPCP", "ORDEMPRODUCAO_CICLOPCP", "LOTEPRODUCAO_CICLOPCP",
+                              "SEQUENCIAL_CICLOPCP")], ["6", "33", "9", sequencial], "o ciclo digitado")
+
+    registros = consultar("select a.AUTOINC_APONT, a.PROCESSO_APONT, a.ITEM_APONT, a.VARIACAO_APONT, a.COR_APONT, "
+                          "a.QUANTIDADE_APONT, a.HORAINICIO_APONT, a.HORAFIM_APONT, a.TEMPOTOTAL_APONT, "
+                          "a.PREVISTA_APONT, d.MOTIVO_FALHA_APTDET from PCP_APONTAMENTO a left join "
+                          "PCP_APONTAMENTO_DET d on d.APONTAMENTO_APTDET = a.AUTOINC_APONT and a.PROCESSO_APONT >= 2 "
+                          f"where a.CICLOPRODUTIVO_APONT = {codigo} order by a.PROCESSO_APONT, a.ITEM_APONT, "
+                          "a.HORAINICIO_APONT")
+    itens = [r for r in registros if r["PROCESSO_APONT"] in ("0", "1")]
+    igual(sorted((r["PROCESSO_APONT"], r["ITEM_APONT"], r["VARIACAO_APONT"], r["COR_APONT"], r["QUANTIDADE_APONT"])
+                 for r in itens),
+          [("0", "1222", "6", "23", "11.0000"), ("0", "1747", "9", "20", "87.0000"),
+           ("0", "1877", "23", "6", "90.0000")],
+          "itens produzidos (5 à mão + 2 leituras de 3; dois pelo seletor, um corrigido de 94 para 90)")
+    nc = consultar("select d.MOTIVO_FALHA_APTDET, d.QUANTIDADE_APTDET, d.TIPO_APTDET, d.SETOR_OCOR_APTDET, "
+                   "d.OBSERVACAO_APTDET, a.ITEM_APONT from PCP_APONTAMENTO_DET d join PCP_APONTAMENTO a on "
+                   f"a.AUTOINC_APONT = d.APONTAMENTO_APTDET where a.CICLOPRODUTIVO_APONT = {codigo} "
+                   "and a.PROCESSO_APONT < 2")
+    igual(nc, [{"MOTIVO_FALHA_APTDET": "31", "QUANTIDADE_APTDET": "2.0000", "TIPO_APTDET": "0",
+                "SETOR_OCOR_APTDET": "2", "OBSERVACAO_APTDET": "RISCO NA LATERAL", "ITEM_APONT": "1222"}],
+          "a não conformidade")
+
+    interrupcoes = [r for r in registros if r["PROCESSO_APONT"] == "2"]
+    igual(sorted((r["MOTIVO_FALHA_APTDET"], r["PREVISTA_APONT"]) for r in interrupcoes), [("2", "S"), ("3", "N")],
+          "interrupções (café iniciada e finalizada; almoço lançado depois)")
+    almoco = next(r for r in interrupcoes if r["MOTIVO_FALHA_APTDET"] == "2")
+    igual((almoco["HORAINICIO_APONT"][:8], almoco["HORAFIM_APONT"][:8]),
+          (f"{inicio_lancada[:2]}:{inicio_lancada[2:4]}:{inicio_lancada[4:]}",
+           f"{fim_lancada[:2]}:{fim_lancada[2:4]}:{fim_lancada[4:]}"), "horas da interrupção lançada")
+    ajustes = [r for r in registros if r["PROCESSO_APONT"] == "3"]
+    igual([(r["MOTIVO_FALHA_APTDET"], r["ITEM_APONT"]) for r in ajustes], [("9", "1747")], "o ajuste de máquina")
+    for r in interrupcoes + ajustes:
+        duracao = segundos(r["HORAFIM_APONT"]) - segundos(r["HORAINICIO_APONT"])
+        if abs(segundos(r["TEMPOTOTAL_APONT"]) - duracao) > 0.01:
+            raise SystemExit(f"tempo total do registro {r['AUTOINC_APONT']} difere de fim - início: {r}")
+
+    # The worked time (the cycle's less its interruptions and adjustments) is apportioned among the items.
+    total = segundos(ciclo["TEMPO_TOTAL_CICLOPCP"])
+    igual(round(total, 2), round(segundos(ciclo["HORARIO_TERMINO_CICLOPCP"]) -
+                                 segundos(ciclo["HORARIO_INICIO_CICLOPCP"]), 2), "tempo total do ciclo")
+    parado = sum(segundos(r["TEMPOTOTAL_APONT"]) for r in interrupcoes + ajustes)
+    igual(round(segundos(ciclo["TEMPOINTERRUPCOES_CICLOPCP"]) + segundos(ciclo["TEMPOAJUSTESMAQ_CICLOPCP"]), 2),
+          round(parado, 2), "interrupções e ajustes somados no ciclo")
+    rateado = sum(segundos(r["TEMPOTOTAL_APONT"]) for r in itens)
+    trabalhado = total - parado
+    log(f"ciclo {codigo}: total {total:.0f} s, parado {parado:.2f} s, rateado {rateado:.2f} s entre {len(itens)} itens")
+    if trabalhado <= 0 or abs(rateado - trabalhado) > 0.01:
+        raise SystemExit(f"tempos rateados ({rateado} s) não somam o tempo trabalhado ({trabalhado} s)")
+    igual(round(segundos(ciclo["TEMPOPRODUZINDO_CICLOPCP"]), 2), round(rateado, 2), "tempo produzindo do ciclo")
 
 
 cliente = abrir_cliente()
@@ -47,6 +119,9 @@ try:
     campo_com("Setor / Processo", "[6] SERRA")
     digitar(achar("Ordem de produção", pyatspi.ROLE_TEXT), "33", enter=True)
     campo_com("Ordem de produção", "[33] OP 33 - PEDIDO 5099")
+    # The sequence the server gave the cycle in its sector and day: the filter finds it by that.
+    sequencial = texto(achar("Sequencial", pyatspi.ROLE_TEXT))
+    log(f"sequencial do ciclo: {sequencial}")
     foto("cadastro-digitado")
     tocar("Iniciar ciclo")
     achar("Ciclo ativo", prazo=60)
@@ -174,11 +249,80 @@ try:
     tocar("Acessar ciclo")
     achar("Buscar Ciclo Produtivo", prazo=60)
     foto("filtro")
-    mostrar()
+    for criterio in ("Setor", "Data de execução", "Sequencial"):
+        caixa = achar(criterio, pyatspi.ROLE_CHECK_BOX)
+        if not caixa.getState().contains(pyatspi.STATE_CHECKED):
+            clicar(caixa)
+        esperar(lambda: caixa.getState().contains(pyatspi.STATE_CHECKED), f"{criterio} marcado")
+    foto("filtro-criterios")
+    digitar(achar("Setor", pyatspi.ROLE_TEXT), "6")
+    digitar(achar("Sequencial", pyatspi.ROLE_TEXT), sequencial)
+    campo_com("Setor", "[6] SERRA")
+    foto("filtro-preenchido")
     tocar("Buscar")
-    time.sleep(5)
+    achar("Ciclos Produtivos", prazo=60)
+    ciclos = esperar(lambda: candidatos(lambda n: n.startswith("Ciclo "), pyatspi.ROLE_LIST_ITEM), "a lista de ciclos")
+    if len(ciclos) != 1:
+        raise SystemExit(f"o filtro deveria achar só o ciclo do turno: {[c.name for c in ciclos]}")
+    codigo_ciclo = int(ciclos[0].name.split()[1])
     foto("lista")
-    mostrar()
+    clicar(ciclos[0])
+    achar(f"Ciclo Produtivo {codigo_ciclo}", prazo=60)
+    foto("resumo-do-ciclo")
+    tocar("Abrir")
+    achar("Edição de ciclo", prazo=60)
+    foto("edicao-de-ciclo")
+    log("corrigir um item")
+    tocar("Itens produzidos")
+    tocar("[1877] FUNDO FLOR 400MM", pyatspi.ROLE_LIST_ITEM, prazo=60)
+    achar("Item produzido")
+    tocar("Editar")
+    achar("Parte 1 de 2")
+    digitar(achar("Quantidade produzida", pyatspi.ROLE_TEXT), "90")
+    foto("correcao-p1")
+    tocar("Avançar")
+    achar("Parte 2 de 2")
+    tocar("Gravar")
+    achar("Itens Produzidos", prazo=60)
+    foto("correcao-gravada")
+    tocar("Voltar")
+    log("interrupção lançada depois")
+    tocar("Interrupções", prazo=60)
+    achar("Interrupções", pyatspi.ROLE_LABEL, prazo=60)
+    foto("interrupcoes")
+    tocar("CAFE", pyatspi.ROLE_LIST_ITEM)
+    achar("Editar", prazo=60)
+    horas = esperar(lambda: sorted(candidatos(lambda n: re.fullmatch(r"\d\d:\d\d:\d\d", n) is not None,
+                                              pyatspi.ROLE_LABEL), key=lambda n: centro(n)[1]),
+                    "as horas da interrupção")
+    inicio_cafe = datetime.datetime.strptime(horas[0].name, "%H:%M:%S")
+    foto("interrupcao-detalhes")
+    tocar("Voltar")
+    tocar("Adicionar", prazo=60)
+    achar("Cadastro de interrupção", prazo=60)
+    # Entered afterwards, in the time between the cycle's start and the first interruption.
+    inicio = (inicio_cafe - datetime.timedelta(seconds=3)).strftime("%H%M%S")
+    fim = (inicio_cafe - datetime.timedelta(seconds=1)).strftime("%H%M%S")
+    digitar(achar("Motivo", pyatspi.ROLE_TEXT), "2", enter=True)
+    campo_com("Motivo", "[2] ALMOCO")
+    digitar(achar("Início", pyatspi.ROLE_TEXT), inicio, enter=True)
+    digitar(achar("Fim", pyatspi.ROLE_TEXT), fim, enter=True)
+    foto("interrupcao-lancada")
+    tocar("Gravar")
+    confirmar("Deseja gravar interrupção?")
+    achar("Edição de ciclo", prazo=60)
+    tocar("Interrupções")
+    achar("ALMOCO", pyatspi.ROLE_LIST_ITEM, prazo=60)
+    achar("CAFE", pyatspi.ROLE_LIST_ITEM)
+    foto("interrupcoes-depois")
+    tocar("Voltar")
+    achar("Edição de ciclo", prazo=60)
+    foto("edicao-de-ciclo-final")
 finally:
     fechar_cliente(cliente)
+
+log("o banco de dados guarda exatamente o que foi lançado")
+parar_servidor()
+verificar(codigo_ciclo, sequencial, inicio, fim)
+log("OK: turno completo, banco conferido")
 sys.exit(0)

@@ -226,3 +226,51 @@ def primeiro_acesso(usuario="operador", senha="1234"):
     achar("Criar novo ciclo", pyatspi.ROLE_PUSH_BUTTON, prazo=90)
     achar("Acessar ciclo", pyatspi.ROLE_PUSH_BUTTON)
     foto("tela-inicial")
+
+
+def parar_servidor():
+    """Stops the server (the embedded engine holds the database file while it runs)."""
+    pid = int(os.environ["E2E_PID_SERVIDOR"])
+    try:
+        os.kill(pid, 15)
+    except ProcessLookupError:
+        return
+    fim = time.time() + 60
+    while time.time() < fim:
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            return
+        time.sleep(0.2)
+    raise SystemExit("o servidor não parou")
+
+
+def consultar(sql):
+    """Rows of a select on the test's database file, read with isql-fb: a list of {column: text}."""
+    saida = subprocess.run(["isql-fb", "-user", "SYSDBA", "-q", os.environ["E2E_BANCO"]],
+                           input=f"set list on;\n{sql};\n", capture_output=True, text=True, check=True)
+    if saida.stderr.strip():
+        raise SystemExit(f"isql-fb: {saida.stderr.strip()}\n{sql}")
+    linhas, atual = [], {}
+    for linha in saida.stdout.splitlines():
+        if not linha.strip():
+            if atual:
+                linhas.append(atual)
+                atual = {}
+            continue
+        coluna, _, valor = linha.partition(" ")
+        atual[coluna] = valor.strip()
+    if atual:
+        linhas.append(atual)
+    return linhas
+
+
+def segundos(hora):
+    """Seconds of a time of day as isql-fb prints it (HH:MM:SS.ffff) or of a span (stored as seconds);
+    None for <null>."""
+    if hora in (None, "", "<null>"):
+        return None
+    if ":" not in hora:
+        return float(hora)
+    h, m, s = hora.split(":")
+    return int(h) * 3600 + int(m) * 60 + float(s)

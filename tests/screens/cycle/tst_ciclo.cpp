@@ -601,4 +601,69 @@ TEST_F(TelasCiclo, AdjustmentsEnteredAfterTheCycleAreCheckedAndShowTheirItem)
     EXPECT_TRUE(tela->LblCardSetorNormal->Visible());
 }
 
+// Reason codes no operator meant, on the interruption's and the adjustment's start pages: refused
+// with the same message, the field shows what it showed, and nothing reaches the database.
+TEST_F(TelasCiclo, BadReasonCodesAreRefusedAndStoreNothing)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    ciclo->BtnInterrupcao_IniciadoClick();
+    auto* interrupcao = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(interrupcao, nullptr);
+    interrupcao->ImgBtnAddItemClick();
+    ASSERT_EQ(interrupcao->TabControl->TabIndex(), TFCicloProdutivo_Interrupcao::TbiIniciarInterrupcao);
+    const std::function<bool(TEditModel*, bool)> naInterrupcao = [interrupcao](TEditModel* e, bool entrar) {
+        if (entrar)
+            interrupcao->EventoGenericoEditEnter(e);
+        return entrar || interrupcao->EventoGenericoEditExit(e);
+    };
+
+    const QString apenasNumeros = QStringLiteral("O campo deve possuir apenas números");
+    struct Entrada
+    {
+        QString texto;
+        QString mensagem; // empty: the field only shows its value again
+    };
+    const Entrada entradas[] = {
+        {QString(), {}},
+        {QStringLiteral("   "), {}},
+        {QString(300, u'9'), apenasNumeros},
+        {QStringLiteral("cafe"), apenasNumeros},
+        {QStringLiteral("-3"), apenasNumeros},
+        {QStringLiteral("99999999999"), QStringLiteral("Não foi encontrado um motivo com o código 99999999999")},
+        {QStringLiteral("3' or '1'='1"), apenasNumeros},
+        {QStringLiteral("\"3\""), apenasNumeros},
+    };
+    const auto tentar = [&](TEditModel* campo, const std::function<bool(TEditModel*, bool)>& evento) {
+        const QString antes = campo->Text();
+        for (const Entrada& e : entradas) {
+            SCOPED_TRACE(campo->objectName().toStdString() + " <- " + e.texto.left(20).toStdString());
+            dialogos.Limpar();
+            evento(campo, true);
+            campo->SetText(e.texto);
+            // A text that is no code keeps the operator in the field.
+            EXPECT_EQ(evento(campo, false), e.mensagem != apenasNumeros);
+            EXPECT_EQ(campo->Text(), antes);
+            EXPECT_EQ(dialogos.UltimaMensagem(), e.mensagem);
+        }
+    };
+    tentar(interrupcao->EdtMotivoIniciarInterrupcao, naInterrupcao);
+    interrupcao->BarraNavIniciarInterrupcaosbtnVoltarClick();
+    interrupcao->BarraNavListaInterrupcoessbtnVoltarClick();
+
+    ciclo->BtnAjusteDeMaquina_IniciadoClick();
+    auto* ajuste = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(ajuste, nullptr);
+    ajuste->ImgBtnAddItemListaAjusteClick();
+    ASSERT_EQ(ajuste->TabControl->TabIndex(), TFCicloProdutivo_Ajuste::TbiIniciarAjuste);
+    tentar(ajuste->EdtMotivoIniciarAjuste, [ajuste](TEditModel* e, bool entrar) {
+        if (entrar)
+            ajuste->EventoGenericoEditEnter(e);
+        return entrar || ajuste->EventoGenericoEditExit(e);
+    });
+    EXPECT_TRUE(Registros(codigo, TDM::pcsInterrupcao).isEmpty());
+    EXPECT_TRUE(Registros(codigo, TDM::pcsAjusteDeMaquina).isEmpty());
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
 } // namespace

@@ -91,6 +91,12 @@ TEST_F(ListaCiclos, CodigosDigitadosNasCaixas)
         {false, "3", QStringLiteral("[3] POSTO 03 - MONTAGEM"), {}, {}},
         {false, "-3", {}, QStringLiteral("O código deve possuir apenas números"), {}},
         {false, "999", {}, {}, QStringLiteral("Não foi encontrado um posto de trabalho com o código 999")},
+        // Too big for a code, very long, or carrying quotes: refused before any query is built.
+        {true, "99999999999", {}, QStringLiteral("O código deve possuir apenas números"), {}},
+        {false, "9999999999999999999999999999999999999999999999999999999999999999", {},
+         QStringLiteral("O código deve possuir apenas números"), {}},
+        {true, "1' or '1'='1", {}, QStringLiteral("O código deve possuir apenas números"), {}},
+        {false, "\"3\"", {}, QStringLiteral("O código deve possuir apenas números"), {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -177,7 +183,10 @@ TEST_F(ListaCiclos, SequencialPrecisaSerUmNumeroInteiro)
 {
     TFiltros* f = AbrirFiltros();
     ASSERT_NE(f, nullptr);
-    const std::pair<const char*, bool> casos[] = {{"12", false}, {"", false}, {"1a", true}, {"x", true}, {"3", false}};
+    const std::pair<const char*, bool> casos[] = {
+        {"12", false},         {"", false},   {"1a", true},           {"x", true},
+        {"99999999999", true}, {"   ", true}, {"1' or '1'='1", true}, {"3", false},
+    };
     for (const auto& [texto, invalido] : casos) {
         f->EdtSequencial->SetText(QString::fromLatin1(texto));
         EXPECT_EQ(f->LblMsgErroSequencial->Visible(), invalido) << texto;

@@ -126,6 +126,30 @@ TEST_F(TelasLogin, EditorChecksBeforeStoring)
          QStringLiteral("Pelo menos um tipo de filtragem de OP deve ser marcado")},
         {"port with a letter", [](TFCadPerfilAcesso& e) { e.EdtPorta->SetText(QStringLiteral("57a0")); },
          QStringLiteral("No campo ") + dq + "Porta" + dq + QStringLiteral(" deve ser informado um valor numérico")},
+        {"port empty", [](TFCadPerfilAcesso& e) { e.EdtPorta->SetText(QStringLiteral("")); },
+         QStringLiteral("No campo ") + dq + "Porta" + dq + QStringLiteral(" deve ser informado um valor numérico")},
+        {"port blank", [](TFCadPerfilAcesso& e) { e.EdtPorta->SetText(QStringLiteral("   ")); },
+         QStringLiteral("No campo ") + dq + "Porta" + dq + QStringLiteral(" deve ser informado um valor numérico")},
+        {"port negative", [](TFCadPerfilAcesso& e) { e.EdtPorta->SetText(QStringLiteral("-5700")); },
+         QStringLiteral("No campo ") + dq + "Porta" + dq + QStringLiteral(" deve ser informado um valor numérico")},
+        {"port huge", [](TFCadPerfilAcesso& e) { e.EdtPorta->SetText(QStringLiteral("99999999999")); },
+         QStringLiteral("No campo ") + dq + "Porta" + dq + QStringLiteral(" deve ser informado um valor numérico")},
+        {"port quoted", [](TFCadPerfilAcesso& e) { e.EdtPorta->SetText(QStringLiteral("\"5700\"")); },
+         QStringLiteral("No campo ") + dq + "Porta" + dq + QStringLiteral(" deve ser informado um valor numérico")},
+        {"company negative",
+         [](TFCadPerfilAcesso& e) {
+             e.CkbTravarEmpresaUnica->SetIsChecked(true);
+             e.CkbTravarEmpresaUnicaChange();
+             e.EdtEmpresaUnica->SetText(QStringLiteral("-1"));
+         },
+         QStringLiteral("O código informado da única empresa permitida para login é inválido")},
+        {"company huge",
+         [](TFCadPerfilAcesso& e) {
+             e.CkbTravarEmpresaUnica->SetIsChecked(true);
+             e.CkbTravarEmpresaUnicaChange();
+             e.EdtEmpresaUnica->SetText(QStringLiteral("99999999999"));
+         },
+         QStringLiteral("O código informado da única empresa deve ser maior que zero")},
         {"company zero",
          [](TFCadPerfilAcesso& e) {
              e.CkbTravarEmpresaUnica->SetIsChecked(true);

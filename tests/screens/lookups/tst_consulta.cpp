@@ -152,6 +152,13 @@ TEST_F(TelasDeConsulta, SearchByButtonAndByEnterThenClear)
     tela->EditPesquisar_ApontKeyDown(TFConsulta::vkReturn);
     EXPECT_EQ(tela->LbxConsulta->Count(), 0);
     EXPECT_TRUE(tela->LbxConsulta->Vazio());
+    // Nor does anything else no row holds: a negative or huge number, a very long text, quotes.
+    for (const QString& texto : {QStringLiteral("-15"), QStringLiteral("99999999999999999999"), QString(300, u'x'),
+                                 QStringLiteral("\"PORTA\""), QStringLiteral("%' --")}) {
+        tela->EditPesquisar_Apont->SetText(texto);
+        tela->EditPesquisar_ApontKeyDown(TFConsulta::vkReturn);
+        EXPECT_TRUE(tela->LbxConsulta->Vazio()) << texto.left(20).toStdString();
+    }
 
     tela->EditPesquisar_Apont->SetText(QString());
     tela->EditPesquisar_ApontKeyDown(TFConsulta::vkReturn);

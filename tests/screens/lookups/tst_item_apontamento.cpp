@@ -81,6 +81,17 @@ TEST_F(Seletor, SeveralItemsModeLoadsInThreeRoundTripsAndCountsMarks)
 
     seletor->LbxItensPrevistosItemClick(0);
     EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "1");
+    // Searches no item matches empty the list and keep the marks.
+    for (const QString& texto : {QStringLiteral("-1"), QStringLiteral("99999999999999999999"), QString(300, u'x'),
+                                 QStringLiteral("' or ''='"), QStringLiteral("\"")}) {
+        seletor->EdtPesquisaItensPrevistos->SetText(texto);
+        seletor->EdtPesquisaItensPrevistosChangeTracking();
+        EXPECT_EQ(lista->Count(), 0) << texto.left(20).toStdString();
+    }
+    seletor->EdtPesquisaItensPrevistos->SetText(QStringLiteral("   "));
+    seletor->EdtPesquisaItensPrevistosChangeTracking();
+    EXPECT_EQ(lista->Count(), n) << "blanks search for nothing";
+    EXPECT_EQ(seletor->LblQuantidadeItensMarcados->Text(), "1");
     EXPECT_EQ(seletor->LblTextoItensMarcados->Text(), "item marcado");
     EXPECT_EQ(lista->Item(0).CorFundo, "#ffdddddd");
     seletor->ImgBtnOpcoesClick();

@@ -452,7 +452,10 @@ TEST_F(TelasProducao, SearchFiltersByItemCodeOrDescriptionWord)
         const char* texto;
         QList<int> itens;
     };
-    for (const Caso& caso : {Caso{"12", {12}}, Caso{"mesa", {11}}, Caso{"", {11, 12, 124}}, Caso{"o'", {}}}) {
+    const std::string longo(300, 'x');
+    for (const Caso& caso : {Caso{"12", {12}}, Caso{"mesa", {11}}, Caso{"", {11, 12, 124}}, Caso{"o'", {}},
+                             Caso{"   ", {11, 12, 124}}, Caso{"-12", {}}, Caso{"99999999999999999999", {}},
+                             Caso{"' or ''='", {}}, Caso{longo.c_str(), {}}}) {
         tela->EdtPesquisaItensProduzidos->SetText(QString::fromLatin1(caso.texto));
         tela->EdtPesquisaItensProduzidosTyping();
         QList<int> vistos;
@@ -462,6 +465,61 @@ TEST_F(TelasProducao, SearchFiltersByItemCodeOrDescriptionWord)
         EXPECT_EQ(vistos, caso.itens) << caso.texto;
     }
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
+// Readings and quantities no operator meant: a warning each, nothing stored, and the screen goes on.
+TEST_F(TelasProducao, BadReadingsAndQuantitiesStoreNothing)
+{
+    const int32_t codigo = CicloComPrevistos();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddPorCodigoDeBarrasClick();
+    const QString leituras[] = {
+        QStringLiteral("   "),
+        QStringLiteral("BI") + QString(300, u'1') + QStringLiteral("V0C0A0G0Q1"),
+        QStringLiteral("CODIGO QUALQUER"),
+        QStringLiteral("BI-5V0C0A0G0Q1"),
+        QStringLiteral("BI5V0C0A0G0Q-3"),
+        QStringLiteral("BI99999999999V0C0A0G0Q1"),
+        QStringLiteral("BI123V0C0A0G0Q99999999999999999999"),
+        QStringLiteral("BI12'V0C0A0G0Q1"),
+        QStringLiteral("\"BI123V0C0A0G0Q1\""),
+    };
+    for (const QString& leitura : leituras) {
+        SCOPED_TRACE(leitura.left(30).toStdString());
+        dialogos.Limpar();
+        Ler(tela, leitura);
+        // A blank reading is no reading at all.
+        EXPECT_EQ(dialogos.UltimaMensagem(),
+                  leitura.trimmed().isEmpty() ? QString() : QStringLiteral("Código de barras inválido"));
+        EXPECT_TRUE(dialogos.Erros().isEmpty());
+    }
+    EXPECT_TRUE(Itens(codigo).isEmpty());
+    tela->BarraNav_ItensInformadossbtnVoltarClick();
+
+    // The quantity of an item typed by hand is checked before the form moves on.
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddItemClick();
+    tela->InputItemEditClick();
+    auto* seletor = Aberta<TFCons_ItemApontamento>();
+    ASSERT_NE(seletor, nullptr);
+    ASSERT_GE(seletor->LbxItensPrevistos->Count(), 1);
+    seletor->LbxItensPrevistosItemClick(0);
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+    for (const QString& quantidade : {QString(), QStringLiteral("   "), QStringLiteral("doze"), QStringLiteral("-1"),
+                                      QStringLiteral("99999999999999999999"), QString(300, u'9'),
+                                      QStringLiteral("1'0"), QStringLiteral("\"2\"")}) {
+        SCOPED_TRACE(quantidade.left(30).toStdString());
+        dialogos.Limpar();
+        tela->InputQtdeProduzida->SetText(quantidade);
+        tela->BarraNav_CadItem1sbtnAvancarClick();
+        EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Quantidade inválida."));
+        EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP1);
+    }
+    tela->BarraNav_CadItem1sbtnVoltarClick();
+    EXPECT_TRUE(Itens(codigo).isEmpty());
+    EXPECT_EQ(Itens().RecordCount(), 0);
 }
 
 TEST_F(TelasProducao, AServerRefusalDiscardsTheRowAndKeepsPageTwo)
@@ -548,8 +606,21 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     digitar(nc->EdtMotivo, QStringLiteral("999"));
     EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Não foi encontrado um motivo com o código 999"));
     EXPECT_EQ(nc->EdtMotivo->Text(), QStringLiteral("[0] INDEFINIDO"));
-    digitar(nc->EdtMotivo, QStringLiteral("3x"));
-    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O campo deve possuir apenas números"));
+    for (TEditModel* campo : {nc->EdtMotivo, nc->EdtSetor})
+        for (const QString& codigo : {QStringLiteral("3x"), QStringLiteral("-3"), QStringLiteral("99999999999"),
+                                      QString(300, u'9'), QStringLiteral("3' or '1'='1"), QStringLiteral("\"3\"")}) {
+            SCOPED_TRACE(campo->objectName().toStdString() + " <- " + codigo.left(20).toStdString());
+            const QString antes = campo->Text();
+            dialogos.Limpar();
+            digitar(campo, codigo);
+            // A number no code has is looked up, and not found.
+            const QString naoEncontrado = campo == nc->EdtMotivo ? QStringLiteral("Não foi encontrado um motivo com o código ")
+                                                                 : QStringLiteral("Não foi encontrado um setor com o código ");
+            EXPECT_EQ(dialogos.UltimaMensagem(), codigo == QStringLiteral("99999999999")
+                                                     ? naoEncontrado + codigo
+                                                     : QStringLiteral("O campo deve possuir apenas números"));
+            EXPECT_EQ(campo->Text(), antes);
+        }
     digitar(nc->EdtMotivo, QStringLiteral("31"));
     EXPECT_TRUE(nc->EdtMotivo->Text().startsWith(QStringLiteral("[31] "))) << nc->EdtMotivo->Text().toStdString();
     // The sector warning: another sector shows it, the cycle's own hides it.
@@ -561,10 +632,16 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     EXPECT_TRUE(nc->EdtSetor->Text().startsWith(QStringLiteral("[") + QString::number(setor) + "] "));
     nc->BarraNavegacaoInferior1sbtnAvancarClick();
     ASSERT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
-    nc->EdtQuantidade->SetText(QStringLiteral("abc"));
-    nc->BarraNavegacaoInferior2sbtnAvancarClick();
-    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Quantidade inválida."));
-    EXPECT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
+    for (const QString& quantidade : {QStringLiteral("abc"), QString(), QStringLiteral("   "), QStringLiteral("-2"),
+                                      QStringLiteral("99999999999999999999"), QString(300, u'9'), QStringLiteral("1'0"),
+                                      QStringLiteral("\"2\"")}) {
+        SCOPED_TRACE(quantidade.left(20).toStdString());
+        dialogos.Limpar();
+        nc->EdtQuantidade->SetText(quantidade);
+        nc->BarraNavegacaoInferior2sbtnAvancarClick();
+        EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("Quantidade inválida."));
+        EXPECT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
+    }
     nc->EdtQuantidade->SetText(QStringLiteral("2,5"));
     nc->BarraNavegacaoInferior2sbtnAvancarClick();
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();

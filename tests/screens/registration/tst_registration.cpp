@@ -355,3 +355,61 @@ TEST_F(Cadastro, EveryPressOfCriarNovoCicloIsAFreshScreen)
 }
 
 } // namespace
+
+// Whatever an operator types into a field of the form: the cycle keeps its value, a message says
+// why, nothing reaches the server, and the screen goes on.
+TEST_F(Cadastro, BadInputInEveryTypedField)
+{
+    Tela* t = Abrir();
+    ASSERT_NE(t, nullptr);
+    TCicloProdutivo* c = t->CicloProdutivo();
+    Preencher(*c, 3, 9);
+    c->Responsavel()->SetCodigo(12);
+    c->OrdemDeProducao()->SetCodigo(0);
+    c->FormulaDeRateio()->SetCodigo(0);
+    c->SetSequencial(4);
+    c->SetQuantidadeDePessoas(2);
+    struct Campo
+    {
+        TEditModel* edit;
+        std::function<int()> valor;
+        Tela::TLinha* linha; // the line whose own message speaks, for the cycle's numbers
+    };
+    const Campo campos[] = {
+        {t->EdtSetorProcesso, [c] { return c->CentroDeTrabalho()->Codigo(); }, nullptr},
+        {t->EdtResponsavel, [c] { return c->Responsavel()->Codigo(); }, nullptr},
+        {t->EdtOrdemDeProducao, [c] { return c->OrdemDeProducao()->Codigo(); }, nullptr},
+        {t->EdtLote, [c] { return c->Lote()->Codigo(); }, nullptr},
+        {t->EdtFormula, [c] { return c->FormulaDeRateio()->Codigo(); }, nullptr},
+        {t->EdtSequencial, [c] { return c->Sequencial(); }, t->LaySequencial},
+        {t->EdtEquipe, [c] { return c->QuantidadeDePessoas(); }, t->LayEquipe},
+    };
+    struct Entrada
+    {
+        QString texto;
+        bool mensagem; // an empty or blank field only puts the value back
+    };
+    const Entrada entradas[] = {
+        {QString(), false},
+        {QStringLiteral("   "), false},
+        {QString(300, u'9'), true},
+        {QStringLiteral("doze"), true},
+        {QStringLiteral("-5"), true},
+        {QStringLiteral("99999999999"), true},
+        {QStringLiteral("1' or '1'='1"), true},
+        {QStringLiteral("\"7\""), true},
+    };
+    for (const Campo& campo : campos) {
+        for (const Entrada& e : entradas) {
+            SCOPED_TRACE(campo.edit->objectName().toStdString() + " <- " + e.texto.left(20).toStdString());
+            const int antes = campo.valor();
+            contado->Zerar();
+            Digitar(*t, campo.edit, e.texto);
+            EXPECT_EQ(campo.valor(), antes);
+            EXPECT_EQ(contado->Chamadas, 0) << contado->Metodos.join(QLatin1Char(',')).toStdString();
+            const bool mensagem = t->LayMensagemDeErro->Visible() || (campo.linha && campo.linha->Mensagem->Visible());
+            EXPECT_EQ(mensagem, e.mensagem) << t->LblMensagemDeErro->Text().toStdString();
+            t->LblBtnOKMensagemDeErroClick();
+        }
+    }
+}

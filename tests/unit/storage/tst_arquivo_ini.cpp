@@ -72,6 +72,41 @@ TEST_F(ArquivoIniTest, TypedReadsFallBackToTheDefault)
     EXPECT_DOUBLE_EQ(TArquivoINI::Ler_Time(v, QStringLiteral("ausente"), 0.5), 0.5);
 }
 
+TEST_F(ArquivoIniTest, ValuesATechnicianMistypesReadAsTheDefault)
+{
+    struct Caso
+    {
+        QByteArray texto;
+        int inteiro;    // Ler_Integer with default 7
+        double decimal; // Ler_Float with default 2.25
+    };
+    const Caso casos[] = {
+        {"", 7, 2.25},
+        {"   ", 7, 2.25},
+        {QByteArray(5000, '9'), 7, 2.25},
+        {"doze", 7, 2.25},
+        {"-12", -12, -12},
+        {"99999999999", 7, 99999999999.0},
+        {"\"12\"", 12, 12},
+        {"'12'", 7, 2.25},
+        {"1e400", 7, 2.25},
+        {"nan", 7, 2.25},
+        {"-inf", 7, 2.25},
+    };
+    TFormatSettings::SetCurrent(TFormatSettings::PtBR());
+    for (const Caso& c : casos) {
+        EscreverIni("[V]\nK=" + c.texto + "\n");
+        const QString v = QStringLiteral("V"), k = QStringLiteral("K");
+        EXPECT_EQ(TArquivoINI::Ler_Integer(v, k, 7), c.inteiro) << c.texto.left(40).constData();
+        EXPECT_DOUBLE_EQ(TArquivoINI::Ler_Float(v, k, 2.25), c.decimal) << c.texto.left(40).constData();
+        EXPECT_FALSE(TArquivoINI::Ler_Boolean(v, k, true)) << c.texto.left(40).constData();
+        EXPECT_DOUBLE_EQ(TArquivoINI::Ler_Date(v, k, 5), 5) << c.texto.left(40).constData();
+    }
+    // A line count edited far beyond the lines present reads the lines there are, at once.
+    EscreverIni("[M]\nK=2147483647\nK0=um\nK1=dois\n");
+    EXPECT_EQ(TArquivoINI::Ler_Memo(QStringLiteral("M"), QStringLiteral("K")).left(7), QStringLiteral("um\ndois"));
+}
+
 TEST_F(ArquivoIniTest, TypedWritesUseTheStoredEncodings)
 {
     TFormatSettings::SetCurrent(TFormatSettings::PtBR());

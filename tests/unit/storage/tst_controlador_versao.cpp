@@ -136,6 +136,8 @@ TEST_F(ControladorVersaoTest, VersionsCompareByMajorAndMinorAsADecimal)
     const Caso casos[] = {
         {"5.10", "5.1", 0}, {"5.10", "5.2", -1}, {"5.2.7", "5.2", 0}, {"0", "1.0", -1},
         {"5.2", "5.1", 1},  {"", "1.0", -1},     {"1.0", "1", 0},      {"10.0", "9.9", 1},
+        // Edited by hand: what is not a version counts as none.
+        {"nan", "1.0", -1}, {"1e300", "1.0", -1}, {"abc", "0", 0},     {"-1", "0", -1},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TControladorVersao::CompararVersoes(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.esperado)
