@@ -32,6 +32,7 @@ struct TChamadaAssincrona
     bool PermiteNovaChamada = true;
     TMetodoAposConectar MetodoAposConectar;
     TMetodoAposExecutar MetodoAposExecutar;
+    QString IdRequisicao; // the caller's request id, carried by the worker's call and its repetition
 
     bool TemEvento = false; // lEvent exists only when the caller waits
     std::mutex Mutex;
@@ -224,6 +225,7 @@ Variant TFuncoesDataSnap::ExecuteMethods_Assincrono(TServerConnection* Conexao, 
     estado->MetodoAposConectar = MetodoAposConectar;
     estado->MetodoAposExecutar = MetodoAposExecutar;
     estado->TemEvento = AguardarExecucao;
+    estado->IdRequisicao = TRequestIdScope::Current();
 
     auto corpo = [estado]() {
         // Callbacks run on the UI thread; the worker waits for them.
@@ -239,6 +241,7 @@ Variant TFuncoesDataSnap::ExecuteMethods_Assincrono(TServerConnection* Conexao, 
                 AcordarChamador(estado);
                 RunOnUiThread([&] { estado->MetodoAposExecutar(ok, v); });
             };
+        const TRequestIdScope idDaRequisicao(estado->IdRequisicao);
         std::unique_lock<std::mutex> travaConexao;
         try {
             if (estado->Conexao)

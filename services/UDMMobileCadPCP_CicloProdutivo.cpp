@@ -12,6 +12,7 @@
 #include <ERP.PCP.CentroDeTrabalho.h>
 #include <ERP.PCP.CicloDeProducao.h>
 #include <ERP.PCP.MotivoAjusteDeMaquina.h>
+#include <ServerConnection.h>
 
 #include <QStringList>
 
@@ -74,6 +75,20 @@ QString DataEHora(TDateTime valor)
 {
     return FormatDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy \"às\" hh\":\"nn"), valor);
 }
+
+// Whether a record of the dataset has no end yet.
+bool TemRegistroAberto(TClientDataSet& DataSet)
+{
+    TField* fim = DataSet.FieldByName(QStringLiteral("HORAFIM_APONT"));
+    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
+        if (fim->IsNull())
+            return true;
+    return false;
+}
+
+const QString MensagemCicloRelido =
+    QStringLiteral("A última gravação do ciclo produtivo ficou sem resposta do servidor. O ciclo foi lido "
+                   "novamente com o que está gravado: confira e repita a operação, se ainda for preciso.");
 
 // Half a second: the start is cut and the end rounded to whole minutes, so anything closer is equal.
 constexpr double MeioSegundo = 0.5 / SecsPerDay;
@@ -229,10 +244,7 @@ int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo, 
         CDSCadastro.Close();
         CDSCadastro.CreateDataSet();
         CDSCadastro.Append();
-        codigo = int32_t(FServidor->ProximoCodigo(QStringLiteral("PCP_CICLO_PRODUTIVO")));
-
         auto campo = [this](const char* nome) { return CDSCadastro.FieldByName(QString::fromLatin1(nome)); };
-        campo("CODIGO_CICLOPCP")->SetAsInteger(codigo);
         campo("EMPRESA_CICLOPCP")->SetAsInteger(FServidor->EmpresaAtual());
         campo("ORDEMPRODUCAO_CICLOPCP")->SetAsInteger(CicloProdutivo->OrdemDeProducao()->Codigo());
         campo("LOTEPRODUCAO_CICLOPCP")->SetAsInteger(CicloProdutivo->Lote()->Codigo());
@@ -267,11 +279,29 @@ int32_t TDMMobileCadPCP_CicloProdutivo::Gravar(TCicloProdutivo* CicloProdutivo, 
                                  "TEMPOPREVISTOAJUSTE_CICLOPCP", "TEMPOPREVISTOINTERRUP_CICLOPCP"})
             campo(nome)->SetAsDateTime(0);
 
+        // The same cycle again after a failure (the sequence asked again may have moved on) is a retry:
+        // the same code and request id, so the server stores it once.
+        QStringList valores;
+        for (TField* f : CDSCadastro.FieldList())
+            if (f->FieldName().endsWith(QLatin1String("_CICLOPCP")) &&
+                f->FieldName() != QLatin1String("SEQUENCIAL_CICLOPCP"))
+                valores << f->FieldName() + QLatin1Char('=') + f->AsString();
+        const QString assinatura = valores.join(QLatin1Char('\n'));
+        const bool repeticao = FGravacaoPendente.Codigo != 0 && FGravacaoPendente.Assinatura == assinatura;
+        codigo = repeticao ? FGravacaoPendente.Codigo
+                           : int32_t(FServidor->ProximoCodigo(QStringLiteral("PCP_CICLO_PRODUTIVO")));
+        const QString idRequisicao = repeticao ? FGravacaoPendente.IdRequisicao : TRequestIdScope::NewId();
+        campo("CODIGO_CICLOPCP")->SetAsInteger(codigo);
         CDSCadastro.Post();
-        if (Abertura)
-            AplicarEPedirAbertura(*Abertura, codigo);
-        else
-            AplicarSemErros(CDSCadastro);
+        FGravacaoPendente = {assinatura, codigo, idRequisicao};
+        {
+            const TRequestIdScope escopo(idRequisicao);
+            if (Abertura)
+                AplicarEPedirAbertura(*Abertura, codigo);
+            else
+                AplicarSemErros(CDSCadastro);
+        }
+        FGravacaoPendente = {};
     } catch (...) {
         if (Editando(CDSCadastro))
             CDSCadastro.Cancel();
@@ -348,7 +378,7 @@ void TDMMobileCadPCP_CicloProdutivo::AplicarSemErros(TClientDataSet& DataSet)
     }
 }
 
-void TDMMobileCadPCP_CicloProdutivo::DesfazerAlteracoes()
+void TDMMobileCadPCP_CicloProdutivo::CancelarAlteracoes()
 {
     for (TClientDataSet* ds : {&CDSNaoConformidades, &CDSItensProduzidos, &CDSInterrupcoes, &CDSAjustesMaq,
                                &CDSCadastro}) {
@@ -359,8 +389,104 @@ void TDMMobileCadPCP_CicloProdutivo::DesfazerAlteracoes()
         CDSCadastro.CancelUpdates();
 }
 
+void TDMMobileCadPCP_CicloProdutivo::DesfazerAlteracoes()
+{
+    CancelarAlteracoes();
+    // What failed may have been stored all the same (its answer lost with the link), or the cycle
+    // changed meanwhile: it is read again from the server, now or, when the server cannot be
+    // reached, before the next action.
+    if (!CDSCadastro.Active())
+        return;
+    FRecarregar = true;
+    try {
+        (void)Recarregar();
+    } catch (...) {
+    }
+}
+
+QString TDMMobileCadPCP_CicloProdutivo::ConteudoGravado()
+{
+    // The columns the cycle and its records store (what the server fills in for display is left out:
+    // a record made here lacks it until the cycle is read again, and that is no difference).
+    auto linha = [](TClientDataSet& ds) {
+        QStringList valores;
+        for (TField* f : ds.FieldList())
+            if (f->FieldKind() == fkData && f->DataType() != ftDataSet &&
+                (f->ProviderFlags() & (TProviderFlags(pfInUpdate) | pfInKey)))
+                valores << f->AsString();
+        return valores.join(QLatin1Char('\t'));
+    };
+    QStringList linhas;
+    if (!CDSCadastro.Active() || CDSCadastro.IsEmpty())
+        return {};
+    linhas << linha(CDSCadastro);
+    for (TClientDataSet* ds : {&CDSItensProduzidos, &CDSInterrupcoes, &CDSAjustesMaq}) {
+        QStringList registros;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            registros << linha(*ds);
+            if (ds == &CDSItensProduzidos)
+                for (CDSNaoConformidades.First(); !CDSNaoConformidades.Eof(); CDSNaoConformidades.Next())
+                    registros << registros.last() + QLatin1Char('|') + linha(CDSNaoConformidades);
+        }
+        registros.sort();
+        linhas << ds->Name() << registros;
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::Recarregar()
+{
+    const TDataPacket antes = CDSCadastro.Data(false);
+    // The selected records, found again by their keys.
+    const std::pair<TClientDataSet*, const char*> chaves[] = {{&CDSItensProduzidos, "AUTOINC_APONT"},
+                                                             {&CDSNaoConformidades, "AUTOINC_APTDET"},
+                                                             {&CDSInterrupcoes, "AUTOINC_APONT"},
+                                                             {&CDSAjustesMaq, "AUTOINC_APONT"}};
+    std::vector<Variant> selecionados;
+    for (const auto& [ds, chave] : chaves)
+        selecionados.push_back(ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QString::fromLatin1(chave))->AsVariant()
+                                                              : Variant());
+    auto voltarAosSelecionados = [&] {
+        for (size_t i = 0; i < std::size(chaves); ++i) {
+            TClientDataSet& ds = *chaves[i].first;
+            if (!selecionados[i].IsNullOrEmpty() && ds.Active())
+                (void)ds.Locate(QString::fromLatin1(chaves[i].second), selecionados[i]);
+        }
+    };
+    const QString conteudoAntes = ConteudoGravado();
+    try {
+        AbrirCadastro(CodAtual);
+    } catch (...) {
+        // Unreachable: what was shown stays until the server answers again.
+        if (!CDSCadastro.Active())
+            CDSCadastro.SetData(antes);
+        voltarAosSelecionados();
+        throw;
+    }
+    FRecarregar = false;
+    const QString conteudoDepois = ConteudoGravado();
+    voltarAosSelecionados();
+    return conteudoAntes != conteudoDepois;
+}
+
+void TDMMobileCadPCP_CicloProdutivo::PrepararAcao()
+{
+    FServidor->VerificarConexao();
+    // After a change whose outcome is unknown, the action is taken on what the server holds; when
+    // that differs from what the operator saw, the operator sees it first.
+    if (FRecarregar && Recarregar())
+        throw Exception(MensagemCicloRelido);
+}
+
 void TDMMobileCadPCP_CicloProdutivo::AplicarAlteracoesDetalhe(TClientDataSet& Detalhe)
 {
+    if (FRecarregar) {
+        // The change was made on what the operator saw before a change whose outcome is unknown:
+        // it is dropped and the cycle read again, for the operator to check and repeat it.
+        CancelarAlteracoes();
+        (void)Recarregar();
+        throw Exception(MensagemCicloRelido);
+    }
     if (EstadoDoCiclo() == ecFinalizado) {
         try {
             EditarSeNecessario(CDSCadastro);
@@ -425,7 +551,7 @@ TDateTime TDMMobileCadPCP_CicloProdutivo::HoraDoServidorSeZero(TDateTime Hora)
 
 TDateTime TDMMobileCadPCP_CicloProdutivo::IniciarCiclo(TDateTime Hora)
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     Hora = TruncarMinuto(HoraDoServidorSeZero(Hora));
     try {
         CDSCadastro.Edit();
@@ -444,7 +570,7 @@ TDateTime TDMMobileCadPCP_CicloProdutivo::IniciarCiclo(TDateTime Hora)
 
 TDateTime TDMMobileCadPCP_CicloProdutivo::FinalizarCiclo(TDateTime Hora)
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     Hora = HoraDoServidorSeZero(Hora);
     const TDecodedTime t = DecodeTime(Hora);
     if (t.Second != 0 || t.MilliSecond != 0) {
@@ -499,6 +625,9 @@ void TDMMobileCadPCP_CicloProdutivo::CabecalhoNovoRegistro(TClientDataSet& DataS
     const int32_t ordem = CDSCadastro.FieldByName(QStringLiteral("ORDEMPRODUCAO_CICLOPCP"))->AsInteger();
     DataSet.FieldByName(QStringLiteral("AUTOINC_APONT"))->SetAsLargeInt(FServidor->ProximoCodigo(TabelaRegistros));
     DataSet.FieldByName(QStringLiteral("EMPRESA_APONT"))->SetAsInteger(FServidor->EmpresaAtual());
+    // The server links the record to its cycle; the client holds the same from the start.
+    DataSet.FieldByName(QStringLiteral("CICLOPRODUTIVO_APONT"))
+        ->SetAsInteger(CDSCadastro.FieldByName(QStringLiteral("CODIGO_CICLOPCP"))->AsInteger());
     DataSet.FieldByName(QStringLiteral("ORDEMPRODUCAO_APONT"))->SetAsInteger(ordem);
     DataSet.FieldByName(QStringLiteral("LOTE_APONT"))->SetAsVariant(LoteDaOrdem);
     DataSet.FieldByName(QStringLiteral("SETOR_APONT"))
@@ -614,7 +743,11 @@ void TDMMobileCadPCP_CicloProdutivo::IniciarInterrupcao(int64_t CodMotivo, const
 {
     if (CodMotivo == 0)
         throw Exception(QStringLiteral("O motivo da interrupção deve ser informado"));
-    FServidor->VerificarConexao();
+    PrepararAcao();
+    // A start repeated after a failure whose change was stored after all must not open a second one
+    // (the screens finish the open one before starting another).
+    if (TemRegistroAberto(CDSInterrupcoes))
+        throw Exception(QStringLiteral("Já existe uma interrupção iniciada neste ciclo"));
     // What the record needs from the server, in one round trip; its answer also sets the clock.
     TLoteDeChamadas lote;
     const int iLote = PedirDadosNovoRegistro(lote);
@@ -644,7 +777,7 @@ void TDMMobileCadPCP_CicloProdutivo::IniciarInterrupcao(int64_t CodMotivo, const
 
 void TDMMobileCadPCP_CicloProdutivo::FinalizarInterrupcao()
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     if (!SelecionaInterrupcaoNaoFinalizada())
         throw Exception(
             QStringLiteral("Não é possível finalizar uma interrupção, pois não foi encontrada uma iniciada"));
@@ -673,7 +806,7 @@ void TDMMobileCadPCP_CicloProdutivo::GravarInterrupcao(int64_t CodigoInterrupcao
                                                        const QString& DescricaoMotivo, bool Prevista,
                                                        TDateTime HoraInicio, TDateTime HoraFim)
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     auto campo = [this](const char* nome) { return CDSInterrupcoes.FieldByName(QString::fromLatin1(nome)); };
     try {
         if (CodigoInterrupcao != 0) {
@@ -711,7 +844,7 @@ void TDMMobileCadPCP_CicloProdutivo::GravarInterrupcao(int64_t CodigoInterrupcao
 
 void TDMMobileCadPCP_CicloProdutivo::ExcluirInterrupcaoSelecionada()
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     CDSInterrupcoes.Delete();
     AplicarAlteracoesDetalhe(CDSInterrupcoes);
 }
@@ -788,7 +921,9 @@ void TDMMobileCadPCP_CicloProdutivo::PreencherFluxoEAjustePrevisto(TCentroDeTrab
 void TDMMobileCadPCP_CicloProdutivo::IniciarAjusteDeMaquina(TItem* Item, TMotivoAjusteDeMaquina* Motivo,
                                                             TCentroDeTrabalho* SetorFluxNormal)
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
+    if (TemRegistroAberto(CDSAjustesMaq))
+        throw Exception(QStringLiteral("Já existe um ajuste de máquina iniciado neste ciclo"));
     TLoteDeChamadas lote;
     const int iLote = PedirDadosNovoRegistro(lote);
     const int iPrevisto =
@@ -824,7 +959,7 @@ void TDMMobileCadPCP_CicloProdutivo::FinalizarAjusteDeMaquina()
     if (!SelecionarAjusteNaoFinalizado())
         throw Exception(
             QStringLiteral("Não é possível finalizar um ajuste de máquina, pois não foi encontrado um iniciado"));
-    FServidor->VerificarConexao();
+    PrepararAcao();
     const TDateTime D = FServidor->HoraDoServidor();
     try {
         FinalizarRegistroAberto(CDSAjustesMaq, D);
@@ -837,7 +972,7 @@ void TDMMobileCadPCP_CicloProdutivo::FinalizarAjusteDeMaquina()
 
 void TDMMobileCadPCP_CicloProdutivo::GravarAjusteDeMaquina(TAjusteDeMaquina* AjusteDeMaquina)
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     if (!AjusteDeMaquina)
         throw Exception(QStringLiteral(
             "Não foi possível gravar o ajuste de máquina, pois o objeto recebido por parametro é NIL"));
@@ -885,7 +1020,7 @@ void TDMMobileCadPCP_CicloProdutivo::GravarAjusteDeMaquina(TAjusteDeMaquina* Aju
 
 void TDMMobileCadPCP_CicloProdutivo::ExcluirAjusteDeMaquinaSelecionado()
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     CDSAjustesMaq.Delete();
     AplicarAlteracoesDetalhe(CDSAjustesMaq);
 }
@@ -952,7 +1087,7 @@ bool TDMMobileCadPCP_CicloProdutivo::VerificarItemDetalheDuplicado(const TItemPr
 void TDMMobileCadPCP_CicloProdutivo::IncrementarquantidadeItem(const TItemProduzido& Item,
                                                                Currency QuantidadeAdicional)
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     const auto copia = CopiaFiltradaDosItens(Item, true);
     if (copia->IsEmpty())
         return;
@@ -974,7 +1109,7 @@ void TDMMobileCadPCP_CicloProdutivo::IncrementarquantidadeItem(const TItemProduz
 
 void TDMMobileCadPCP_CicloProdutivo::ExcluirItemProduzidoSelecionado()
 {
-    FServidor->VerificarConexao();
+    PrepararAcao();
     CDSItensProduzidos.Delete();
     AplicarAlteracoesDetalhe(CDSItensProduzidos);
 }

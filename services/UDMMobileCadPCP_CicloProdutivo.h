@@ -180,8 +180,19 @@ private:
     void AplicarSemErros(TClientDataSet& DataSet);
     // Sends the posted new cycle with the questions that open it, in one batch (Gravar).
     void AplicarEPedirAbertura(TCicloGravado& Abertura, int32_t codigo);
-    // Back to the server's state: open edits cancelled, unsent changes of the whole cycle dropped.
+    // Open edits cancelled, unsent changes of the whole cycle dropped.
+    void CancelarAlteracoes();
+    // After a failed change: cancelled, and the cycle read again from the server (before the next
+    // action when the server cannot be reached now).
     void DesfazerAlteracoes();
+    // Reads the loaded cycle again, keeping the selected records; whether it differs from what was
+    // shown. Throws the connection's message (what was shown stays) when the server does not answer.
+    bool Recarregar();
+    // The stored columns of the loaded cycle and its records, as a text to compare (moves the cursors).
+    [[nodiscard]] QString ConteudoGravado();
+    // The start of an action: the connection, and the cycle read again when a change's outcome is
+    // unknown (throws when it differs from what the operator saw).
+    void PrepararAcao();
     [[nodiscard]] TDateTime HoraDoServidorSeZero(TDateTime Hora);
     // Adds to the batch what a new interruption or adjustment needs (its key, the order's lot);
     // returns the lot's position in the answer, for CabecalhoNovoRegistro.
@@ -240,4 +251,13 @@ private:
     bool FValidarDetalheDuplicado = true;
     bool FImportandoProducaoPrevista = false;
     bool FPrevisaoDoAjusteAdiada = false;
+    bool FRecarregar = false; // a change failed and the cycle has not been read again since
+    // A new cycle whose storing failed: a retry of the same cycle reuses its code and request id, so
+    // that it is stored once even when the first answer was lost.
+    struct TGravacaoPendente
+    {
+        QString Assinatura;
+        int32_t Codigo = 0;
+        QString IdRequisicao;
+    } FGravacaoPendente;
 };

@@ -1,5 +1,6 @@
 #include "AppServer.h"
 
+#include "AppliedRequests.h"
 #include "DataPacket.h"
 #include "Database.h"
 #include "ServerModules.h"
@@ -126,6 +127,20 @@ QJsonObject MethodJson(const MethodInfo& m)
         params.append(QJsonObject{{"name", "ReturnParameter"}, {"type", ParamTypeName(*m.Return)}});
     return QJsonObject{{"method", m.QualifiedName()}, {"params", params}};
 }
+// A request id is a short text of letters, digits, '-', '{' and '}' (a GUID in any of its forms).
+bool ValidRequestId(const QJsonValue& id)
+{
+    if (!id.isString())
+        return false;
+    const QString text = id.toString();
+    if (text.isEmpty() || text.size() > MaxRequestIdLength)
+        return false;
+    for (const QChar c : text)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'{' && c != u'}')
+            return false;
+    return true;
+}
+
 } // namespace
 
 struct AppServer::Impl
@@ -515,6 +530,11 @@ FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QStri
         const QJsonValue paramsJson = request.value("params");
         if (!paramsJson.isUndefined() && !paramsJson.isNull() && !paramsJson.isArray())
             throw ERequestError(400, "Requisição inválida: \"params\" deve ser uma lista");
+        const QJsonValue idJson = request.value("id");
+        if (!idJson.isUndefined() && !idJson.isNull() && !ValidRequestId(idJson))
+            throw ERequestError(400, QString("Requisição inválida: \"id\" deve ser um texto de 1 a %1 letras, "
+                                             "dígitos, '-', '{' ou '}'")
+                                         .arg(MaxRequestIdLength));
         const MethodInfo* info = d->modules.Methods.Find(method);
         if (!info)
             throw ERequestError(404, "Método \"" + method + "\" não encontrado no servidor");
@@ -539,6 +559,7 @@ FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QStri
             args[i] = ConvertToParamType(args[i], info->Params[i].Type);
         CallContext ctx(d->database, info->RequiresSession ? &session : nullptr);
         ctx.RequestHeaders = headers;
+        ctx.RequestId = idJson.toString();
         ctx.PeerAddress = peer;
         ctx.StatementLimitMs = std::max(0, d->options.StatementSeconds) * 1000;
         if (const int sock = t_connectionSocket; sock >= 0)

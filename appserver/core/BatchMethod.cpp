@@ -67,7 +67,12 @@ void RegisterBatchMethod(MethodRegistry& registry)
             results.reserve(calls.size());
             for (const Variant& entry : calls) {
                 try {
-                    results.append(VarArrayOf({true, RunEntry(registry, ctx, entry)}));
+                    // A batch repeated with its request id repeats each call with an id of its own
+                    // (the batch's and the call's place), so two applies of one batch stay two.
+                    CallContext entryCtx = ctx;
+                    if (!ctx.RequestId.isEmpty())
+                        entryCtx.RequestId = ctx.RequestId + '.' + QString::number(results.size());
+                    results.append(VarArrayOf({true, RunEntry(registry, entryCtx, entry)}));
                 } catch (const std::exception& e) {
                     results.append(VarArrayOf({false, ExceptionMessage(e), ClassOf(e)}));
                 }

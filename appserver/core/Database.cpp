@@ -234,7 +234,8 @@ Database::~Database()
 
 QStringList Database::ServerOwnTables()
 {
-    return {"USUARIO", "USUARIO_EMPRESA", "APPSERVER_SESSAO", "APPSERVER_FALHA_LOGIN", "SCHEMA_SCRIPT", "AUDITORIA"};
+    return {"USUARIO", "USUARIO_EMPRESA", "APPSERVER_SESSAO", "APPSERVER_FALHA_LOGIN", "SCHEMA_SCRIPT", "AUDITORIA",
+            "APPSERVER_APLICACAO"};
 }
 
 void Database::EnsureReaderGrants()

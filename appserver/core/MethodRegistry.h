@@ -70,6 +70,9 @@ public:
 
     // Request headers and peer address, for methods that record them.
     QHash<QString, QString> RequestHeaders; // lower-case names
+    // The id the client gave the request ("id" in the body; empty when none): a repeated apply
+    // carries the same one (AppliedRequests.h).
+    QString RequestId;
     QString PeerAddress;
     // How long a reading statement may run (0: no limit), and whether the caller has gone away.
     int StatementLimitMs = 0;

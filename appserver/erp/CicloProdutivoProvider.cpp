@@ -1,5 +1,6 @@
 #include "CicloProdutivoProvider.h"
 
+#include "AppliedRequests.h"
 #include "Audit.h"
 #include "DataPacket.h"
 #include "Database.h"
@@ -743,13 +744,22 @@ int SelecionarCicloProdutivo(const CallContext& ctx, int empresa, int codigo)
 ProviderResult ApplyCicloProdutivo(const CallContext& ctx, const Variant& delta)
 {
     ProviderResult result;
+    // A repetition of a stored apply (its answer was lost) answers as the first one did, storing
+    // nothing; only a stored apply is remembered, so a failed one may simply run again.
+    if (WasApplied(ctx))
+        return result;
     try {
         const TDataPacket packet = TDataPacket::FromVariant(delta);
         ctx.Db().WriteTransaction([&](QSqlDatabase& db) {
             MarkAuditSession(db, ctx);
             ApplyCycle(ApplyContext{db, ctx.EmpresaCodigo()}, packet);
+            RememberApplied(db, ctx);
         });
     } catch (const std::exception& e) {
+        // The repetition may have arrived while the first one was still running: it then fails on
+        // the rows the first one stored, and the first one's id is there now.
+        if (WasApplied(ctx))
+            return result;
         result.ErrorCount = 1;
         result.Messages << ExceptionMessage(e);
     }

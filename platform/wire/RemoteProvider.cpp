@@ -55,6 +55,10 @@ TDataPacket TRemoteProvider::GetRecords(const TParams& params)
 
 TApplyResult TRemoteProvider::ApplyUpdates(const TDataPacket& delta, int maxErrors)
 {
+    // Every apply carries a request id (the caller's, when it keeps one for a retry), so that its
+    // repetition after a lost answer is not stored twice.
+    const QString current = TRequestIdScope::Current();
+    TRequestIdScope scope(current.isEmpty() ? TRequestIdScope::NewId() : current);
     const Variant answer = m_call(m_name + ".ApplyUpdates", {delta.ToVariant(), maxErrors});
     TApplyResult result;
     const TVariantArray& parts = answer.ToArray();

@@ -7,6 +7,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
+
+#include <utility>
 
 namespace {
 
@@ -248,9 +251,33 @@ TServerMethodInfo TServerConnection::MethodInfo(const QString& method)
     return info;
 }
 
+namespace {
+thread_local QString t_requestId;
+}
+
+TRequestIdScope::TRequestIdScope(QString id) : m_previous(std::exchange(t_requestId, std::move(id))) {}
+
+TRequestIdScope::~TRequestIdScope()
+{
+    t_requestId = std::move(m_previous);
+}
+
+QString TRequestIdScope::Current()
+{
+    return t_requestId;
+}
+
+QString TRequestIdScope::NewId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 QJsonValue TServerConnection::Call(const QString& method, const QJsonArray& params, int timeoutSeconds)
 {
-    const QByteArray body = QJsonDocument(QJsonObject{{"method", method}, {"params", params}}).toJson(QJsonDocument::Compact);
+    QJsonObject request{{"method", method}, {"params", params}};
+    if (!t_requestId.isEmpty())
+        request.insert("id", t_requestId);
+    const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
     std::lock_guard lock(m_ioLock);
     RequireOpen();
     return Exchange(WireProtocol::kCallPath, body, timeoutSeconds, true).value("result");

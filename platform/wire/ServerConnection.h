@@ -31,6 +31,26 @@ struct TServerMethodInfo
     QList<TServerParameter> Parameters;
 };
 
+// While it lives, every call this thread makes carries this request id ("id" in the call's body).
+// The call layer repeats a call after a lost connection with the same id, and the server stores an
+// apply with an id it has already stored only once (docs/protocol.md, "Repeated applies").
+class TRequestIdScope
+{
+public:
+    explicit TRequestIdScope(QString id);
+    ~TRequestIdScope();
+    TRequestIdScope(const TRequestIdScope&) = delete;
+    TRequestIdScope& operator=(const TRequestIdScope&) = delete;
+
+    // The id of this thread's calls now; empty outside a scope.
+    [[nodiscard]] static QString Current();
+    // A new id (a GUID without braces).
+    [[nodiscard]] static QString NewId();
+
+private:
+    QString m_previous;
+};
+
 // A link to the application server: name=value parameters, open/close, and the HTTP/JSON exchange
 // of docs/protocol.md. The session token lives here, in memory only.
 //

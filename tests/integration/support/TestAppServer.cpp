@@ -223,6 +223,11 @@ bool TestAppServer::IsRunning() const
     return d->process && d->process->state() == QProcess::Running;
 }
 
+qint64 TestAppServer::ProcessId() const
+{
+    return d->process ? d->process->processId() : 0;
+}
+
 int TestAppServer::Port() const
 {
     return d->port;

@@ -66,6 +66,8 @@ public:
     // Stops and starts again on the same port and database (a restarted server).
     void Restart();
     [[nodiscard]] bool IsRunning() const;
+    // The server process's id (0 when none runs), to stop it abruptly (SIGKILL) from any thread.
+    [[nodiscard]] qint64 ProcessId() const;
 
     [[nodiscard]] QString Host() const { return "127.0.0.1"; }
     [[nodiscard]] int Port() const;

@@ -9,8 +9,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 TcpProxy::TcpProxy(int targetPort) : m_targetPort(targetPort)
 {
@@ -52,6 +54,43 @@ void TcpProxy::CloseAll()
         ::shutdown(s, SHUT_RDWR);
 }
 
+void TcpProxy::CutNext(Cut where, std::string match, std::function<void()> atCut)
+{
+    std::lock_guard lock(m_mutex);
+    m_cutMatch = std::move(match);
+    m_atCut = std::move(atCut);
+    m_cutNext = int(where);
+}
+
+void TcpProxy::RunAtCut()
+{
+    std::function<void()> action;
+    {
+        std::lock_guard lock(m_mutex);
+        action.swap(m_atCut);
+    }
+    if (action)
+        action();
+}
+
+bool TcpProxy::TakeCut(const char* data, size_t size, int& linkCut)
+{
+    if (m_cutNext == NoCut || linkCut != NoCut)
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_cutMatch.empty() && std::string_view(data, size).find(m_cutMatch) == std::string_view::npos)
+            return false;
+    }
+    linkCut = m_cutNext.exchange(NoCut);
+    if (linkCut == NoCut)
+        return false;
+    ++m_cuts;
+    if (linkCut == int(Cut::BeforeRequest))
+        RunAtCut();
+    return linkCut == int(Cut::BeforeRequest);
+}
+
 void TcpProxy::AcceptLoop()
 {
     while (!m_stop) {
@@ -89,6 +128,7 @@ void TcpProxy::AcceptLoop()
 
 void TcpProxy::Pump(int client, int upstream)
 {
+    int linkCut = NoCut;
     char buffer[16384];
     pollfd fds[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
     bool open = true;
@@ -108,15 +148,34 @@ void TcpProxy::Pump(int client, int upstream)
                 open = false;
                 break;
             }
+            ssize_t pass = n;
+            if (i == 0 && TakeCut(buffer, size_t(n), linkCut)) {
+                open = false;
+                break;
+            }
+            if (i == 1 && linkCut != NoCut && linkCut != int(Cut::None)) {
+                // The answer of the cut request: none of it, or its first half, reaches the client.
+                RunAtCut();
+                if (linkCut == int(Cut::AfterRequest)) {
+                    open = false;
+                    break;
+                }
+                pass = std::max<ssize_t>(1, n / 2);
+                open = false;
+            }
             const int to = i == 0 ? upstream : client;
             ssize_t sent = 0;
-            while (sent < n) {
-                const ssize_t k = ::send(to, buffer + sent, size_t(n - sent), MSG_NOSIGNAL);
+            while (sent < pass) {
+                const ssize_t k = ::send(to, buffer + sent, size_t(pass - sent), MSG_NOSIGNAL);
                 if (k <= 0) {
                     open = false;
                     break;
                 }
                 sent += k;
+            }
+            if (i == 0 && linkCut == int(Cut::None)) {
+                linkCut = NoCut;
+                RunAtCut();
             }
         }
     }
@@ -190,6 +249,7 @@ void TcpProxy::PumpDelayed(int client, int upstream)
         });
     }
 
+    int linkCut = NoCut;
     char buffer[16384];
     pollfd fds[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
     bool open = true;
@@ -214,10 +274,31 @@ void TcpProxy::PumpDelayed(int client, int upstream)
                 open = false;
                 break;
             }
-            std::lock_guard lock(mutex);
-            dirs[i].Chunks.emplace_back(Clock::now() + std::chrono::microseconds(m_delayUs.load()),
-                                        std::string(buffer, size_t(n)));
-            changed.notify_all();
+            ssize_t pass = n;
+            if (i == 0 && TakeCut(buffer, size_t(n), linkCut)) {
+                open = false;
+                break;
+            }
+            if (i == 1 && linkCut != NoCut && linkCut != int(Cut::None)) {
+                RunAtCut();
+                if (linkCut == int(Cut::AfterRequest)) {
+                    open = false;
+                    break;
+                }
+                pass = std::max<ssize_t>(1, n / 2);
+                open = false;
+            }
+            {
+                std::lock_guard lock(mutex);
+                dirs[i].Chunks.emplace_back(Clock::now() + std::chrono::microseconds(m_delayUs.load()),
+                                            std::string(buffer, size_t(pass)));
+                changed.notify_all();
+            }
+            if (i == 0 && linkCut == int(Cut::None)) {
+                // Delayed: the request may still be queued here, which is as good as on the way.
+                linkCut = NoCut;
+                RunAtCut();
+            }
         }
     }
     {
