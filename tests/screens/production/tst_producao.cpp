@@ -572,8 +572,10 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     tela->ImgBtnAddItemClick();
     tela->BtnAddItemClick();
     EscolherItem(tela, 0);
+    // The picker offers what is left of the plan, which earlier tests on this order may have used up.
+    tela->InputQtdeProduzida->SetText(QStringLiteral("2"));
     tela->BarraNav_CadItem1sbtnAvancarClick();
-    ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
+    ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2) << dialogos.UltimaMensagem().toStdString();
     EXPECT_EQ(tela->InputNaoConformidades->Text(), QStringLiteral("Nenhuma não conformidade informada"));
     EXPECT_EQ(tela->InputNaoConformidades->Color(), QStringLiteral("#ffff0000"));
 
