@@ -196,8 +196,12 @@ TEST(Views, EveryViewLoadsWithoutWarningsAndIsPictured)
         auto* campoHora = pecas->findChild<QQuickItem*>(QStringLiteral("TmeInicio"));
         ASSERT_NE(campoHora, nullptr);
         EXPECT_EQ(campoHora->property("text").toString(), QStringLiteral("08:30:00"));
-        hora.SetHora(QStringLiteral("25:61:00"));
-        EXPECT_EQ(hora.Hora(), QStringLiteral("08:30:00"));
+        for (const QString& ruim : {QStringLiteral("25:61:00"), QString(), QStringLiteral("   "), QStringLiteral("ab:cd:ef"),
+                                    QStringLiteral("-01:00:00"), QStringLiteral("99999999999:00:00"),
+                                    QStringLiteral("08:30:00' or '1'='1"), QString(5000, QLatin1Char('9'))}) {
+            hora.SetHora(ruim);
+            EXPECT_EQ(hora.Hora(), QStringLiteral("08:30:00")) << ruim.left(40).toStdString();
+        }
         hora.SetHora(QStringLiteral("23:05:09"));
         EXPECT_EQ(campoHora->property("text").toString(), QStringLiteral("23:05:09"));
         auto* campoData = pecas->findChild<QQuickItem*>(QStringLiteral("DteData"));
