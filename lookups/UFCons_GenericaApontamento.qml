@@ -25,16 +25,16 @@ ScreenLayout {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tela.screen.LblTitulo_Apont.text
                 Accessible.name: text
-                color: "white"
-                font.pixelSize: 30
+                color: Tema.branco
+                font.pixelSize: Tema.fonteIcone
             }
             Text {
                 objectName: "LblSubTitulo_Apont"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tela.screen.LblSubTitulo_Apont.text
                 Accessible.name: text
-                color: "white"
-                font.pixelSize: 22
+                color: Tema.branco
+                font.pixelSize: Tema.fonteTitulo
             }
         }
         Rectangle {
@@ -43,8 +43,8 @@ ScreenLayout {
             anchors.right: parent.right
             height: 4
             gradient: Gradient {
-                GradientStop { position: 0; color: "#40000000" }
-                GradientStop { position: 1; color: "transparent" }
+                GradientStop { position: 0; color: Tema.sombraLeve }
+                GradientStop { position: 1; color: Tema.transparente }
             }
         }
     }
@@ -56,7 +56,7 @@ ScreenLayout {
         anchors.right: parent.right
         anchors.top: barraTitulo.bottom
         height: 80
-        color: "#E9EEF3"
+        color: Tema.fundoAzul
         EditField {
             id: pesquisa
             modelo: tela.screen.EditPesquisar_Apont
@@ -74,11 +74,11 @@ ScreenLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 56
                 height: 48
-                corFundo: "transparent"
+                corFundo: Tema.transparente
                 contentItem: Text {
                     text: "\u2315"
-                    color: "#424242"
-                    font.pixelSize: 30
+                    color: Tema.textoForte
+                    font.pixelSize: Tema.fonteIcone
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -103,7 +103,7 @@ ScreenLayout {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 72
-        color: "#ECECEC"
+        color: Tema.fundo
         TouchButton {
             objectName: "sbtnVoltar"
             text: tela.screen.BarraNav_Consulta.text
@@ -112,7 +112,7 @@ ScreenLayout {
             anchors.leftMargin: 12
             height: 56
             width: 160
-            corFundo: "#D32F2F"
+            corFundo: Tema.vermelhoAlerta
             onClicked: tela.screen.BarraNav_ConsultasbtnVoltarClick()
         }
     }
@@ -122,14 +122,14 @@ ScreenLayout {
         anchors.fill: parent
         z: 10
         visible: tela.screen.RectCarregandoLista.visible
-        color: "#C0FFFFFF"
+        color: Tema.veuBranco
         MouseArea { anchors.fill: parent }
         Text {
             anchors.centerIn: parent
             text: tela.screen.RectCarregandoLista.text
             Accessible.name: text
-            font.pixelSize: 22
-            color: "#424242"
+            font.pixelSize: Tema.fonteTitulo
+            color: Tema.textoForte
         }
     }
 }

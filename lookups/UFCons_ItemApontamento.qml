@@ -32,7 +32,7 @@ ScreenLayout {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 76
-            color: "#E9EEF3"
+            color: Tema.fundoAzul
             EditField {
                 modelo: pagina.pesquisa
                 anchors.fill: parent
@@ -55,7 +55,7 @@ ScreenLayout {
             objectName: pagina.barraUnica.visible ? pagina.barraUnica.objectName : pagina.barraSelecao.objectName
             Layout.fillWidth: true
             Layout.preferredHeight: 72
-            color: "#ECECEC"
+            color: Tema.fundo
             RowLayout {
                 anchors.fill: parent
                 anchors.margins: 8
@@ -64,14 +64,14 @@ ScreenLayout {
                     objectName: "sbtnVoltar"
                     text: "Voltar"
                     visible: pagina.barraUnica.visible
-                    corFundo: "#D32F2F"
+                    corFundo: Tema.vermelhoAlerta
                     onClicked: pagina.voltar()
                 }
                 BotaoBarra {
                     objectName: "BtnCancelar"
                     text: "Cancelar"
                     visible: pagina.barraSelecao.visible
-                    corFundo: "#D32F2F"
+                    corFundo: Tema.vermelhoAlerta
                     onClicked: pagina.cancelar()
                 }
                 Item { Layout.fillWidth: true }
@@ -93,8 +93,8 @@ ScreenLayout {
         spacing: 4
         Text {
             text: entrada.rotulo
-            font.pixelSize: 17
-            color: "#424242"
+            font.pixelSize: Tema.fontePequena
+            color: Tema.textoForte
         }
         RIVadizaCustomInput {
             objectName: entrada.modelo.objectName
@@ -122,16 +122,16 @@ ScreenLayout {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: tela.screen.LblTitulo.text
                     Accessible.name: text
-                    color: "white"
-                    font.pixelSize: 28
+                    color: Tema.branco
+                    font.pixelSize: Tema.fonteMarca
                 }
                 Text {
                     objectName: "LblInformacao"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: tela.screen.LblInformacao.text
                     Accessible.name: text
-                    color: "white"
-                    font.pixelSize: 19
+                    color: Tema.branco
+                    font.pixelSize: Tema.fonteItem
                 }
             }
             Row {
@@ -145,8 +145,8 @@ ScreenLayout {
                     objectName: "LblQuantidadeItensMarcados"
                     text: tela.screen.LblQuantidadeItensMarcados.text
                     Accessible.name: text
-                    color: "white"
-                    font.pixelSize: 22
+                    color: Tema.branco
+                    font.pixelSize: Tema.fonteTitulo
                     font.bold: true
                 }
                 Text {
@@ -154,8 +154,8 @@ ScreenLayout {
                     anchors.baseline: parent.children[0].baseline
                     text: tela.screen.LblTextoItensMarcados.text
                     Accessible.name: text
-                    color: "white"
-                    font.pixelSize: 17
+                    color: Tema.branco
+                    font.pixelSize: Tema.fontePequena
                 }
             }
             TouchButton {
@@ -167,11 +167,11 @@ ScreenLayout {
                 anchors.rightMargin: 8
                 width: 64
                 height: 56
-                corFundo: "transparent"
+                corFundo: Tema.transparente
                 contentItem: Text {
                     text: "\u22EE"
-                    color: "white"
-                    font.pixelSize: 34
+                    color: Tema.branco
+                    font.pixelSize: Tema.fonteDestaque
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -195,7 +195,7 @@ ScreenLayout {
                     visible: tela.screen.TabControl.tabVisible[index] // qmllint disable unqualified
                     width: visible && abas ? abas.width / Math.max(1, tela.screen.TabControl.tabVisible.filter(v => v).length) : 0 // qmllint disable unqualified
                     implicitHeight: 56
-                    font.pixelSize: 18
+                    font.pixelSize: Tema.fonteSubtitulo
                     onClicked: tela.screen.TabControlChange(index) // qmllint disable unqualified
                 }
             }
@@ -248,14 +248,14 @@ ScreenLayout {
                     objectName: "BarraNav_Montar"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 72
-                    color: "#ECECEC"
+                    color: Tema.fundo
                     RowLayout {
                         anchors.fill: parent
                         anchors.margins: 8
                         BotaoBarra {
                             objectName: "BtnCancelarMontar"
                             text: "Cancelar"
-                            corFundo: "#D32F2F"
+                            corFundo: Tema.vermelhoAlerta
                             onClicked: tela.screen.BtnCancelarClick()
                         }
                         Item { Layout.fillWidth: true }
@@ -275,14 +275,14 @@ ScreenLayout {
         anchors.fill: parent
         z: 20
         visible: tela.screen.RectBkgJanelaOpcoes.visible
-        color: "#92000000"
+        color: Tema.sombra
         MouseArea { anchors.fill: parent }
         Rectangle {
             anchors.centerIn: parent
             width: Math.min(parent.width - 40, 420)
             height: janela.implicitHeight + 32
             radius: 6
-            color: "white"
+            color: Tema.branco
             ColumnLayout {
                 id: janela
                 anchors.fill: parent
@@ -291,7 +291,7 @@ ScreenLayout {
                 Text {
                     text: "Opções"
                     Accessible.name: text
-                    font.pixelSize: 22
+                    font.pixelSize: Tema.fonteTitulo
                     font.bold: true
                     Layout.alignment: Qt.AlignHCenter
                 }
@@ -311,7 +311,7 @@ ScreenLayout {
                     objectName: "BtnVoltarOpcoes"
                     text: "Voltar"
                     Layout.fillWidth: true
-                    corFundo: "#757575"
+                    corFundo: Tema.cinzaMedio
                     onClicked: tela.screen.BtnVoltarOpcoesClick()
                 }
             }

@@ -26,8 +26,8 @@ ScreenLayout {
             anchors.verticalCenter: parent.verticalCenter
             width: 64
             height: 56
-            corFundo: "transparent"
-            contentItem: Text { text: "\u2190"; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            corFundo: Tema.transparente
+            contentItem: Text { text: "\u2190"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             onClicked: tela.screen.BtnVoltarClick()
         }
         Text {
@@ -36,8 +36,8 @@ ScreenLayout {
             anchors.centerIn: parent
             text: tela.screen.LblTitulo.text
             Accessible.name: text
-            color: "white"
-            font.pixelSize: 24
+            color: Tema.branco
+            font.pixelSize: Tema.fonteMedia
         }
         TouchButton {
             objectName: "BtnMostrarPesquisa"
@@ -47,8 +47,8 @@ ScreenLayout {
             anchors.verticalCenter: parent.verticalCenter
             width: 64
             height: 56
-            corFundo: "transparent"
-            contentItem: Text { text: "\u2315"; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            corFundo: Tema.transparente
+            contentItem: Text { text: "\u2315"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             onClicked: tela.screen.BtnMostrarPesquisaClick()
         }
         Row {
@@ -62,8 +62,8 @@ ScreenLayout {
                 text: "Voltar"
                 width: 56
                 height: 56
-                corFundo: "transparent"
-                contentItem: Text { text: "\u2190"; color: "white"; font.pixelSize: 30; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                corFundo: Tema.transparente
+                contentItem: Text { text: "\u2190"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 onClicked: tela.screen.BtnVoltarPesquisaClick()
             }
             EditField {
@@ -79,8 +79,8 @@ ScreenLayout {
                 text: "Limpar"
                 width: 56
                 height: 56
-                corFundo: "transparent"
-                contentItem: Text { text: "\u2715"; color: "white"; font.pixelSize: 26; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                corFundo: Tema.transparente
+                contentItem: Text { text: "\u2715"; color: Tema.branco; font.pixelSize: Tema.fonteGrande; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 onClicked: tela.screen.BtnLimparPesquisaClick()
             }
         }
@@ -94,14 +94,14 @@ ScreenLayout {
         anchors.top: barra.bottom
         height: tela.screen.RectBarraSubTitulo.visible ? 40 : 0
         visible: tela.screen.RectBarraSubTitulo.visible
-        color: "#DDE6F1"
+        color: Tema.fundoAzul
         Text {
             objectName: "LblSubTitulo"
             anchors.centerIn: parent
             text: tela.screen.LblSubTitulo.text
             Accessible.name: text
-            font.pixelSize: 18
-            color: "#424242"
+            font.pixelSize: Tema.fonteSubtitulo
+            color: Tema.textoForte
         }
     }
 
@@ -119,14 +119,14 @@ ScreenLayout {
         anchors.fill: parent
         z: 10
         visible: tela.screen.RectCarregandoLista.visible
-        color: "#C0FFFFFF"
+        color: Tema.veuBranco
         MouseArea { anchors.fill: parent }
         Text {
             anchors.centerIn: parent
             text: tela.screen.RectCarregandoLista.text
             Accessible.name: text
-            font.pixelSize: 22
-            color: "#424242"
+            font.pixelSize: Tema.fonteTitulo
+            color: Tema.textoForte
         }
     }
 }

@@ -15,15 +15,15 @@ Rectangle {
     Layout.preferredHeight: modelo.Altura
     Behavior on Layout.preferredHeight { NumberAnimation { duration: 100; easing.type: Easing.Linear } }
     radius: 6
-    color: "white"
-    border.color: "#D6D6D6"
+    color: Tema.branco
+    border.color: Tema.cinzaClaro
     clip: true
     ColumnLayout {
         x: 12
         y: 8
         width: parent.width - 24
         spacing: 2
-        Valor { rotulo: cartao.modelo.LblCicloTitulo; font.bold: true; font.pixelSize: 20 }
+        Valor { rotulo: cartao.modelo.LblCicloTitulo; font.bold: true; font.pixelSize: Tema.fonteNormal }
         Valor { rotulo: cartao.modelo.LblCicloExecucao }
         Valor { rotulo: cartao.modelo.LblCicloSetor }
         Valor { rotulo: cartao.modelo.LblCicloOP }
@@ -39,8 +39,8 @@ Rectangle {
     TouchButton {
         objectName: "LblBtnMaisDetalhesCiclo"
         text: cartao.modelo.LblBtnMaisDetalhesCiclo.text
-        corFundo: "white"
-        corTexto: "#427CC3"
+        corFundo: Tema.branco
+        corTexto: Tema.azul
         height: 48
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Varizo
 
 // A white card on the record screens' details pages; its children stack in a column.
 Rectangle {
@@ -9,8 +10,8 @@ Rectangle {
     Layout.rightMargin: 12
     Layout.preferredHeight: colunaCartao.implicitHeight + 24
     radius: 6
-    color: "white"
-    border.color: "#D6D6D6"
+    color: Tema.branco
+    border.color: Tema.cinzaClaro
     clip: true
     ColumnLayout {
         id: colunaCartao

@@ -48,7 +48,7 @@ ScreenLayout {
             visible: linha.modelo.Mensagem.visible
             color: linha.modelo.Mensagem.color
             Accessible.name: text
-            font.pixelSize: 15
+            font.pixelSize: Tema.fonteLegenda
         }
     }
 

@@ -17,15 +17,15 @@ ScreenLayout {
         Layout.preferredHeight: 100
         Layout.leftMargin: 12
         Layout.rightMargin: 12
-        font.pixelSize: 24
-        corFundo: estilo === "ButtonStyle_IconColorVerde" ? "#2D9E6F"
-                : estilo === "ButtonStyle_IconColorVermelho" ? "#CE4B46"
-                : estilo === "ButtonStyle_IconDetailColorAzul" ? "#356BAE" : "#427CC3"
+        font.pixelSize: Tema.fonteMedia
+        corFundo: estilo === "ButtonStyle_IconColorVerde" ? Tema.verde
+                : estilo === "ButtonStyle_IconColorVermelho" ? Tema.vermelhoClaro
+                : estilo === "ButtonStyle_IconDetailColorAzul" ? Tema.azulDetalhe : Tema.azul
         Text {
             visible: parent.subTitulo !== ""
             text: parent.subTitulo
-            color: "white"
-            font.pixelSize: 18
+            color: Tema.branco
+            font.pixelSize: Tema.fonteSubtitulo
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 8
             anchors.horizontalCenter: parent.horizontalCenter

@@ -17,7 +17,7 @@ ScreenLayout {
         property TLabelModel rotulo
         visible: rotulo.visible
         Layout.preferredHeight: 44
-        Text { text: linha.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 200 }
+        Text { text: linha.legenda; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.preferredWidth: 200 }
         Valor { rotulo: linha.rotulo }
     }
     component CaixaItem: Rectangle {
@@ -27,14 +27,14 @@ ScreenLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: modelo.Altura
         radius: 6
-        color: "white"
-        border.color: "#D6D6D6"
+        color: Tema.branco
+        border.color: Tema.cinzaClaro
         ColumnLayout {
             x: 12
             y: 8
             width: parent.width - 24
             spacing: 6
-            Text { text: "Item"; font.pixelSize: 18; color: "#616161" }
+            Text { text: "Item"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
             RIVadizaCustomInput {
                 Layout.fillWidth: true
                 modelo: caixa.modelo.InputItem
@@ -59,7 +59,7 @@ ScreenLayout {
             BarraSuperior {
                 Layout.fillWidth: true
                 titulo: "Ajustes de máquina"
-                color: "#D8831B"
+                color: Tema.laranjaEscuro
                 comVoltar: false
                 botoes: [{ nome: "ImgBtnAddItemListaAjuste", acao: "Adicionar", icone: "+" }]
                 onBotaoClicado: tela.screen.ImgBtnAddItemListaAjusteClick()
@@ -85,19 +85,19 @@ ScreenLayout {
                     Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
                     Accessible.name: dados.motivo
                     onClicked: tela.screen.LbxListaAjusteItemClick(index) // qmllint disable unqualified
-                    background: Rectangle { radius: 6; color: item.down ? "#F6EAD9" : "white"; border.color: "#D6D6D6" }
+                    background: Rectangle { radius: 6; color: item.down ? Tema.fundoLaranja : Tema.branco; border.color: Tema.cinzaClaro }
                     contentItem: ColumnLayout {
                         spacing: 4
-                        Text { text: item.dados.motivo; font.pixelSize: 20; font.bold: true; color: "#212121" }
-                        Text { text: item.dados.fluxo; font.pixelSize: 17; color: item.dados["fluxo.Color"] }
+                        Text { text: item.dados.motivo; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
+                        Text { text: item.dados.fluxo; font.pixelSize: Tema.fontePequena; color: item.dados["fluxo.Color"] }
                         Text {
                             text: "Início: " + item.dados.inicio + "    Fim: " + item.dados.fim + "    Total: " + item.dados.total
-                            font.pixelSize: 17
-                            color: "#616161"
+                            font.pixelSize: Tema.fontePequena
+                            color: Tema.cinzaEscuro
                         }
-                        Text { text: item.dados.codigo_item + " " + item.dados.descricao_item; font.pixelSize: 17; color: "#424242" }
-                        Text { text: "Variação: " + item.dados.variacao + "   Cor: " + item.dados.cor; font.pixelSize: 16; color: "#616161" }
-                        Text { text: "Acabamento: " + item.dados.acabamento; font.pixelSize: 16; color: "#616161" }
+                        Text { text: item.dados.codigo_item + " " + item.dados.descricao_item; font.pixelSize: Tema.fontePequena; color: Tema.textoForte }
+                        Text { text: "Variação: " + item.dados.variacao + "   Cor: " + item.dados.cor; font.pixelSize: Tema.fonteMenor; color: Tema.cinzaEscuro }
+                        Text { text: "Acabamento: " + item.dados.acabamento; font.pixelSize: Tema.fonteMenor; color: Tema.cinzaEscuro }
                     }
                     TouchButton {
                         objectName: "botao_expandir"
@@ -106,11 +106,11 @@ ScreenLayout {
                         height: 56
                         anchors.right: parent.right
                         anchors.top: parent.top
-                        corFundo: "transparent"
+                        corFundo: Tema.transparente
                         contentItem: Text {
                             text: "\u25BC"
-                            color: "#D8831B"
-                            font.pixelSize: 24
+                            color: Tema.laranjaEscuro
+                            font.pixelSize: Tema.fonteMedia
                             rotation: item.expandido ? 180 : 0
                             Behavior on rotation { NumberAnimation { duration: 200 } }
                             horizontalAlignment: Text.AlignHCenter
@@ -124,8 +124,8 @@ ScreenLayout {
                     anchors.centerIn: parent
                     visible: tela.screen.LbxListaAjuste.vazio
                     spacing: 12
-                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: 56; color: "#9E9E9E" }
-                    Text { text: tela.screen.LbxListaAjuste.textoVazio; Accessible.name: text; font.pixelSize: 20; color: "#616161" }
+                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
+                    Text { text: tela.screen.LbxListaAjuste.textoVazio; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.cinzaEscuro }
                 }
             }
             BarraNav { objectName: "BarraNavListaAjustes"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNavListaAjustessbtnVoltarClick() }
@@ -137,7 +137,7 @@ ScreenLayout {
             BarraSuperior {
                 Layout.fillWidth: true
                 titulo: tela.screen.LblTituloInformacoes.text
-                color: "#D8831B"
+                color: Tema.laranjaEscuro
                 comVoltar: false
                 botoes: [{ nome: "ImgBtnEditar", acao: "Editar", icone: "\u270E" },
                          { nome: "ImgBtnApagar", acao: "Apagar", icone: "\u2716" }]
@@ -145,19 +145,19 @@ ScreenLayout {
             }
             CartaoDetalhes {
                 objectName: "CardAjuste"
-                Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: 20 }
+                Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: Tema.fonteNormal }
                 Valor { rotulo: tela.screen.LblCardMotivo }
-                RowLayout { Text { text: "Iniciada às:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardInicio } }
-                RowLayout { Text { text: "Finalizada às:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardFim } }
-                RowLayout { Text { text: "Total:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardTotal } }
+                RowLayout { Text { text: "Iniciada às:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardInicio } }
+                RowLayout { Text { text: "Finalizada às:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardFim } }
+                RowLayout { Text { text: "Total:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardTotal } }
                 Valor { rotulo: tela.screen.LblCardItem; font.bold: true }
-                RowLayout { Text { text: "Variação: "; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardVariacao } }
-                RowLayout { Text { text: "Cor:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardCor } }
-                RowLayout { Text { text: "Acabamento:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCarAcabamento } }
-                RowLayout { Text { text: "Fluxo normal"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardFluxoNormal; font.bold: true } }
+                RowLayout { Text { text: "Variação: "; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardVariacao } }
+                RowLayout { Text { text: "Cor:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardCor } }
+                RowLayout { Text { text: "Acabamento:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCarAcabamento } }
+                RowLayout { Text { text: "Fluxo normal"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardFluxoNormal; font.bold: true } }
                 RowLayout {
                     visible: tela.screen.LblCardSetorNormal.visible
-                    Text { text: "Setor normal: "; font.pixelSize: 18; color: "#616161" }
+                    Text { text: "Setor normal: "; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
                     Valor { rotulo: tela.screen.LblCardSetorNormal }
                 }
             }
@@ -169,7 +169,7 @@ ScreenLayout {
         ColumnLayout {
             objectName: "TbiIniciarAjuste"
             spacing: 16
-            BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar um ajuste de máquina"; color: "#DC9640"; comVoltar: false }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar um ajuste de máquina"; color: Tema.laranja; comVoltar: false }
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
@@ -190,13 +190,13 @@ ScreenLayout {
         ColumnLayout {
             objectName: "TbiCadastroAjuste"
             spacing: 12
-            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de ajuste de máquina"; color: "#616060"; comVoltar: false }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de ajuste de máquina"; color: Tema.cinzaEscuro; comVoltar: false }
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 12
                 CampoCodigo { modelo: tela.screen.CampoMotivoCadastro; legenda: "Motivo"; Layout.fillWidth: true }
                 CaixaItem { modelo: tela.screen.ItemCadastroAjuste }
-                Text { text: "Tempo"; font.pixelSize: 20; font.bold: true; color: "#424242" }
+                Text { text: "Tempo"; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.textoForte }
                 RowLayout {
                     spacing: 24
                     EditorHora { modelo: tela.screen.TmeInicioCadastroAjuste; legenda: "Início" }

@@ -23,7 +23,7 @@ ScreenLayout {
             BarraSuperior {
                 Layout.fillWidth: true
                 titulo: "Interrupções"
-                color: "#AA4433"
+                color: Tema.vermelho
                 comVoltar: false
                 botoes: [{ nome: "ImgBtnAddItem", acao: "Adicionar", icone: "+" }]
                 onBotaoClicado: tela.screen.ImgBtnAddItemClick()
@@ -47,15 +47,15 @@ ScreenLayout {
                     height: 112
                     Accessible.name: dados.motivo
                     onClicked: tela.screen.LbxInterrupcoesItemClick(index) // qmllint disable unqualified
-                    background: Rectangle { radius: 6; color: item.down ? "#F3E3E0" : "white"; border.color: "#D6D6D6" }
+                    background: Rectangle { radius: 6; color: item.down ? Tema.fundoVermelho : Tema.branco; border.color: Tema.cinzaClaro }
                     contentItem: ColumnLayout {
                         spacing: 4
-                        Text { text: item.dados.motivo; font.pixelSize: 20; font.bold: true; color: "#212121" }
-                        Text { text: item.dados.prevista; font.pixelSize: 17; color: item.dados["prevista.Color"] }
+                        Text { text: item.dados.motivo; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
+                        Text { text: item.dados.prevista; font.pixelSize: Tema.fontePequena; color: item.dados["prevista.Color"] }
                         Text {
                             text: "Início: " + item.dados.inicio + "    Fim: " + item.dados.fim + "    Total: " + item.dados.total
-                            font.pixelSize: 17
-                            color: "#616161"
+                            font.pixelSize: Tema.fontePequena
+                            color: Tema.cinzaEscuro
                         }
                     }
                 }
@@ -64,8 +64,8 @@ ScreenLayout {
                     anchors.centerIn: parent
                     visible: tela.screen.LbxInterrupcoes.vazio
                     spacing: 12
-                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: 56; color: "#9E9E9E" }
-                    Text { text: tela.screen.LbxInterrupcoes.textoVazio; Accessible.name: text; font.pixelSize: 20; color: "#616161" }
+                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
+                    Text { text: tela.screen.LbxInterrupcoes.textoVazio; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.cinzaEscuro }
                 }
             }
             BarraNav { objectName: "BarraNavListaInterrupcoes"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNavListaInterrupcoessbtnVoltarClick() }
@@ -77,7 +77,7 @@ ScreenLayout {
             BarraSuperior {
                 Layout.fillWidth: true
                 titulo: tela.screen.LblTituloInformacoes.text
-                color: "#AA4433"
+                color: Tema.vermelho
                 comVoltar: false
                 botoes: [{ nome: "ImgBtnEditar", acao: "Editar", icone: "\u270E" },
                          { nome: "ImgBtnApagar", acao: "Apagar", icone: "\u2716" }]
@@ -85,13 +85,13 @@ ScreenLayout {
             }
             CartaoDetalhes {
                 objectName: "CardInterrupcao"
-                Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: 20 }
+                Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: Tema.fonteNormal }
                 Valor { rotulo: tela.screen.LblCardMotivo }
                 Valor { rotulo: tela.screen.LblCardTipo }
-                RowLayout { Text { text: "Iniciada às:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardInicio } }
-                RowLayout { Text { text: "Finalizada às:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardFim } }
-                RowLayout { Text { text: "Total:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardTotal } }
-                RowLayout { Text { text: "Prevista:"; font.pixelSize: 18; color: "#616161" } Valor { rotulo: tela.screen.LblCardPrevista; font.bold: true } }
+                RowLayout { Text { text: "Iniciada às:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardInicio } }
+                RowLayout { Text { text: "Finalizada às:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardFim } }
+                RowLayout { Text { text: "Total:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardTotal } }
+                RowLayout { Text { text: "Prevista:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardPrevista; font.bold: true } }
             }
             CartaoCiclo { modelo: tela.screen.CardCiclo; onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick() }
             Item { Layout.fillHeight: true }
@@ -101,15 +101,15 @@ ScreenLayout {
         ColumnLayout {
             objectName: "TbiIniciarInterrupcao"
             spacing: 16
-            BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar uma interrupção"; color: "#AA4433"; comVoltar: false }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar uma interrupção"; color: Tema.vermelho; comVoltar: false }
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
                 CampoCodigo { modelo: tela.screen.CampoMotivoIniciar; legenda: "Motivo"; Layout.fillWidth: true }
-                Text { text: "Interrupção prevista ?"; font.pixelSize: 18; color: "#616161" }
+                Text { text: "Interrupção prevista ?"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
                 RowLayout {
-                    RadioButton { objectName: "RbSimIniciarInterrupcao"; text: "Sim"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.RbSimIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimIniciarInterrupcao) }
-                    RadioButton { objectName: "RbNaoIniciarInterrupcao"; text: "Não"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.RbNaoIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoIniciarInterrupcao) }
+                    RadioButton { objectName: "RbSimIniciarInterrupcao"; text: "Sim"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.RbSimIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimIniciarInterrupcao) }
+                    RadioButton { objectName: "RbNaoIniciarInterrupcao"; text: "Não"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.RbNaoIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoIniciarInterrupcao) }
                 }
             }
             Item { Layout.fillHeight: true }
@@ -126,17 +126,17 @@ ScreenLayout {
         ColumnLayout {
             objectName: "TbiCadastroInterrupcao"
             spacing: 16
-            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de interrupção"; color: "#616060"; comVoltar: false }
+            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de interrupção"; color: Tema.cinzaEscuro; comVoltar: false }
             ColumnLayout {
                 Layout.margins: 16
                 spacing: 16
                 CampoCodigo { modelo: tela.screen.CampoMotivoCadastro; legenda: "Motivo"; Layout.fillWidth: true }
-                Text { text: "Interrupção prevista ?"; font.pixelSize: 18; color: "#616161" }
+                Text { text: "Interrupção prevista ?"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
                 RowLayout {
-                    RadioButton { objectName: "RbSimCadastroInterrupcao"; text: "Sim"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.RbSimCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimCadastroInterrupcao) }
-                    RadioButton { objectName: "RbNaoCadastroInterrupcao"; text: "Não"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.RbNaoCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoCadastroInterrupcao) }
+                    RadioButton { objectName: "RbSimCadastroInterrupcao"; text: "Sim"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.RbSimCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimCadastroInterrupcao) }
+                    RadioButton { objectName: "RbNaoCadastroInterrupcao"; text: "Não"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.RbNaoCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoCadastroInterrupcao) }
                 }
-                Text { text: "Tempo"; font.pixelSize: 20; font.bold: true; color: "#424242" }
+                Text { text: "Tempo"; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.textoForte }
                 RowLayout {
                     spacing: 24
                     EditorHora { modelo: tela.screen.TmeInicioCadastro; legenda: "Início" }

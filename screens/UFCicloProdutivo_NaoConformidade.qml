@@ -43,7 +43,7 @@ ScreenLayout {
         spacing: 0
         BarraSuperior {
             Layout.fillWidth: true
-            color: "#FFBABA36"
+            color: Tema.amareloEscuro
             comVoltar: false
             titulo: tela.screen.LblTitulo.text
             subtitulo: tela.screen.LblInformacao.text
@@ -90,7 +90,7 @@ ScreenLayout {
                                 Text { text: nc.dados.motivo; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto; elide: Text.ElideRight; Layout.fillWidth: true }
                                 Text { text: nc.dados.acao; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
                             }
-                            Text { text: nc.dados.quantidade; font.pixelSize: Tema.fonteGrande; font.bold: true; color: "#FFBABA36" }
+                            Text { text: nc.dados.quantidade; font.pixelSize: Tema.fonteGrande; font.bold: true; color: Tema.amareloEscuro }
                         }
                     }
                     Column {
@@ -98,7 +98,7 @@ ScreenLayout {
                         anchors.centerIn: parent
                         visible: tela.screen.lbxNaoConformidades.vazio
                         spacing: 12
-                        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: 56; color: Tema.cinza }
+                        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
                         Text { text: "Nenhum item para ser exibido"; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.textoSecundario }
                     }
                 }

@@ -16,10 +16,10 @@ ScreenLayout {
         property string legenda
         property TLabelModel rotulo
         Layout.fillWidth: true
-        Text { text: linha.legenda; font.pixelSize: 18; color: "#616161"; Layout.preferredWidth: 240 }
-        Text { objectName: linha.rotulo.objectName; text: linha.rotulo.text; Accessible.name: text; font.pixelSize: 18; color: "#212121"; Layout.fillWidth: true; elide: Text.ElideRight }
+        Text { text: linha.legenda; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.preferredWidth: 240 }
+        Text { objectName: linha.rotulo.objectName; text: linha.rotulo.text; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: Tema.texto; Layout.fillWidth: true; elide: Text.ElideRight }
     }
-    component Legenda: Text { font.pixelSize: 18; color: "#616161"; Layout.leftMargin: 16 }
+    component Legenda: Text { font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.leftMargin: 16 }
     // A box that opens something when tapped (the item picker, the non-conformities).
     component Caixa: ItemDelegate {
         id: caixa
@@ -28,7 +28,7 @@ ScreenLayout {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         implicitHeight: Math.max(56, colunaCaixa.implicitHeight + 16)
-        background: Rectangle { radius: 6; color: caixa.down ? "#E0F2EA" : "white"; border.color: "#BDBDBD" }
+        background: Rectangle { radius: 6; color: caixa.down ? Tema.fundoVerde : Tema.branco; border.color: Tema.cinzaBorda }
         contentItem: ColumnLayout { id: colunaCaixa; spacing: 4 } // qmllint disable deferred-property-id
     }
 
@@ -72,17 +72,17 @@ ScreenLayout {
                     height: 120
                     Accessible.name: dados.item
                     onClicked: tela.screen.LbxItensInformadosItemClick(index) // qmllint disable unqualified
-                    background: Rectangle { radius: 6; color: item.down ? "#E0F2EA" : "white"; border.color: "#D6D6D6" }
+                    background: Rectangle { radius: 6; color: item.down ? Tema.fundoVerde : Tema.branco; border.color: Tema.cinzaClaro }
                     contentItem: RowLayout {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text { text: item.dados.item; font.pixelSize: 20; font.bold: true; color: "#212121"; elide: Text.ElideRight; Layout.fillWidth: true }
-                            Text { text: "Variação: " + item.dados.variacao; font.pixelSize: 16; color: "#616161" }
-                            Text { text: "Cor: " + item.dados.cor; font.pixelSize: 16; color: "#616161" }
-                            Text { text: "Acabamento: " + item.dados.acabamento; font.pixelSize: 16; color: "#616161" }
+                            Text { text: item.dados.item; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto; elide: Text.ElideRight; Layout.fillWidth: true }
+                            Text { text: "Variação: " + item.dados.variacao; font.pixelSize: Tema.fonteMenor; color: Tema.cinzaEscuro }
+                            Text { text: "Cor: " + item.dados.cor; font.pixelSize: Tema.fonteMenor; color: Tema.cinzaEscuro }
+                            Text { text: "Acabamento: " + item.dados.acabamento; font.pixelSize: Tema.fonteMenor; color: Tema.cinzaEscuro }
                         }
-                        Text { text: item.dados.quantidade; font.pixelSize: 26; font.bold: true; color: "#2D9E6F" }
+                        Text { text: item.dados.quantidade; font.pixelSize: Tema.fonteGrande; font.bold: true; color: Tema.verde }
                     }
                 }
                 Column {
@@ -90,8 +90,8 @@ ScreenLayout {
                     anchors.centerIn: parent
                     visible: tela.screen.LbxItensInformados.vazio
                     spacing: 12
-                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: 56; color: "#9E9E9E" }
-                    Text { text: tela.screen.LbxItensInformados.textoVazio; Accessible.name: text; font.pixelSize: 20; color: "#616161" }
+                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
+                    Text { text: tela.screen.LbxItensInformados.textoVazio; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.cinzaEscuro }
                 }
             }
             BarraNav { objectName: "BarraNav_ItensInformados"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNav_ItensInformadossbtnVoltarClick() }
@@ -109,7 +109,7 @@ ScreenLayout {
                          { nome: "ImgBtnEditar", acao: "Editar", icone: "\u270E" }]
                 onBotaoClicado: (nome) => nome === "ImgBtnApagar" ? tela.screen.ImgBtnApagarClick() : tela.screen.ImgBtnEditarClick()
             }
-            Text { text: "Informações do item"; font.pixelSize: 20; font.bold: true; Layout.leftMargin: 16 }
+            Text { text: "Informações do item"; font.pixelSize: Tema.fonteNormal; font.bold: true; Layout.leftMargin: 16 }
             ColumnLayout {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
@@ -119,7 +119,7 @@ ScreenLayout {
                 Linha { legenda: "Acabamento"; rotulo: tela.screen.LblInfoAcabamento }
                 Linha { legenda: "Setor de fluxo normal"; rotulo: tela.screen.LblInfoSetorNormal; visible: tela.screen.LblInfoSetorNormal.visible }
             }
-            Text { text: "Apontamento"; font.pixelSize: 20; font.bold: true; Layout.leftMargin: 16 }
+            Text { text: "Apontamento"; font.pixelSize: Tema.fonteNormal; font.bold: true; Layout.leftMargin: 16 }
             ColumnLayout {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
@@ -133,7 +133,7 @@ ScreenLayout {
                         visible: tela.screen.BtnInfoVisualizarNCs.visible
                         text: tela.screen.BtnInfoVisualizarNCs.text
                         Accessible.name: text
-                        corFundo: "#2D9E6F"
+                        corFundo: Tema.verde
                         onClicked: tela.screen.BtnInfoVisualizarNCsClick()
                     }
                 }
@@ -155,7 +155,7 @@ ScreenLayout {
                 objectName: "InputItem"
                 Accessible.name: "Item"
                 onClicked: tela.screen.InputItemEditClick()
-                Text { text: tela.screen.InputItem.text; Accessible.name: text; font.pixelSize: 20; font.bold: true; color: "#212121"; elide: Text.ElideRight; Layout.fillWidth: true }
+                Text { text: tela.screen.InputItem.text; Accessible.name: text; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto; elide: Text.ElideRight; Layout.fillWidth: true }
                 Linha { legenda: "Variação"; rotulo: tela.screen.LblCadVariacao }
                 Linha { legenda: "Cor"; rotulo: tela.screen.LblCadCor }
                 Linha { legenda: "Acabamento"; rotulo: tela.screen.LblCadAcabamento }
@@ -183,14 +183,14 @@ ScreenLayout {
                 objectName: "InputNaoConformidades"
                 Accessible.name: "Não conformidades"
                 onClicked: tela.screen.InputNaoConformidadesEditClick()
-                Text { text: tela.screen.InputNaoConformidades.text; Accessible.name: text; font.pixelSize: 18; color: tela.screen.InputNaoConformidades.color; Layout.fillWidth: true }
+                Text { text: tela.screen.InputNaoConformidades.text; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: tela.screen.InputNaoConformidades.color; Layout.fillWidth: true }
             }
             Legenda { text: "Tipo de processo" }
             RowLayout {
                 Layout.leftMargin: 16
                 spacing: 24
-                RadioButton { objectName: "rdProducao"; text: "Produção"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.rdProducao.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdProducao) }
-                RadioButton { objectName: "rdRetrabalho"; text: "Retrabalho"; font.pixelSize: 20; implicitHeight: 56; checked: tela.screen.rdRetrabalho.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdRetrabalho) }
+                RadioButton { objectName: "rdProducao"; text: "Produção"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.rdProducao.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdProducao) }
+                RadioButton { objectName: "rdRetrabalho"; text: "Retrabalho"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.rdRetrabalho.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdRetrabalho) }
             }
             Legenda { text: "Observações" }
             EditField { modelo: tela.screen.memoObs; Accessible.name: "Observações"; Layout.fillWidth: true; Layout.leftMargin: 16; Layout.rightMargin: 16 }
@@ -213,11 +213,11 @@ ScreenLayout {
         height: 140
         y: tela.screen.LeituraCodBarrasAberta ? 0 : -height
         Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
-        color: "#5BA165"
+        color: Tema.verdeMedio
         ColumnLayout {
             anchors.fill: parent
             anchors.margins: 12
-            Text { text: "Leitura de código de barras"; Accessible.name: text; color: "white"; font.pixelSize: 22; font.bold: true; Layout.leftMargin: 60 }
+            Text { text: "Leitura de código de barras"; Accessible.name: text; color: Tema.branco; font.pixelSize: Tema.fonteTitulo; font.bold: true; Layout.leftMargin: 60 }
             CampoLeitura {
                 modelo: tela.screen.EdtLeituraCodBarras
                 Accessible.name: "Leitura de código de barras"

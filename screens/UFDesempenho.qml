@@ -201,7 +201,7 @@ ScreenLayout {
                         objectName: "LblOEE"
                         text: tela.screen.TextoOEE
                         Accessible.name: "OEE " + text
-                        font.pixelSize: 40
+                        font.pixelSize: Tema.fonteNumero
                         font.bold: true
                         color: Tema.texto
                     }

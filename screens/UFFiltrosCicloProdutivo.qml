@@ -143,7 +143,7 @@ ScreenLayout {
                         x: (parent.width - width) / 2 - 20
                         y: 30
                         width: 120; height: 120; radius: 60
-                        color: "transparent"
+                        color: Tema.transparente
                         border.color: Tema.cinzaClaro
                         border.width: 14
                     }

@@ -24,15 +24,15 @@ Rectangle {
         visible: !rotulo || rotulo.visible
         objectName: rotulo ? rotulo.objectName : ""
         Accessible.name: text
-        color: "white"
-        font.pixelSize: 18
+        color: Tema.branco
+        font.pixelSize: Tema.fonteSubtitulo
         elide: Text.ElideRight
     }
     component Linha: Row {
         property string legenda
         property TLabelModel rotulo
         spacing: 6
-        Text { text: parent.legenda; color: "white"; font.pixelSize: 18; font.bold: true }
+        Text { text: parent.legenda; color: Tema.branco; font.pixelSize: Tema.fonteSubtitulo; font.bold: true }
         Rotulo { rotulo: parent.rotulo }
     }
 
@@ -53,11 +53,11 @@ Rectangle {
             anchors.leftMargin: 30
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 10
-            color: "transparent"
-            border.color: "white"
+            color: Tema.transparente
+            border.color: Tema.branco
             border.width: 5
-            Rectangle { x: 37.5; y: 14; width: 5; height: 28; radius: 2; color: "white" }
-            Rectangle { x: 40; y: 37.5; width: 22; height: 5; radius: 2; color: "white" }
+            Rectangle { x: 37.5; y: 14; width: 5; height: 28; radius: 2; color: Tema.branco }
+            Rectangle { x: 40; y: 37.5; width: 22; height: 5; radius: 2; color: Tema.branco }
         }
         Column {
             objectName: "LayInfoSessao"
@@ -66,11 +66,11 @@ Rectangle {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
-            Rotulo { rotulo: barra.modelo.LblTitulo; font.pixelSize: 30; font.bold: true; width: parent.width }
+            Rotulo { rotulo: barra.modelo.LblTitulo; font.pixelSize: Tema.fonteIcone; font.bold: true; width: parent.width }
             Row {
                 spacing: 10
-                Rotulo { rotulo: barra.modelo.LblInfoCabIniciado; font.pixelSize: 16 }
-                Rotulo { rotulo: barra.modelo.LblInfoCabTempoDecorrido; font.pixelSize: 16 }
+                Rotulo { rotulo: barra.modelo.LblInfoCabIniciado; font.pixelSize: Tema.fonteMenor }
+                Rotulo { rotulo: barra.modelo.LblInfoCabTempoDecorrido; font.pixelSize: Tema.fonteMenor }
             }
             Linha { legenda: "Setor :"; rotulo: barra.modelo.LblInfoCabSetor }
             Linha { legenda: "Lote :"; rotulo: barra.modelo.LblInfoCabLote }
@@ -91,11 +91,11 @@ Rectangle {
             width: 56
             height: 56
             anchors.bottom: parent.bottom
-            corFundo: "transparent"
+            corFundo: Tema.transparente
             contentItem: Text {
                 text: "\u25BC"
-                color: "white"
-                font.pixelSize: 26
+                color: Tema.branco
+                font.pixelSize: Tema.fonteGrande
                 rotation: barra.modelo.BtnExpansaoToolbarRotacao
                 Behavior on rotation { NumberAnimation { duration: 200 } }
                 horizontalAlignment: Text.AlignHCenter
@@ -115,8 +115,8 @@ Rectangle {
         spacing: 8
         Row {
             spacing: 8
-            Text { text: "Informações completas do ciclo"; color: "white"; font.pixelSize: 20; font.bold: true }
-            Rotulo { rotulo: barra.modelo.LblInfoCodigoCiclo; font.pixelSize: 20; font.bold: true }
+            Text { text: "Informações completas do ciclo"; color: Tema.branco; font.pixelSize: Tema.fonteNormal; font.bold: true }
+            Rotulo { rotulo: barra.modelo.LblInfoCodigoCiclo; font.pixelSize: Tema.fonteNormal; font.bold: true }
         }
         Linha { legenda: "Data de execução : "; rotulo: barra.modelo.LblInfoDataExec }
         Linha { legenda: "Data prevista : "; rotulo: barra.modelo.LblInfoDataPrev }

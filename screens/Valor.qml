@@ -8,8 +8,8 @@ Text {
     objectName: rotulo ? rotulo.objectName : ""
     text: rotulo ? rotulo.text : ""
     visible: !rotulo || rotulo.visible
-    color: rotulo && rotulo.color !== "" ? rotulo.color : "#212121"
-    font.pixelSize: 18
+    color: rotulo && rotulo.color !== "" ? rotulo.color : Tema.texto
+    font.pixelSize: Tema.fonteSubtitulo
     Accessible.name: text
     Layout.fillWidth: true
     elide: Text.ElideRight

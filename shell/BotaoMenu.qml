@@ -6,11 +6,11 @@ TouchButton {
     required property TFPaiPrincipal principal
     objectName: "BtnMenu"
     text: "Menu"
-    corFundo: "#40000000"
+    corFundo: Tema.sombraLeve
     contentItem: Text {
         text: "\u2630"
-        color: "white"
-        font.pixelSize: 26
+        color: Tema.branco
+        font.pixelSize: Tema.fonteGrande
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

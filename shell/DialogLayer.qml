@@ -8,7 +8,7 @@ Rectangle {
     required property TCamadaDialogos dialogos
     objectName: "CamadaDialogos"
     anchors.fill: parent
-    color: "#99000000"
+    color: Tema.sombra
     visible: dialogos.Visivel
     z: 1000
 
@@ -28,8 +28,8 @@ Rectangle {
         height: coluna.implicitHeight + 48
         anchors.centerIn: parent
         radius: 8
-        color: "white"
-        border.color: camada.dialogos.Tipo === 1 ? "#C62828" : "#808080"
+        color: Tema.branco
+        border.color: camada.dialogos.Tipo === 1 ? Tema.vermelhoEscuro : Tema.cinzaMedio
         border.width: 2
 
         Column {
@@ -43,9 +43,9 @@ Rectangle {
                 width: parent.width
                 text: camada.dialogos.Titulo
                 Accessible.name: text
-                font.pixelSize: 24
+                font.pixelSize: Tema.fonteMedia
                 font.bold: true
-                color: camada.dialogos.Tipo === 1 ? "#C62828" : "#303274"
+                color: camada.dialogos.Tipo === 1 ? Tema.vermelhoEscuro : Tema.azulEscuro
             }
             Flickable {
                 width: parent.width
@@ -59,8 +59,8 @@ Rectangle {
                     text: camada.dialogos.Mensagem
                     Accessible.name: text
                     wrapMode: Text.Wrap
-                    font.pixelSize: 22
-                    color: "#202020"
+                    font.pixelSize: Tema.fonteTitulo
+                    color: Tema.texto
                 }
             }
             Row {
@@ -72,8 +72,8 @@ Rectangle {
                     text: "Não"
                     width: 140
                     height: 64
-                    font.pixelSize: 22
-                    corFundo: "#808080"
+                    font.pixelSize: Tema.fonteTitulo
+                    corFundo: Tema.cinzaMedio
                     onClicked: camada.dialogos.Responder(TCamadaDialogos.MrNo)
                 }
                 TouchButton {
@@ -82,7 +82,7 @@ Rectangle {
                     text: "Sim"
                     width: 140
                     height: 64
-                    font.pixelSize: 22
+                    font.pixelSize: Tema.fonteTitulo
                     onClicked: camada.dialogos.Responder(TCamadaDialogos.MrYes)
                 }
                 TouchButton {
@@ -91,8 +91,8 @@ Rectangle {
                     text: "OK"
                     width: 140
                     height: 64
-                    font.pixelSize: 22
-                    corFundo: camada.dialogos.Tipo === 1 ? "#C62828" : "#2D8426"
+                    font.pixelSize: Tema.fonteTitulo
+                    corFundo: camada.dialogos.Tipo === 1 ? Tema.vermelhoEscuro : Tema.verdeAplicativo
                     onClicked: camada.dialogos.Responder(TCamadaDialogos.MrOk)
                 }
             }

@@ -11,6 +11,6 @@ Window {
     height: 480
     visible: true
     title: "Varizo"
-    color: "#303274"
+    color: Tema.azulEscuro
     DialogLayer { dialogos: janela.dialogos }
 }

@@ -42,13 +42,13 @@ Item {
             Accessible.onPressAction: clicked()
             onClicked: lista.itemClicado(index, tag) // qmllint disable unqualified
             background: Rectangle {
-                color: item.down ? "#E3EAF4" : (item.corFundo !== "" ? item.corFundo : "white")
+                color: item.down ? Tema.fundoAzul : (item.corFundo !== "" ? item.corFundo : Tema.branco)
                 Rectangle {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     height: 1
-                    color: "#D6D6D6"
+                    color: Tema.cinzaClaro
                 }
             }
             // The item's parts refer to each other by id; building them at once is intended.
@@ -63,13 +63,13 @@ Item {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     border.width: 2
-                    border.color: item.marcado ? "#2D8426" : "#757575"
-                    color: item.marcado ? "#2D8426" : "white"
+                    border.color: item.marcado ? Tema.verdeAplicativo : Tema.cinzaMedio
+                    color: item.marcado ? Tema.verdeAplicativo : Tema.branco
                     Text {
                         anchors.centerIn: parent
                         text: "\u2713"
-                        color: "white"
-                        font.pixelSize: 22
+                        color: Tema.branco
+                        font.pixelSize: Tema.fonteTitulo
                         visible: item.marcado
                     }
                 }
@@ -85,8 +85,8 @@ Item {
                     Text {
                         width: parent.width
                         text: item.textoPrincipal
-                        font.pixelSize: 19
-                        color: "#212121"
+                        font.pixelSize: Tema.fonteItem
+                        color: Tema.texto
                         elide: Text.ElideRight
                     }
                     Repeater {
@@ -95,8 +95,8 @@ Item {
                             required property string modelData
                             width: conteudo.width // qmllint disable unqualified
                             text: modelData
-                            font.pixelSize: 15
-                            color: "#616161"
+                            font.pixelSize: Tema.fonteLegenda
+                            color: Tema.cinzaEscuro
                             elide: Text.ElideRight
                         }
                     }
@@ -107,16 +107,16 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.destaque
                     visible: text !== "" && !item.carregarMais
-                    font.pixelSize: 20
+                    font.pixelSize: Tema.fonteNormal
                     font.bold: true
-                    color: "#212121"
+                    color: Tema.texto
                 }
                 Text {
                     anchors.centerIn: parent
                     visible: item.carregarMais
                     text: item.textoPrincipal
-                    font.pixelSize: 18
-                    color: "#427CC3"
+                    font.pixelSize: Tema.fonteSubtitulo
+                    color: Tema.azul
                 }
             }
         }
@@ -137,12 +137,12 @@ Item {
             width: 56
             height: 56
             radius: 28
-            color: "#9E9E9E"
+            color: Tema.cinza
             Text {
                 anchors.centerIn: parent
                 text: "i"
-                color: "white"
-                font.pixelSize: 32
+                color: Tema.branco
+                font.pixelSize: Tema.fonteContador
                 font.bold: true
             }
         }
@@ -150,8 +150,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: lista.modelo.textoVazio
             Accessible.name: text
-            font.pixelSize: 20
-            color: "#616161"
+            font.pixelSize: Tema.fonteNormal
+            color: Tema.cinzaEscuro
         }
     }
 }

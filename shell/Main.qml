@@ -14,7 +14,7 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: principal.Caption
-    font.pixelSize: 18
+    font.pixelSize: Tema.fonteSubtitulo
 
     Item {
         id: layoutContainer

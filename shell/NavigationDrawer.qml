@@ -20,7 +20,7 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        color: "#80000000"
+        color: Tema.sombra
         visible: drawer.principal.MultiViewAberto
         MouseArea {
             anchors.fill: parent
@@ -33,14 +33,14 @@ Item {
         height: parent.height
         x: drawer.principal.MultiViewAberto ? 0 : -width
         visible: x > -width
-        color: "white"
+        color: Tema.branco
 
         Rectangle {
             id: cabecalho
             objectName: "RectaLogoMenu"
             width: parent.width
             height: 180
-            color: "#D22A2A"
+            color: Tema.vermelhoAlerta
             Column {
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -51,8 +51,8 @@ Item {
                     objectName: "LblNomeUsuarioMenu"
                     text: drawer.principal.LblNomeUsuarioMenu
                     Accessible.name: text
-                    color: "white"
-                    font.pixelSize: 18
+                    color: Tema.branco
+                    font.pixelSize: Tema.fonteSubtitulo
                     width: parent.width
                     elide: Text.ElideRight
                 }
@@ -63,8 +63,8 @@ Item {
                         objectName: "LblEmpresaMenu"
                         text: drawer.principal.LblEmpresaMenu
                         Accessible.name: text
-                        color: "white"
-                        font.pixelSize: 15
+                        color: Tema.branco
+                        font.pixelSize: Tema.fonteLegenda
                         anchors.left: parent.left
                         anchors.right: maisMenu.left
                         anchors.verticalCenter: parent.verticalCenter
@@ -77,12 +77,12 @@ Item {
                         width: 48
                         height: 48
                         anchors.right: parent.right
-                        corFundo: "transparent"
+                        corFundo: Tema.transparente
                         rotation: drawer.principal.BtnMaisMenuRotacao
                         contentItem: Text {
                             text: "\u25BE"
-                            color: "white"
-                            font.pixelSize: 26
+                            color: Tema.branco
+                            font.pixelSize: Tema.fonteGrande
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
@@ -97,23 +97,23 @@ Item {
             height: 40
             leftPadding: 16
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 15
+            font.pixelSize: Tema.fonteLegenda
             font.bold: true
-            color: "#707070"
+            color: Tema.cinzaMedio
             Accessible.name: text
         }
         component ItemMenu: TouchButton {
             id: itemMenu
             width: parent ? parent.width : 0
             height: 52
-            corFundo: "white"
-            corTexto: "#202020"
+            corFundo: Tema.branco
+            corTexto: Tema.texto
             raio: 0
             contentItem: Text {
                 text: itemMenu.text
                 leftPadding: 16
-                font.pixelSize: 18
-                color: "#202020"
+                font.pixelSize: Tema.fonteSubtitulo
+                color: Tema.texto
                 verticalAlignment: Text.AlignVCenter
             }
         }

@@ -34,7 +34,7 @@ Item {
             anchors.rightMargin: 44
             text: entrada.modelo.Value
             color: entrada.modelo.TextColor
-            font.pixelSize: 19
+            font.pixelSize: Tema.fonteItem
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
@@ -43,8 +43,8 @@ Item {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: "\u270E"
-            font.pixelSize: 22
-            color: "#707070"
+            font.pixelSize: Tema.fonteTitulo
+            color: Tema.cinzaMedio
         }
         MouseArea {
             anchors.fill: parent

@@ -14,7 +14,7 @@ RIVadizaEmptyDialog {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         height: 56
-        font.pixelSize: 20
+        font.pixelSize: Tema.fonteNormal
         text: dialogo.edicao.Value
         inputMethodHints: dialogo.edicao.Numerico ? Qt.ImhDigitsOnly : Qt.ImhNone
         Accessible.name: dialogo.modelo.BarSettings.Text

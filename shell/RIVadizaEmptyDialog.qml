@@ -18,7 +18,7 @@ Item {
     Rectangle {
         objectName: "RectangleBackground"
         anchors.fill: parent
-        color: "#80000000"
+        color: Tema.sombra
         MouseArea {
             anchors.fill: parent
             onClicked: dialogo.modelo.RectangleBackgroundClick()
@@ -47,7 +47,7 @@ Item {
                 text: dialogo.modelo.BarSettings.Text
                 Accessible.name: text
                 color: dialogo.modelo.BarSettings.FontColor
-                font.pixelSize: 20
+                font.pixelSize: Tema.fonteNormal
             }
         }
         Item {
@@ -77,7 +77,7 @@ Item {
                     objectName: "ButonCancelar"
                     anchors.fill: parent
                     text: dialogo.modelo.CancelButtonSettings.Text
-                    corFundo: "transparent"
+                    corFundo: Tema.transparente
                     corTexto: dialogo.modelo.CancelButtonSettings.FontColor
                     onClicked: dialogo.modelo.ButonCancelarClick()
                 }
@@ -93,7 +93,7 @@ Item {
                     objectName: "ButtonOK"
                     anchors.fill: parent
                     text: dialogo.modelo.ConfirmButtonSettings.Text
-                    corFundo: "transparent"
+                    corFundo: Tema.transparente
                     corTexto: dialogo.modelo.ConfirmButtonSettings.FontColor
                     onClicked: dialogo.modelo.ButtonOKClick()
                 }

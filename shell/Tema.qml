@@ -29,6 +29,25 @@ QtObject {
     // The dimmed background behind the wait box and the overlay panels.
     readonly property color sombra: "#92000000"
 
+    // Shades the lists, cards and panels need beside the palette above.
+    readonly property color textoForte: "#FF424242"
+    readonly property color cinzaMedio: "#FF757575"
+    readonly property color cinzaBorda: "#FFBDBDBD"
+    readonly property color vermelhoAlerta: "#FFD32F2F"
+    readonly property color vermelhoEscuro: "#FFC62828"
+    readonly property color laranjaEscuro: "#FFD8831B"
+    readonly property color amareloEscuro: "#FFBABA36"
+    readonly property color verdeMedio: "#FF5BA165"
+    readonly property color azulDetalhe: "#FF356BAE"
+    // Pressed and highlighted backgrounds of the record cards, by the screen's colour.
+    readonly property color fundoAzul: "#FFE3EAF4"
+    readonly property color fundoVerde: "#FFE0F2EA"
+    readonly property color fundoLaranja: "#FFF6EAD9"
+    readonly property color fundoVermelho: "#FFF3E3E0"
+    // A light veil over a busy list, and a light shadow.
+    readonly property color veuBranco: "#C0FFFFFF"
+    readonly property color sombraLeve: "#40000000"
+
     readonly property int fonteTitulo: 22
     readonly property int fonteSubtitulo: 18
     readonly property int fonteGrande: 26
@@ -37,6 +56,15 @@ QtObject {
     readonly property int fontePequena: 17
     readonly property int fonteIcone: 30
     readonly property int fonteDestaque: 34
+    // Sizes a few controls need between and beyond the ones above.
+    readonly property int fonteLegenda: 15
+    readonly property int fonteMenor: 16
+    readonly property int fonteItem: 19
+    readonly property int fonteMedia: 24
+    readonly property int fonteMarca: 28
+    readonly property int fonteContador: 32
+    readonly property int fonteNumero: 40
+    readonly property int fonteSimbolo: 56
 
     // Touch heights: no target below alturaToque.
     readonly property int alturaToque: 48

@@ -8,7 +8,7 @@ Rectangle {
     required property TFPaiPrincipal principal
     objectName: "RectAguarde"
     anchors.fill: parent
-    color: "#92000000"
+    color: Tema.sombra
     visible: principal.RectAguardeVisivel
     z: 900
 
@@ -23,7 +23,7 @@ Rectangle {
         width: 300
         height: 110
         radius: 5
-        color: "white"
+        color: Tema.branco
         anchors.centerIn: parent
         Loader {
             active: rect.visible
@@ -51,7 +51,7 @@ Rectangle {
                 Accessible.name: text
                 width: parent.width
                 wrapMode: Text.Wrap
-                font.pixelSize: 18
+                font.pixelSize: Tema.fonteSubtitulo
                 font.bold: true
             }
             Text {
@@ -60,8 +60,8 @@ Rectangle {
                 Accessible.name: text
                 width: parent.width
                 wrapMode: Text.Wrap
-                font.pixelSize: 16
-                color: "#707070"
+                font.pixelSize: Tema.fonteMenor
+                color: Tema.cinzaMedio
             }
         }
     }
