@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -397,6 +398,15 @@ void TDMMobileCadPCP_CicloProdutivo::DesfazerAlteracoes()
     // reached, before the next action.
     if (!CDSCadastro.Active())
         return;
+    // A check that stopped the action before anything was sent leaves nothing in doubt.
+    if (const std::exception_ptr falha = std::current_exception()) {
+        try {
+            std::rethrow_exception(falha);
+        } catch (const EAbort&) {
+            return;
+        } catch (...) {
+        }
+    }
     FRecarregar = true;
     try {
         (void)Recarregar();

@@ -38,7 +38,9 @@ IniDocument IniDocument::Parse(const QByteArray& bytes)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString raw = lines[i];
-        if (raw.endsWith(QLatin1Char('\r')))
+        // Stray carriage returns at a line's end are line-end noise: a file written back must not
+        // grow a CR LF out of them and change its line ends on the next write.
+        while (raw.endsWith(QLatin1Char('\r')))
             raw.chop(1);
         if (i == lines.size() - 1 && raw.isEmpty())
             break; // the line break that ends the file

@@ -90,7 +90,10 @@ def verificar(codigo, sequencial, inicio_lancada, fim_lancada):
     log(f"ciclo {codigo}: total {total:.0f} s, parado {parado:.2f} s, rateado {rateado:.2f} s entre {len(itens)} itens")
     if trabalhado <= 0 or abs(rateado - trabalhado) > 0.01:
         raise SystemExit(f"tempos rateados ({rateado} s) não somam o tempo trabalhado ({trabalhado} s)")
-    igual(round(segundos(ciclo["TEMPOPRODUZINDO_CICLOPCP"]), 2), round(rateado, 2), "tempo produzindo do ciclo")
+    # Each time is stored to the millisecond, so sums may differ by a few of them.
+    produzindo = segundos(ciclo["TEMPOPRODUZINDO_CICLOPCP"])
+    if abs(produzindo - rateado) > 0.01:
+        raise SystemExit(f"tempo produzindo do ciclo: esperado {rateado:.3f}, gravado {produzindo:.3f}")
 
 
 cliente = abrir_cliente()

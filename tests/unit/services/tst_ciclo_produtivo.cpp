@@ -456,7 +456,6 @@ TEST_F(CicloEmMemoria, ErroDoServidorAoAplicarDesfazNoCliente)
     S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(), 0);
     Abrir();
     dm->GravarInterrupcao(0, 7, "A", false, Hr(8, 10), Hr(8, 20));
-    const QByteArray antes = dm->CDSCadastro.Data().ToJsonText();
     S->Provider->BeforeApplyRow = [](const TDataPacket&, int) { throw Exception("violação de chave"); };
 
     const std::function<void()> operacoes[] = {
@@ -470,12 +469,16 @@ TEST_F(CicloEmMemoria, ErroDoServidorAoAplicarDesfazNoCliente)
             dm->ExcluirInterrupcaoSelecionada();
         },
     };
+    // After each refusal the client holds what the server holds: the cycle as a fresh load reads it.
+    TDM fresco(servidor);
+    ASSERT_TRUE(fresco.AbrirRegistro(1));
+    const QByteArray noServidor = fresco.CDSCadastro.Data().ToJsonText();
     int i = 0;
     for (const auto& operacao : operacoes) {
         EXPECT_ANY_THROW(operacao()) << i;
         EXPECT_EQ(dm->CDSCadastro.ChangeCount(), 0) << i;
         EXPECT_EQ(dm->CDSCadastro.State(), dsBrowse) << i;
-        EXPECT_EQ(dm->CDSCadastro.Data().ToJsonText(), antes) << i;
+        EXPECT_EQ(dm->CDSCadastro.Data().ToJsonText(), noServidor) << i;
         ++i;
     }
 }

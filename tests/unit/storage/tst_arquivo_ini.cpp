@@ -3,6 +3,7 @@
 #include <ClassArquivoINI.h>
 #include <Exceptions.h>
 #include <FormatSettings.h>
+#include <IniDocument.h>
 
 #include <QFileInfo>
 
@@ -204,6 +205,22 @@ QByteArray Utf16(const QString& text)
     return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 } // namespace
+
+// A file written back reads and writes the same again: line ends, stray carriage returns and bytes
+// that are not text included (cases the fuzzer found).
+TEST(IniDocumentTest, AWrittenFileIsStableOnTheNextRoundTrip)
+{
+    const QByteArray casos[] = {
+        QByteArray("Ap[\xFE\xE8\xFF\xFF\xFD\x10\n\nUApYp\r\r", 18),
+        "[App]\nK=1\r\r\r\n",
+        "[App]\r\nK=1\r\nL=2\r\r",
+        "\r\r\n[App]\nK=\r",
+    };
+    for (const QByteArray& bytes : casos) {
+        const QByteArray uma = IniDocument::Parse(bytes).Serialize();
+        EXPECT_EQ(IniDocument::Parse(uma).Serialize(), uma) << bytes.toHex().toStdString();
+    }
+}
 
 TEST_F(ArquivoIniTest, FilesFromEarlierVersionsReadTheSame)
 {
