@@ -12,13 +12,16 @@ bool SameName(const QString& a, const QString& b)
 QString DecodeText(const QByteArray& bytes, bool& bom)
 {
     bom = false;
+    // One mark is the file's; a second one right after it is text and stays (the decoders would
+    // otherwise drop it, and every write would lose one more).
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bom = true;
-        return QString::fromUtf8(bytes.mid(3));
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder(bytes.mid(3));
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         auto encoding = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-        QStringDecoder decoder(encoding);
+        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
         return decoder(bytes.mid(2));
     }
     QStringDecoder decoder(QStringConverter::Utf8);
@@ -26,6 +29,20 @@ QString DecodeText(const QByteArray& bytes, bool& bom)
     if (decoder.hasError())
         return QString::fromLatin1(bytes);
     return text;
+}
+
+// Whitespace and stray byte-order marks around a line, a name or a value are not part of them (a mark
+// left at the start of a key would otherwise be read as the file's own on the next write).
+QString Aparado(const QString& texto)
+{
+    auto branco = [](QChar c) { return c.isSpace() || c == QChar(0xFEFF); };
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && branco(texto[inicio]))
+        ++inicio;
+    while (fim > inicio && branco(texto[fim - 1]))
+        --fim;
+    return texto.mid(inicio, fim - inicio);
 }
 
 } // namespace
@@ -44,10 +61,10 @@ IniDocument IniDocument::Parse(const QByteArray& bytes)
             raw.chop(1);
         if (i == lines.size() - 1 && raw.isEmpty())
             break; // the line break that ends the file
-        const QString trimmed = raw.trimmed();
+        const QString trimmed = Aparado(raw);
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
             Section section;
-            section.name = trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed();
+            section.name = Aparado(trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1));
             section.header = raw;
             doc.m_sections.append(section);
             continue;
@@ -55,10 +72,10 @@ IniDocument IniDocument::Parse(const QByteArray& bytes)
         Line line;
         line.text = raw;
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
-        if (eq > 0 && !trimmed.startsWith(QLatin1Char(';')) && !raw.left(eq).trimmed().isEmpty()) {
+        if (eq > 0 && !trimmed.startsWith(QLatin1Char(';')) && !Aparado(raw.left(eq)).isEmpty()) {
             line.isEntry = true;
-            line.key = raw.left(eq).trimmed();
-            line.value = raw.mid(eq + 1).trimmed();
+            line.key = Aparado(raw.left(eq));
+            line.value = Aparado(raw.mid(eq + 1));
         }
         doc.m_sections.last().lines.append(line);
     }
@@ -89,7 +106,7 @@ QString IniDocument::EncodeValue(const QString& value)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (text.isEmpty())
         return text;
-    const bool edgeBlank = text.front().isSpace() || text.back().isSpace();
+    const bool edgeBlank = Aparado(text).size() != text.size();
     const bool looksQuoted = text.size() >= 2 && text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"');
     if (edgeBlank || looksQuoted)
         return QLatin1Char('"') + text + QLatin1Char('"');

@@ -24,7 +24,7 @@ TEST_F(ArquivoIniTest, TextsRoundTrip)
 {
     const QStringList textos = {
         QStringLiteral(" abc"), QStringLiteral("abc  "), QStringLiteral("\"entre aspas\""), QStringLiteral("a=b;c"),
-        QStringLiteral("ÇÃO ñ"), QString(), QStringLiteral("\""),
+        QStringLiteral("ÇÃO ñ"), QString(), QStringLiteral("\""), QStringLiteral("marca\uFEFF"),
     };
     for (int i = 0; i < textos.size(); ++i)
         TArquivoINI::Gravar(QStringLiteral("T"), QStringLiteral("K%1").arg(i), textos[i]);
@@ -215,6 +215,9 @@ TEST(IniDocumentTest, AWrittenFileIsStableOnTheNextRoundTrip)
         "[App]\nK=1\r\r\r\n",
         "[App]\r\nK=1\r\nL=2\r\r",
         "\r\r\n[App]\nK=\r",
+        QByteArray(" \xEF\xBB\xBF\x0B\0\0ni=3]\r.\x01", 15),
+        QByteArray("\xFF\xFE\xFF\xFE\xFF\xFE\xFF\xFE\xFF\xFE\xFF", 11),
+        "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBFK=1\n",
     };
     for (const QByteArray& bytes : casos) {
         const QByteArray uma = IniDocument::Parse(bytes).Serialize();
