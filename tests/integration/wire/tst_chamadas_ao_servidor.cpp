@@ -1,5 +1,6 @@
 #include "TcpProxy.h"
 #include "SharedAppServerTest.h"
+#include "SignedIn.h"
 
 #include "ClassArquivoINI.h"
 #include "DataPacket.h"
@@ -12,29 +13,6 @@
 #include <thread>
 
 namespace {
-
-// A signed-in connection module against a real server, optionally through a relay.
-class SignedIn
-{
-public:
-    explicit SignedIn(int port)
-    {
-        TArquivoINI::Abrir(settings.path(), "Varizo.ini");
-        auto secao = std::make_unique<TSecaoAtual>();
-        secao->Conexao()->SetServidor("127.0.0.1");
-        secao->Conexao()->SetPorta(port);
-        secao->Usuario()->SetNome(TestAppServer::User);
-        SetSecaoAtual(std::move(secao));
-        const auto r =
-            dm.ConectarServidorAplicacao(TCredenciais::DaSenha(TestAppServer::User, TestAppServer::Password));
-        if (r.Tipo != TDMConexao::TTipoResultadoConexao::rconSucesso)
-            throw std::runtime_error(r.Mensagem.toStdString());
-    }
-    ~SignedIn() { TArquivoINI::Fechar(); }
-
-    QTemporaryDir settings;
-    TDMConexao dm;
-};
 
 QString Message(const std::function<void()>& f)
 {

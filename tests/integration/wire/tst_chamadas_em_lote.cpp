@@ -2,6 +2,7 @@
 // the lost-connection rule taken for the batch as a whole.
 #include "TcpProxy.h"
 #include "SharedAppServerTest.h"
+#include "SignedIn.h"
 
 #include "BatchCall.h"
 #include "ClassArquivoINI.h"
@@ -13,33 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class SignedIn
-{
-public:
-    explicit SignedIn(int port)
-    {
-        TArquivoINI::Abrir(settings.path(), "Varizo.ini");
-        auto secao = std::make_unique<TSecaoAtual>();
-        secao->Conexao()->SetServidor("127.0.0.1");
-        secao->Conexao()->SetPorta(port);
-        secao->Usuario()->SetNome(TestAppServer::User);
-        SetSecaoAtual(std::move(secao));
-        const auto r =
-            dm.ConectarServidorAplicacao(TCredenciais::DaSenha(TestAppServer::User, TestAppServer::Password));
-        if (r.Tipo != TDMConexao::TTipoResultadoConexao::rconSucesso)
-            throw std::runtime_error(r.Mensagem.toStdString());
-    }
-    ~SignedIn() { TArquivoINI::Fechar(); }
-
-    TRespostaDeLote Executar(const TLoteDeChamadas& lote)
-    {
-        return LerRespostaDeLote(lote, dm.ExecuteMethods(TLoteDeChamadas::Metodo, {lote.Argumento()}));
-    }
-
-    QTemporaryDir settings;
-    TDMConexao dm;
-};
 
 class BatchCallTest : public SharedAppServerTest
 {
