@@ -267,6 +267,7 @@ TEST_F(FalhasNoServidorTest, CadaFalhaDeixaOBancoInteiroEOOperadorSegueTrabalhan
         morto = true;
     };
     int dias = 0;
+    size_t respondidasAntesDaMorte = 0;
     for (const TCaso& caso : Casos) {
         for (const TAcao& acao : Acoes) {
             SCOPED_TRACE(std::string(caso.Nome) + " / " + acao.Nome);
@@ -320,6 +321,10 @@ TEST_F(FalhasNoServidorTest, CadaFalhaDeixaOBancoInteiroEOOperadorSegueTrabalhan
             ASSERT_TRUE(acao.Feita(*dm, ciclo)) << mensagens.join("\n---\n").toStdString();
             if (caso.Transparente) {
                 EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join("\n---\n").toStdString();
+            } else if (caso.Falha == TFalha::ServidorMortoDuranteAGravacao && mensagens.isEmpty()) {
+                // On a busy machine the server may finish the apply and answer before the kill lands:
+                // a finished apply the operator rightly never hears about. Checked as stored once below.
+                ++respondidasAntesDaMorte;
             } else {
                 ASSERT_FALSE(mensagens.isEmpty());
                 // The message says that the server could not be reached, and where.
@@ -342,6 +347,7 @@ TEST_F(FalhasNoServidorTest, CadaFalhaDeixaOBancoInteiroEOOperadorSegueTrabalhan
                       1);
         }
     }
+    EXPECT_LT(respondidasAntesDaMorte, std::size(Acoes)) << "the kill never met an apply in progress";
 }
 
 // Passes every request on and keeps the last apply as it went: its arguments and request id.
