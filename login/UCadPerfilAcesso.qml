@@ -8,7 +8,7 @@ ScreenLayout {
     id: tela
     required property TFCadPerfilAcesso screen
     objectName: "TFCadPerfilAcesso"
-    alturaBarra: 56
+    alturaBarra: Tema.alturaBarra
     barraSuperior: BarraSuperior {
         objectName: "RectToolbar"
         anchors.fill: parent
@@ -29,7 +29,7 @@ ScreenLayout {
     }
 
     ColumnLayout {
-        width: Math.min(parent.width - 32, 640)
+        width: Math.min(parent.width - 2 * Tema.margem, Tema.larguraFormularioLargo)
         x: (parent.width - width) / 2
         height: tela.height - tela.alturaBarra
         spacing: 0
@@ -42,8 +42,8 @@ ScreenLayout {
 
             ColumnLayout {
                 objectName: "TabConexao"
-                spacing: 8
-                Legenda { text: "Descrição"; Layout.topMargin: 12 }
+                spacing: Tema.espaco
+                Legenda { text: "Descrição"; Layout.topMargin: Tema.margemCartao }
                 EditField { modelo: tela.screen.edtDescricao; Layout.fillWidth: true }
                 Legenda { text: "Servidor" }
                 EditField { modelo: tela.screen.edtServidor; Layout.fillWidth: true }
@@ -59,10 +59,10 @@ ScreenLayout {
             }
             ColumnLayout {
                 objectName: "TabSistema_Apontamento"
-                spacing: 8
+                spacing: Tema.espaco
                 CheckField {
                     modelo: tela.screen.CkbSetorUnico
-                    Layout.topMargin: 12
+                    Layout.topMargin: Tema.margemCartao
                     onToggledByUser: tela.screen.CkbSetorUnicoChange()
                 }
                 EditField { modelo: tela.screen.EditSetorUnico; Layout.fillWidth: true }
@@ -71,7 +71,7 @@ ScreenLayout {
                     onToggledByUser: tela.screen.CkbPostoUnicoChange()
                 }
                 EditField { modelo: tela.screen.EdtPostoUnico; Layout.fillWidth: true }
-                Legenda { text: "Filtrar OP por :"; Layout.topMargin: 8 }
+                Legenda { text: "Filtrar OP por :"; Layout.topMargin: Tema.espaco }
                 CheckField { modelo: tela.screen.CkbFiltrarOpPorCodigo }
                 CheckField { modelo: tela.screen.CkbFiltrarOpPorLote }
                 CheckField { modelo: tela.screen.CkbFiltrarOpPorReferencia }

@@ -7,7 +7,7 @@ ScreenLayout {
     id: tela
     required property TFListaPerfis screen
     objectName: "TFListaPerfis"
-    alturaBarra: 56
+    alturaBarra: Tema.alturaBarra
     barraSuperior: BarraSuperior {
         objectName: "RectToolbar"
         anchors.fill: parent
@@ -23,10 +23,10 @@ ScreenLayout {
         width: parent.width
         height: tela.height - tela.alturaBarra
         model: tela.screen.LbxPerfis
-        spacing: 8
-        topMargin: 8
+        spacing: Tema.espaco
+        topMargin: Tema.espaco
         clip: true
-        footer: Item { objectName: "ListBoxGroupFooterStyle_Lastro"; width: 1; height: 96 }
+        footer: Item { objectName: "ListBoxGroupFooterStyle_Lastro"; width: 1; height: Tema.alturaItemLista }
         Connections {
             target: tela.screen.LbxPerfis
             function onScrollRequestChanged() { lista.positionViewAtBeginning() }
@@ -40,10 +40,10 @@ ScreenLayout {
             required property bool itemVisible
             objectName: "ListboxItemStyle_Perfil"
             visible: itemVisible
-            width: lista.width - 16 // qmllint disable unqualified
-            x: 8
-            height: itemVisible ? 96 : 0
-            radius: 6
+            width: lista.width - 2 * Tema.espaco // qmllint disable unqualified
+            x: Tema.espaco
+            height: itemVisible ? Tema.alturaItemLista : 0
+            radius: Tema.raio
             color: Tema.branco
             border.color: Tema.cinzaClaro
             Accessible.role: Accessible.ListItem
@@ -54,10 +54,10 @@ ScreenLayout {
             }
             Column {
                 anchors.left: parent.left
-                anchors.leftMargin: 16
+                anchors.leftMargin: Tema.margem
                 anchors.right: excluir.left
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
+                spacing: Tema.espacoMinimo
                 Text { objectName: "Descricao"; text: itemPerfil.dados.Descricao; Accessible.name: text; font.pixelSize: Tema.fonteBotao; font.bold: true; elide: Text.ElideRight; width: parent.width }
                 Text { objectName: "Host"; text: itemPerfil.dados.Host; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: Tema.textoSecundario; elide: Text.ElideRight; width: parent.width }
                 Text { objectName: "Porta"; text: itemPerfil.dados.Porta; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: Tema.textoSecundario }
@@ -67,9 +67,9 @@ ScreenLayout {
                 objectName: "BtnExcluir"
                 text: "Excluir"
                 anchors.right: parent.right
-                anchors.rightMargin: 12
+                anchors.rightMargin: Tema.margemCartao
                 anchors.verticalCenter: parent.verticalCenter
-                width: 110
+                width: Tema.larguraBotaoLinha
                 height: Tema.alturaCampo
                 corFundo: Tema.vermelhoClaro
                 onClicked: tela.screen.EventoApagarItemPerfil(itemPerfil.tag) // qmllint disable unqualified
@@ -94,13 +94,13 @@ ScreenLayout {
         TouchButton {
             objectName: "BtnFlutuante"
             text: tela.screen.BtnFlutuante.text
-            width: 64
-            height: 64
-            raio: 32
+            width: Tema.alturaBotaoGrande
+            height: Tema.alturaBotaoGrande
+            raio: Tema.alturaBotaoGrande / 2
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.rightMargin: 16
-            anchors.bottomMargin: 16
+            anchors.rightMargin: Tema.margem
+            anchors.bottomMargin: Tema.margem
             corFundo: Tema.vermelhoClaro
             contentItem: Text {
                 text: "+"

@@ -12,10 +12,10 @@ ScreenLayout {
     // Plain positioners: the first screen of the program should not wait for the layouts module.
     Column {
         id: coluna
-        width: Math.min(parent.width - 32, 560)
+        width: Math.min(parent.width - 2 * Tema.margem, Tema.larguraFormulario)
         x: (parent.width - width) / 2
-        y: 24
-        spacing: 14
+        y: Tema.espacoGrande
+        spacing: Tema.espacoFormulario
 
         Text {
             objectName: "LblNomeAplicativo"
@@ -38,7 +38,7 @@ ScreenLayout {
             objectName: "LayPerfisConexoes"
             visible: tela.screen.LayPerfisConexoes.visible
             width: coluna.width
-            spacing: 4
+            spacing: Tema.espacoPequeno
             Text {
                 text: "Perfil de conexão"
                 Accessible.name: text
@@ -79,7 +79,7 @@ ScreenLayout {
                 text: lembrarSenha.text
                 color: Tema.branco
                 font.pixelSize: Tema.fonteNormal
-                leftPadding: 44
+                leftPadding: Tema.recuoTextoMarca
                 verticalAlignment: Text.AlignVCenter
             }
         }
@@ -87,7 +87,7 @@ ScreenLayout {
             objectName: "LblBtnEntrar"
             text: tela.screen.LblBtnEntrar.text
             width: coluna.width
-            height: 64
+            height: Tema.alturaBotaoGrande
             font.pixelSize: Tema.fonteGrande
             font.bold: true
             onClicked: tela.screen.LblBtnEntrarClick()

@@ -14,12 +14,12 @@ ScreenLayout {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: 88
+        height: Tema.alturaCabecalhoConsulta
         z: 1
         color: tela.screen.Toolbar_Apont.color
         Column {
             anchors.centerIn: parent
-            spacing: 4
+            spacing: Tema.espacoPequeno
             Text {
                 objectName: "LblTitulo_Apont"
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -41,7 +41,7 @@ ScreenLayout {
             anchors.top: parent.bottom
             anchors.left: parent.left
             anchors.right: parent.right
-            height: 4
+            height: Tema.alturaSombra
             gradient: Gradient {
                 GradientStop { position: 0; color: Tema.sombraLeve }
                 GradientStop { position: 1; color: Tema.transparente }
@@ -55,14 +55,14 @@ ScreenLayout {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: barraTitulo.bottom
-        height: 80
+        height: Tema.alturaBarraPesquisa
         color: Tema.fundoAzul
         EditField {
             id: pesquisa
             modelo: tela.screen.EditPesquisar_Apont
             anchors.fill: parent
-            anchors.margins: 12
-            rightPadding: 60
+            anchors.margins: Tema.margemCartao
+            rightPadding: Tema.folgaBotaoIcone
             inputMethodHints: Qt.ImhNoPredictiveText
             EnterKey.type: Qt.EnterKeySearch
             Keys.onReturnPressed: tela.screen.EditPesquisar_ApontKeyDown(13)
@@ -72,8 +72,8 @@ ScreenLayout {
                 text: "Pesquisar"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: 56
-                height: 48
+                width: Tema.ladoBotaoIcone
+                height: Tema.alturaToque
                 corFundo: Tema.transparente
                 contentItem: Text {
                     text: "\u2315"
@@ -102,16 +102,16 @@ ScreenLayout {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 72
+        height: Tema.alturaBarraRodape
         color: Tema.fundo
         TouchButton {
             objectName: "sbtnVoltar"
             text: tela.screen.BarraNav_Consulta.text
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: 12
-            height: 56
-            width: 160
+            anchors.leftMargin: Tema.margemCartao
+            height: Tema.alturaCampo
+            width: Tema.larguraBotaoVoltar
             corFundo: Tema.vermelhoAlerta
             onClicked: tela.screen.BarraNav_ConsultasbtnVoltarClick()
         }

@@ -12,8 +12,8 @@ ScreenLayout {
     readonly property bool varios: tela.screen.BarraNav_PrevistoSelecao.visible
 
     component BotaoBarra: TouchButton {
-        Layout.preferredHeight: 56
-        Layout.preferredWidth: 180
+        Layout.preferredHeight: Tema.alturaCampo
+        Layout.preferredWidth: Tema.larguraBotaoLado
     }
 
     // A list tab: its search box, the list and its bottom bar.
@@ -31,12 +31,12 @@ ScreenLayout {
         spacing: 0
         Rectangle {
             Layout.fillWidth: true
-            Layout.preferredHeight: 76
+            Layout.preferredHeight: Tema.alturaBarraPesquisaCompacta
             color: Tema.fundoAzul
             EditField {
                 modelo: pagina.pesquisa
                 anchors.fill: parent
-                anchors.margins: 10
+                anchors.margins: Tema.espacoMedio
                 inputMethodHints: Qt.ImhNoPredictiveText
             }
             Connections {
@@ -46,7 +46,7 @@ ScreenLayout {
         }
         ListaDataSet {
             modelo: pagina.lista
-            alturaItem: 96
+            alturaItem: Tema.alturaItemLista
             Layout.fillWidth: true
             Layout.fillHeight: true
             onItemClicado: (indice) => pagina.itemClicado(indice)
@@ -54,12 +54,12 @@ ScreenLayout {
         Rectangle {
             objectName: pagina.barraUnica.visible ? pagina.barraUnica.objectName : pagina.barraSelecao.objectName
             Layout.fillWidth: true
-            Layout.preferredHeight: 72
+            Layout.preferredHeight: Tema.alturaBarraRodape
             color: Tema.fundo
             RowLayout {
                 anchors.fill: parent
-                anchors.margins: 8
-                spacing: 12
+                anchors.margins: Tema.espaco
+                spacing: Tema.margemCartao
                 BotaoBarra {
                     objectName: "sbtnVoltar"
                     text: "Voltar"
@@ -90,7 +90,7 @@ ScreenLayout {
         required property string rotulo
         required property TRIVadizaCustomInput modelo
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Tema.espacoPequeno
         Text {
             text: entrada.rotulo
             font.pixelSize: Tema.fontePequena
@@ -101,7 +101,7 @@ ScreenLayout {
             modelo: entrada.modelo
             legenda: entrada.rotulo
             Layout.fillWidth: true
-            Layout.preferredHeight: 56
+            Layout.preferredHeight: Tema.alturaCampo
         }
     }
 
@@ -112,11 +112,11 @@ ScreenLayout {
         Rectangle {
             objectName: "Toolbar"
             Layout.fillWidth: true
-            Layout.preferredHeight: 88
+            Layout.preferredHeight: Tema.alturaCabecalhoConsulta
             color: tela.screen.Toolbar.color
             Column {
                 anchors.centerIn: parent
-                spacing: 4
+                spacing: Tema.espacoPequeno
                 Text {
                     objectName: "LblTitulo"
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -138,9 +138,9 @@ ScreenLayout {
                 objectName: "LayContadorDeItensMarcados"
                 visible: tela.screen.LayContadorDeItensMarcados.visible
                 anchors.left: parent.left
-                anchors.leftMargin: 16
+                anchors.leftMargin: Tema.margem
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
+                spacing: Tema.espacoCompacto
                 Text {
                     objectName: "LblQuantidadeItensMarcados"
                     text: tela.screen.LblQuantidadeItensMarcados.text
@@ -164,9 +164,9 @@ ScreenLayout {
                 visible: tela.screen.ImgBtnOpcoes.visible
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.rightMargin: 8
-                width: 64
-                height: 56
+                anchors.rightMargin: Tema.espaco
+                width: Tema.larguraIcone
+                height: Tema.alturaCampo
                 corFundo: Tema.transparente
                 contentItem: Text {
                     text: "\u22EE"
@@ -194,7 +194,7 @@ ScreenLayout {
                     Accessible.name: text
                     visible: tela.screen.TabControl.tabVisible[index] // qmllint disable unqualified
                     width: visible && abas ? abas.width / Math.max(1, tela.screen.TabControl.tabVisible.filter(v => v).length) : 0 // qmllint disable unqualified
-                    implicitHeight: 56
+                    implicitHeight: Tema.alturaCampo
                     font.pixelSize: Tema.fonteSubtitulo
                     onClicked: tela.screen.TabControlChange(index) // qmllint disable unqualified
                 }
@@ -235,8 +235,8 @@ ScreenLayout {
                 spacing: 0
                 ColumnLayout {
                     Layout.fillWidth: true
-                    Layout.margins: 20
-                    spacing: 14
+                    Layout.margins: Tema.margemLarga
+                    spacing: Tema.espacoFormulario
                     Entrada { rotulo: "Item"; modelo: tela.screen.InputItem }
                     Entrada { rotulo: "Variação"; modelo: tela.screen.InputVariacao }
                     Entrada { rotulo: "Cor"; modelo: tela.screen.InputCor }
@@ -247,11 +247,11 @@ ScreenLayout {
                 Rectangle {
                     objectName: "BarraNav_Montar"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 72
+                    Layout.preferredHeight: Tema.alturaBarraRodape
                     color: Tema.fundo
                     RowLayout {
                         anchors.fill: parent
-                        anchors.margins: 8
+                        anchors.margins: Tema.espaco
                         BotaoBarra {
                             objectName: "BtnCancelarMontar"
                             text: "Cancelar"
@@ -279,15 +279,15 @@ ScreenLayout {
         MouseArea { anchors.fill: parent }
         Rectangle {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 40, 420)
-            height: janela.implicitHeight + 32
-            radius: 6
+            width: Math.min(parent.width - 2 * Tema.margemLarga, Tema.larguraJanelaOpcoes)
+            height: janela.implicitHeight + 2 * Tema.margem
+            radius: Tema.raio
             color: Tema.branco
             ColumnLayout {
                 id: janela
                 anchors.fill: parent
-                anchors.margins: 16
-                spacing: 12
+                anchors.margins: Tema.margem
+                spacing: Tema.margemCartao
                 Text {
                     text: "Opções"
                     Accessible.name: text

@@ -14,7 +14,7 @@ ScreenLayout {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: 64
+        height: Tema.alturaCabecalho
         z: 1
         color: tela.screen.Toolbar.color
         visible: tela.screen.Toolbar.visible || !tela.screen.ToolbarPesquisa.visible
@@ -24,8 +24,8 @@ ScreenLayout {
             visible: tela.screen.Toolbar.visible
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            width: 64
-            height: 56
+            width: Tema.larguraIcone
+            height: Tema.alturaCampo
             corFundo: Tema.transparente
             contentItem: Text { text: "\u2190"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             onClicked: tela.screen.BtnVoltarClick()
@@ -45,8 +45,8 @@ ScreenLayout {
             visible: tela.screen.Toolbar.visible
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            width: 64
-            height: 56
+            width: Tema.larguraIcone
+            height: Tema.alturaCampo
             corFundo: Tema.transparente
             contentItem: Text { text: "\u2315"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             onClicked: tela.screen.BtnMostrarPesquisaClick()
@@ -55,21 +55,21 @@ ScreenLayout {
             objectName: "ToolbarPesquisa"
             visible: tela.screen.ToolbarPesquisa.visible
             anchors.fill: parent
-            anchors.margins: 4
-            spacing: 4
+            anchors.margins: Tema.espacoPequeno
+            spacing: Tema.espacoPequeno
             TouchButton {
                 objectName: "BtnVoltarPesquisa"
                 text: "Voltar"
-                width: 56
-                height: 56
+                width: Tema.ladoBotaoIcone
+                height: Tema.ladoBotaoIcone
                 corFundo: Tema.transparente
                 contentItem: Text { text: "\u2190"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 onClicked: tela.screen.BtnVoltarPesquisaClick()
             }
             EditField {
                 modelo: tela.screen.EditPesquisarConsulta
-                width: parent.width - 128
-                height: 56
+                width: parent.width - 2 * Tema.ladoBotaoIcone - 4 * Tema.espacoPequeno
+                height: Tema.alturaCampo
                 EnterKey.type: Qt.EnterKeySearch
                 Keys.onReturnPressed: tela.screen.EditPesquisarConsultaKeyDown(13)
                 Keys.onEnterPressed: tela.screen.EditPesquisarConsultaKeyDown(13)
@@ -77,8 +77,8 @@ ScreenLayout {
             TouchButton {
                 objectName: "BtnLimparPesquisa"
                 text: "Limpar"
-                width: 56
-                height: 56
+                width: Tema.ladoBotaoIcone
+                height: Tema.ladoBotaoIcone
                 corFundo: Tema.transparente
                 contentItem: Text { text: "\u2715"; color: Tema.branco; font.pixelSize: Tema.fonteGrande; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 onClicked: tela.screen.BtnLimparPesquisaClick()
@@ -92,7 +92,7 @@ ScreenLayout {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: barra.bottom
-        height: tela.screen.RectBarraSubTitulo.visible ? 40 : 0
+        height: tela.screen.RectBarraSubTitulo.visible ? Tema.alturaSubtitulo : 0
         visible: tela.screen.RectBarraSubTitulo.visible
         color: Tema.fundoAzul
         Text {

@@ -10,19 +10,19 @@ Rectangle {
     required property TCartaoCiclo modelo
     signal alternar()
     Layout.fillWidth: true
-    Layout.leftMargin: 12
-    Layout.rightMargin: 12
+    Layout.leftMargin: Tema.margemCartao
+    Layout.rightMargin: Tema.margemCartao
     Layout.preferredHeight: modelo.Altura
     Behavior on Layout.preferredHeight { NumberAnimation { duration: 100; easing.type: Easing.Linear } }
-    radius: 6
+    radius: Tema.raio
     color: Tema.branco
     border.color: Tema.cinzaClaro
     clip: true
     ColumnLayout {
-        x: 12
-        y: 8
-        width: parent.width - 24
-        spacing: 2
+        x: Tema.margemCartao
+        y: Tema.espaco
+        width: parent.width - 2 * Tema.margemCartao
+        spacing: Tema.espacoMinimo
         Valor { rotulo: cartao.modelo.LblCicloTitulo; font.bold: true; font.pixelSize: Tema.fonteNormal }
         Valor { rotulo: cartao.modelo.LblCicloExecucao }
         Valor { rotulo: cartao.modelo.LblCicloSetor }
@@ -41,10 +41,10 @@ Rectangle {
         text: cartao.modelo.LblBtnMaisDetalhesCiclo.text
         corFundo: Tema.branco
         corTexto: Tema.azul
-        height: 48
+        height: Tema.alturaToque
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 4
+        anchors.margins: Tema.espacoPequeno
         onClicked: cartao.alternar()
     }
 }

@@ -6,18 +6,18 @@ import Varizo
 Rectangle {
     default property alias conteudo: colunaCartao.data
     Layout.fillWidth: true
-    Layout.leftMargin: 12
-    Layout.rightMargin: 12
-    Layout.preferredHeight: colunaCartao.implicitHeight + 24
-    radius: 6
+    Layout.leftMargin: Tema.margemCartao
+    Layout.rightMargin: Tema.margemCartao
+    Layout.preferredHeight: colunaCartao.implicitHeight + 2 * Tema.margemCartao
+    radius: Tema.raio
     color: Tema.branco
     border.color: Tema.cinzaClaro
     clip: true
     ColumnLayout {
         id: colunaCartao
-        x: 12
-        y: 12
-        width: parent.width - 24
-        spacing: 4
+        x: Tema.margemCartao
+        y: Tema.margemCartao
+        width: parent.width - 2 * Tema.margemCartao
+        spacing: Tema.espacoPequeno
     }
 }

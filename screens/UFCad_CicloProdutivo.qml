@@ -27,10 +27,10 @@ ScreenLayout {
         required property TLinhaDoCadastro modelo
         property bool comLabel: true
         objectName: modelo.objectName
-        x: 16
+        x: Tema.margem
         y: modelo.tag
-        width: parent.width - 32
-        height: 105
+        width: parent.width - 2 * Tema.margem
+        height: Tema.alturaLinhaCadastro
         visible: modelo.visible
         Text {
             objectName: linha.modelo.Label.objectName
@@ -43,7 +43,7 @@ ScreenLayout {
         Text {
             objectName: linha.modelo.Mensagem.objectName
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 2
+            anchors.bottomMargin: Tema.espacoMinimo
             text: linha.modelo.Mensagem.text
             visible: linha.modelo.Mensagem.visible
             color: linha.modelo.Mensagem.color
@@ -72,16 +72,16 @@ ScreenLayout {
             modelo: tela.screen.LayDatas
             comLabel: false
             Row {
-                y: 8
+                y: Tema.espaco
                 width: parent.width
-                spacing: 16
+                spacing: Tema.margem
                 EditorData {
-                    width: (parent.width - 16) / 2
+                    width: (parent.width - Tema.margem) / 2
                     modelo: tela.screen.DteDataDeExecucao
                     legenda: "Data de execução"
                 }
                 EditorData {
-                    width: (parent.width - 16) / 2
+                    width: (parent.width - Tema.margem) / 2
                     modelo: tela.screen.DteDataPrevista
                     legenda: "Data prevista"
                 }
@@ -92,7 +92,7 @@ ScreenLayout {
             modelo: tela.screen.LayTurno
             EditField {
                 modelo: tela.screen.EdtTurno
-                y: 24
+                y: Tema.alturaLegenda
                 width: parent.width
                 Accessible.name: "Turno"
                 onActiveFocusChanged: activeFocus ? tela.screen.EdtTurnoEnter() : tela.screen.EdtTurnoExit()
@@ -156,7 +156,7 @@ ScreenLayout {
         onCancelar: tela.screen.LblBtnCancelarCodBarrasClick()
         Column {
             width: parent.width
-            spacing: 10
+            spacing: Tema.espacoMedio
             Text {
                 width: parent.width
                 text: "Execute a leitura do código de barras para preencher os campos do formulário"
@@ -191,7 +191,7 @@ ScreenLayout {
             objectName: "LayConfigJanela"
             visible: painelConfig.janela
             width: parent.width
-            spacing: 6
+            spacing: Tema.espacoCompacto
             Interruptor {
                 objectName: "SwtConfigHabilitarPostoDeTrabalho"
                 text: "Habilitar posto de trabalho"
@@ -238,7 +238,7 @@ ScreenLayout {
             objectName: "LayConfirConfig"
             visible: tela.screen.LayConfirConfig.visible
             width: parent.width
-            spacing: 8
+            spacing: Tema.espaco
             Text {
                 width: parent.width
                 text: "Você tem certeza que deseja alterar as configurações do cadastro de ciclo?"

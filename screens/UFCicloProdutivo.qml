@@ -14,9 +14,9 @@ ScreenLayout {
         property string subTitulo
         property string estilo: "ButtonStyle_IconColorAzul"
         Layout.fillWidth: true
-        Layout.preferredHeight: 100
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
+        Layout.preferredHeight: Tema.alturaBotaoPrincipal
+        Layout.leftMargin: Tema.margemCartao
+        Layout.rightMargin: Tema.margemCartao
         font.pixelSize: Tema.fonteMedia
         corFundo: estilo === "ButtonStyle_IconColorVerde" ? Tema.verde
                 : estilo === "ButtonStyle_IconColorVermelho" ? Tema.vermelhoClaro
@@ -27,7 +27,7 @@ ScreenLayout {
             color: Tema.branco
             font.pixelSize: Tema.fonteSubtitulo
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: Tema.espaco
             anchors.horizontalCenter: parent.horizontalCenter
         }
     }
@@ -48,13 +48,13 @@ ScreenLayout {
         Flickable {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentHeight: lista.implicitHeight + 24
+            contentHeight: lista.implicitHeight + 2 * Tema.margemCartao
             clip: true
             ColumnLayout {
                 id: lista
                 width: parent.width
-                y: 12
-                spacing: 12
+                y: Tema.margemCartao
+                spacing: Tema.margemCartao
             }
         }
         Item {
@@ -79,7 +79,7 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnDesempenho_Iniciado"; text: "Desempenho"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnDesempenhoClick() }
             rodape: BotaoCiclo {
                 objectName: "BtnFinalizarCiclo_Iniciado"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
-                width: parent.width - 24; height: 100; x: 12; y: -12
+                width: parent.width - 2 * Tema.margemCartao; height: Tema.alturaBotaoPrincipal; x: Tema.margemCartao; y: -Tema.margemCartao
                 onClicked: tela.screen.BtnFinalizarCiclo_IniciadoClick()
             }
         }
@@ -93,7 +93,7 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnDesempenho_Interrupcao"; text: "Desempenho"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnDesempenhoClick() }
             rodape: BotaoCiclo {
                 objectName: "BtnFinalizarCiclo_Interrupcao"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
-                width: parent.width - 24; height: 100; x: 12; y: -12
+                width: parent.width - 2 * Tema.margemCartao; height: Tema.alturaBotaoPrincipal; x: Tema.margemCartao; y: -Tema.margemCartao
                 onClicked: tela.screen.BtnFinalizarCiclo_InterrupcaoClick()
             }
         }
@@ -107,7 +107,7 @@ ScreenLayout {
             BotaoCiclo { objectName: "BtnDesempenho_Ajuste"; text: "Desempenho"; estilo: "ButtonStyle_IconDetailColorAzul"; onClicked: tela.screen.BtnDesempenhoClick() }
             rodape: BotaoCiclo {
                 objectName: "BtnFinalizarCiclo_Ajuste"; text: "Finalizar ciclo"; estilo: "ButtonStyle_IconColorVermelho"
-                width: parent.width - 24; height: 100; x: 12; y: -12
+                width: parent.width - 2 * Tema.margemCartao; height: Tema.alturaBotaoPrincipal; x: Tema.margemCartao; y: -Tema.margemCartao
                 onClicked: tela.screen.BtnFinalizarCiclo_AjusteClick()
             }
         }

@@ -16,8 +16,8 @@ ScreenLayout {
         property string legenda
         property TLabelModel rotulo
         visible: rotulo.visible
-        Layout.preferredHeight: 44
-        Text { text: linha.legenda; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.preferredWidth: 200 }
+        Layout.preferredHeight: Tema.alturaLinhaDetalhe
+        Text { text: linha.legenda; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.preferredWidth: Tema.larguraLegenda }
         Valor { rotulo: linha.rotulo }
     }
     component CaixaItem: Rectangle {
@@ -26,14 +26,14 @@ ScreenLayout {
         signal editar()
         Layout.fillWidth: true
         Layout.preferredHeight: modelo.Altura
-        radius: 6
+        radius: Tema.raio
         color: Tema.branco
         border.color: Tema.cinzaClaro
         ColumnLayout {
-            x: 12
-            y: 8
-            width: parent.width - 24
-            spacing: 6
+            x: Tema.margemCartao
+            y: Tema.espaco
+            width: parent.width - 2 * Tema.margemCartao
+            spacing: Tema.espacoCompacto
             Text { text: "Item"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
             RIVadizaCustomInput {
                 Layout.fillWidth: true
@@ -70,24 +70,24 @@ ScreenLayout {
                 Layout.fillHeight: true
                 clip: true
                 model: tela.screen.LbxListaAjuste
-                spacing: 8
-                topMargin: 8
+                spacing: Tema.espaco
+                topMargin: Tema.espaco
                 delegate: ItemDelegate {
                     id: item
                     required property int index
                     required property var dados
                     readonly property bool expandido: dados.expandido === "S"
                     objectName: "ListboxItemStyle_Ajuste"
-                    width: ListView.view.width - 16
-                    x: 8
-                    height: expandido ? 200 : 125
+                    width: ListView.view.width - 2 * Tema.espaco
+                    x: Tema.espaco
+                    height: expandido ? Tema.alturaItemAjusteAberto : Tema.alturaItemAjuste
                     clip: true
                     Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
                     Accessible.name: dados.motivo
                     onClicked: tela.screen.LbxListaAjusteItemClick(index) // qmllint disable unqualified
-                    background: Rectangle { radius: 6; color: item.down ? Tema.fundoLaranja : Tema.branco; border.color: Tema.cinzaClaro }
+                    background: Rectangle { radius: Tema.raio; color: item.down ? Tema.fundoLaranja : Tema.branco; border.color: Tema.cinzaClaro }
                     contentItem: ColumnLayout {
-                        spacing: 4
+                        spacing: Tema.espacoPequeno
                         Text { text: item.dados.motivo; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
                         Text { text: item.dados.fluxo; font.pixelSize: Tema.fontePequena; color: item.dados["fluxo.Color"] }
                         Text {
@@ -102,8 +102,8 @@ ScreenLayout {
                     TouchButton {
                         objectName: "botao_expandir"
                         text: item.expandido ? "Recolher" : "Expandir"
-                        width: 56
-                        height: 56
+                        width: Tema.ladoBotaoIcone
+                        height: Tema.ladoBotaoIcone
                         anchors.right: parent.right
                         anchors.top: parent.top
                         corFundo: Tema.transparente
@@ -123,7 +123,7 @@ ScreenLayout {
                     objectName: "LayoutSemExibicao"
                     anchors.centerIn: parent
                     visible: tela.screen.LbxListaAjuste.vazio
-                    spacing: 12
+                    spacing: Tema.margemCartao
                     Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
                     Text { text: tela.screen.LbxListaAjuste.textoVazio; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.cinzaEscuro }
                 }
@@ -133,7 +133,7 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TbiInformacoesAjuste"
-            spacing: 12
+            spacing: Tema.margemCartao
             BarraSuperior {
                 Layout.fillWidth: true
                 titulo: tela.screen.LblTituloInformacoes.text
@@ -168,11 +168,11 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TbiIniciarAjuste"
-            spacing: 16
+            spacing: Tema.margem
             BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar um ajuste de máquina"; color: Tema.laranja; comVoltar: false }
             ColumnLayout {
-                Layout.margins: 16
-                spacing: 16
+                Layout.margins: Tema.margem
+                spacing: Tema.margem
                 CampoCodigo { modelo: tela.screen.CampoMotivoIniciar; legenda: "Motivo"; Layout.fillWidth: true }
                 CaixaItem { modelo: tela.screen.ItemIniciarAjuste }
             }
@@ -189,16 +189,16 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TbiCadastroAjuste"
-            spacing: 12
+            spacing: Tema.margemCartao
             BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de ajuste de máquina"; color: Tema.cinzaEscuro; comVoltar: false }
             ColumnLayout {
-                Layout.margins: 16
-                spacing: 12
+                Layout.margins: Tema.margem
+                spacing: Tema.margemCartao
                 CampoCodigo { modelo: tela.screen.CampoMotivoCadastro; legenda: "Motivo"; Layout.fillWidth: true }
                 CaixaItem { modelo: tela.screen.ItemCadastroAjuste }
                 Text { text: "Tempo"; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.textoForte }
                 RowLayout {
-                    spacing: 24
+                    spacing: Tema.espacoGrande
                     EditorHora { modelo: tela.screen.TmeInicioCadastroAjuste; legenda: "Início" }
                     EditorHora { modelo: tela.screen.TmeFimCadastroAjuste; legenda: "Fim" }
                 }

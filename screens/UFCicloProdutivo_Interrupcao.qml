@@ -35,21 +35,21 @@ ScreenLayout {
                 Layout.fillHeight: true
                 clip: true
                 model: tela.screen.LbxInterrupcoes
-                spacing: 8
-                topMargin: 8
+                spacing: Tema.espaco
+                topMargin: Tema.espaco
                 delegate: ItemDelegate {
                     id: item
                     required property int index
                     required property var dados
                     objectName: "ListboxItemStyle_Interrupcao"
-                    width: ListView.view.width - 16
-                    x: 8
-                    height: 112
+                    width: ListView.view.width - 2 * Tema.espaco
+                    x: Tema.espaco
+                    height: Tema.alturaItemInterrupcao
                     Accessible.name: dados.motivo
                     onClicked: tela.screen.LbxInterrupcoesItemClick(index) // qmllint disable unqualified
-                    background: Rectangle { radius: 6; color: item.down ? Tema.fundoVermelho : Tema.branco; border.color: Tema.cinzaClaro }
+                    background: Rectangle { radius: Tema.raio; color: item.down ? Tema.fundoVermelho : Tema.branco; border.color: Tema.cinzaClaro }
                     contentItem: ColumnLayout {
-                        spacing: 4
+                        spacing: Tema.espacoPequeno
                         Text { text: item.dados.motivo; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
                         Text { text: item.dados.prevista; font.pixelSize: Tema.fontePequena; color: item.dados["prevista.Color"] }
                         Text {
@@ -63,7 +63,7 @@ ScreenLayout {
                     objectName: "LayoutSemExibicao"
                     anchors.centerIn: parent
                     visible: tela.screen.LbxInterrupcoes.vazio
-                    spacing: 12
+                    spacing: Tema.margemCartao
                     Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
                     Text { text: tela.screen.LbxInterrupcoes.textoVazio; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.cinzaEscuro }
                 }
@@ -73,7 +73,7 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TbiInformacoesInterrupcao"
-            spacing: 12
+            spacing: Tema.margemCartao
             BarraSuperior {
                 Layout.fillWidth: true
                 titulo: tela.screen.LblTituloInformacoes.text
@@ -100,16 +100,16 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TbiIniciarInterrupcao"
-            spacing: 16
+            spacing: Tema.margem
             BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar uma interrupção"; color: Tema.vermelho; comVoltar: false }
             ColumnLayout {
-                Layout.margins: 16
-                spacing: 16
+                Layout.margins: Tema.margem
+                spacing: Tema.margem
                 CampoCodigo { modelo: tela.screen.CampoMotivoIniciar; legenda: "Motivo"; Layout.fillWidth: true }
                 Text { text: "Interrupção prevista ?"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
                 RowLayout {
-                    RadioButton { objectName: "RbSimIniciarInterrupcao"; text: "Sim"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.RbSimIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimIniciarInterrupcao) }
-                    RadioButton { objectName: "RbNaoIniciarInterrupcao"; text: "Não"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.RbNaoIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoIniciarInterrupcao) }
+                    RadioButton { objectName: "RbSimIniciarInterrupcao"; text: "Sim"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.RbSimIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimIniciarInterrupcao) }
+                    RadioButton { objectName: "RbNaoIniciarInterrupcao"; text: "Não"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.RbNaoIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoIniciarInterrupcao) }
                 }
             }
             Item { Layout.fillHeight: true }
@@ -125,20 +125,20 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TbiCadastroInterrupcao"
-            spacing: 16
+            spacing: Tema.margem
             BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de interrupção"; color: Tema.cinzaEscuro; comVoltar: false }
             ColumnLayout {
-                Layout.margins: 16
-                spacing: 16
+                Layout.margins: Tema.margem
+                spacing: Tema.margem
                 CampoCodigo { modelo: tela.screen.CampoMotivoCadastro; legenda: "Motivo"; Layout.fillWidth: true }
                 Text { text: "Interrupção prevista ?"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
                 RowLayout {
-                    RadioButton { objectName: "RbSimCadastroInterrupcao"; text: "Sim"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.RbSimCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimCadastroInterrupcao) }
-                    RadioButton { objectName: "RbNaoCadastroInterrupcao"; text: "Não"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.RbNaoCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoCadastroInterrupcao) }
+                    RadioButton { objectName: "RbSimCadastroInterrupcao"; text: "Sim"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.RbSimCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimCadastroInterrupcao) }
+                    RadioButton { objectName: "RbNaoCadastroInterrupcao"; text: "Não"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.RbNaoCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoCadastroInterrupcao) }
                 }
                 Text { text: "Tempo"; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.textoForte }
                 RowLayout {
-                    spacing: 24
+                    spacing: Tema.espacoGrande
                     EditorHora { modelo: tela.screen.TmeInicioCadastro; legenda: "Início" }
                     EditorHora { modelo: tela.screen.TmeFimCadastro; legenda: "Fim" }
                 }

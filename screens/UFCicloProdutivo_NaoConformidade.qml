@@ -16,7 +16,7 @@ ScreenLayout {
         property TLabelModel rotulo
         Layout.fillWidth: true
         visible: rotulo.visible
-        Text { text: linha.legenda; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.preferredWidth: 150 }
+        Text { text: linha.legenda; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.preferredWidth: Tema.larguraLegendaCurta }
         Text { objectName: linha.rotulo.objectName; text: linha.rotulo.text; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.texto; Layout.fillWidth: true; elide: Text.ElideRight }
     }
     component Painel: Rectangle {
@@ -26,15 +26,15 @@ ScreenLayout {
         Layout.fillWidth: true
         Layout.leftMargin: Tema.margem
         Layout.rightMargin: Tema.margem
-        implicitHeight: colunaPainel.implicitHeight + 24
+        implicitHeight: colunaPainel.implicitHeight + 2 * Tema.margemCartao
         radius: Tema.raio
         color: Tema.branco
         border.color: Tema.cinzaClaro
         ColumnLayout {
             id: colunaPainel
-            x: 12
-            y: 12
-            width: parent.width - 24
+            x: Tema.margemCartao
+            y: Tema.margemCartao
+            width: parent.width - 2 * Tema.margemCartao
             Text { text: painel.titulo; Accessible.name: text; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
         }
     }
@@ -56,7 +56,7 @@ ScreenLayout {
 
             ColumnLayout {
                 objectName: "TabListNCInformadas"
-                spacing: 8
+                spacing: Tema.espaco
                 TouchButton {
                     objectName: "btnInformarNaoConformidade"
                     text: "Informar não conformidade"
@@ -71,7 +71,7 @@ ScreenLayout {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
-                    spacing: 8
+                    spacing: Tema.espaco
                     model: tela.screen.lbxNaoConformidades
                     delegate: ItemDelegate {
                         id: nc
@@ -80,7 +80,7 @@ ScreenLayout {
                         objectName: "ListboxItemStyle_NC"
                         width: ListView.view.width - 2 * Tema.margem
                         x: Tema.margem
-                        height: 88
+                        height: Tema.alturaItemNaoConformidade
                         Accessible.name: dados.motivo
                         onClicked: tela.screen.lbxNaoConformidadesItemClick(index) // qmllint disable unqualified
                         background: Rectangle { radius: Tema.raio; color: nc.down ? Tema.cinzaClaro : Tema.branco; border.color: Tema.cinzaClaro }
@@ -97,7 +97,7 @@ ScreenLayout {
                         objectName: "LayoutSemExibicao"
                         anchors.centerIn: parent
                         visible: tela.screen.lbxNaoConformidades.vazio
-                        spacing: 12
+                        spacing: Tema.margemCartao
                         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
                         Text { text: "Nenhum item para ser exibido"; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.textoSecundario }
                     }
@@ -107,8 +107,8 @@ ScreenLayout {
 
             ColumnLayout {
                 objectName: "TabInformacoes"
-                spacing: 12
-                Item { Layout.preferredHeight: 4 }
+                spacing: Tema.margemCartao
+                Item { Layout.preferredHeight: Tema.espacoPequeno }
                 Painel {
                     titulo: "Informações do item"
                     Linha { legenda: "Item"; rotulo: tela.screen.LblInfoItem }
@@ -138,12 +138,12 @@ ScreenLayout {
 
             ColumnLayout {
                 objectName: "TabcadParte1"
-                spacing: 8
-                Item { Layout.preferredHeight: 4 }
+                spacing: Tema.espaco
+                Item { Layout.preferredHeight: Tema.espacoPequeno }
                 CampoCodigo { modelo: tela.screen.CampoMotivo; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
                 CampoCodigo { modelo: tela.screen.CampoSetor; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
                 Text { objectName: "LblMsgSetor"; visible: tela.screen.LblMsgSetor.visible; text: tela.screen.LblMsgSetor.text; Accessible.name: text; color: Tema.laranja; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
-                Text { text: "Ação"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem; Layout.topMargin: 8 }
+                Text { text: "Ação"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem; Layout.topMargin: Tema.espaco }
                 Repeater {
                     model: [tela.screen.rdRetrabalhar, tela.screen.rdReaproveitar, tela.screen.rdRefugar]
                     delegate: RadioButton {
@@ -170,8 +170,8 @@ ScreenLayout {
 
             ColumnLayout {
                 objectName: "TabCadParte2"
-                spacing: 8
-                Item { Layout.preferredHeight: 4 }
+                spacing: Tema.espaco
+                Item { Layout.preferredHeight: Tema.espacoPequeno }
                 Text { text: "Quantidade"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem }
                 EditField {
                     modelo: tela.screen.EdtQuantidade

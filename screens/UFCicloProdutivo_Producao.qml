@@ -16,20 +16,20 @@ ScreenLayout {
         property string legenda
         property TLabelModel rotulo
         Layout.fillWidth: true
-        Text { text: linha.legenda; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.preferredWidth: 240 }
+        Text { text: linha.legenda; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.preferredWidth: Tema.larguraLegendaLonga }
         Text { objectName: linha.rotulo.objectName; text: linha.rotulo.text; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: Tema.texto; Layout.fillWidth: true; elide: Text.ElideRight }
     }
-    component Legenda: Text { font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.leftMargin: 16 }
+    component Legenda: Text { font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro; Layout.leftMargin: Tema.margem }
     // A box that opens something when tapped (the item picker, the non-conformities).
     component Caixa: ItemDelegate {
         id: caixa
         default property alias conteudo: colunaCaixa.data
         Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
-        implicitHeight: Math.max(56, colunaCaixa.implicitHeight + 16)
-        background: Rectangle { radius: 6; color: caixa.down ? Tema.fundoVerde : Tema.branco; border.color: Tema.cinzaBorda }
-        contentItem: ColumnLayout { id: colunaCaixa; spacing: 4 } // qmllint disable deferred-property-id
+        Layout.leftMargin: Tema.margem
+        Layout.rightMargin: Tema.margem
+        implicitHeight: Math.max(Tema.alturaCampo, colunaCaixa.implicitHeight + 2 * Tema.espaco)
+        background: Rectangle { radius: Tema.raio; color: caixa.down ? Tema.fundoVerde : Tema.branco; border.color: Tema.cinzaBorda }
+        contentItem: ColumnLayout { id: colunaCaixa; spacing: Tema.espacoPequeno } // qmllint disable deferred-property-id
     }
 
     StackLayout {
@@ -52,7 +52,7 @@ ScreenLayout {
             EditField {
                 modelo: tela.screen.EdtPesquisaItensProduzidos
                 Layout.fillWidth: true
-                Layout.margins: 8
+                Layout.margins: Tema.espaco
                 onTextEdited: tela.screen.EdtPesquisaItensProduzidosTyping()
             }
             ListView {
@@ -61,22 +61,22 @@ ScreenLayout {
                 Layout.fillHeight: true
                 clip: true
                 model: tela.screen.LbxItensInformados
-                spacing: 8
+                spacing: Tema.espaco
                 delegate: ItemDelegate {
                     id: item
                     required property int index
                     required property var dados
                     objectName: "ListboxItemStyle_ItemProducao"
-                    width: ListView.view.width - 16
-                    x: 8
-                    height: 120
+                    width: ListView.view.width - 2 * Tema.espaco
+                    x: Tema.espaco
+                    height: Tema.alturaItemProducao
                     Accessible.name: dados.item
                     onClicked: tela.screen.LbxItensInformadosItemClick(index) // qmllint disable unqualified
-                    background: Rectangle { radius: 6; color: item.down ? Tema.fundoVerde : Tema.branco; border.color: Tema.cinzaClaro }
+                    background: Rectangle { radius: Tema.raio; color: item.down ? Tema.fundoVerde : Tema.branco; border.color: Tema.cinzaClaro }
                     contentItem: RowLayout {
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Tema.espacoMinimo
                             Text { text: item.dados.item; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto; elide: Text.ElideRight; Layout.fillWidth: true }
                             Text { text: "Variação: " + item.dados.variacao; font.pixelSize: Tema.fonteMenor; color: Tema.cinzaEscuro }
                             Text { text: "Cor: " + item.dados.cor; font.pixelSize: Tema.fonteMenor; color: Tema.cinzaEscuro }
@@ -89,7 +89,7 @@ ScreenLayout {
                     objectName: "LayoutSemExibicao"
                     anchors.centerIn: parent
                     visible: tela.screen.LbxItensInformados.vazio
-                    spacing: 12
+                    spacing: Tema.margemCartao
                     Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
                     Text { text: tela.screen.LbxItensInformados.textoVazio; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.cinzaEscuro }
                 }
@@ -99,7 +99,7 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TabInformacoes"
-            spacing: 8
+            spacing: Tema.espaco
             BarraSuperior {
                 Layout.fillWidth: true
                 titulo: "Item produzido"
@@ -109,20 +109,20 @@ ScreenLayout {
                          { nome: "ImgBtnEditar", acao: "Editar", icone: "\u270E" }]
                 onBotaoClicado: (nome) => nome === "ImgBtnApagar" ? tela.screen.ImgBtnApagarClick() : tela.screen.ImgBtnEditarClick()
             }
-            Text { text: "Informações do item"; font.pixelSize: Tema.fonteNormal; font.bold: true; Layout.leftMargin: 16 }
+            Text { text: "Informações do item"; font.pixelSize: Tema.fonteNormal; font.bold: true; Layout.leftMargin: Tema.margem }
             ColumnLayout {
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
+                Layout.leftMargin: Tema.margem
+                Layout.rightMargin: Tema.margem
                 Linha { legenda: "Item"; rotulo: tela.screen.LblInfoItem }
                 Linha { legenda: "Variação"; rotulo: tela.screen.LblInfoVariacao }
                 Linha { legenda: "Cor"; rotulo: tela.screen.LblInfoCor }
                 Linha { legenda: "Acabamento"; rotulo: tela.screen.LblInfoAcabamento }
                 Linha { legenda: "Setor de fluxo normal"; rotulo: tela.screen.LblInfoSetorNormal; visible: tela.screen.LblInfoSetorNormal.visible }
             }
-            Text { text: "Apontamento"; font.pixelSize: Tema.fonteNormal; font.bold: true; Layout.leftMargin: 16 }
+            Text { text: "Apontamento"; font.pixelSize: Tema.fonteNormal; font.bold: true; Layout.leftMargin: Tema.margem }
             ColumnLayout {
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
+                Layout.leftMargin: Tema.margem
+                Layout.rightMargin: Tema.margem
                 Linha { legenda: "Quantidade"; rotulo: tela.screen.LblInfoQuantidade }
                 Linha { legenda: "Processo"; rotulo: tela.screen.LblInfoProcesso }
                 RowLayout {
@@ -148,7 +148,7 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TabCadastroP1"
-            spacing: 8
+            spacing: Tema.espaco
             BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de item produzido"; subtitulo: "Parte 1 de 2"; color: Tema.verde; comVoltar: false }
             Legenda { text: "Item" }
             Caixa {
@@ -162,7 +162,7 @@ ScreenLayout {
                 Linha { legenda: "Setor de fluxo normal"; rotulo: tela.screen.LblCadSetorFluxoNormal; visible: tela.screen.LblCadSetorFluxoNormal.visible }
             }
             Legenda { text: "Quantidade produzida" }
-            EditField { modelo: tela.screen.InputQtdeProduzida; Accessible.name: "Quantidade produzida"; Layout.fillWidth: true; Layout.leftMargin: 16; Layout.rightMargin: 16 }
+            EditField { modelo: tela.screen.InputQtdeProduzida; Accessible.name: "Quantidade produzida"; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
             Item { Layout.fillHeight: true }
             BarraNav {
                 objectName: "BarraNav_CadItem1"
@@ -176,7 +176,7 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "TabCadastroP2"
-            spacing: 8
+            spacing: Tema.espaco
             BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de item produzido"; subtitulo: "Parte 2 de 2"; color: Tema.verde; comVoltar: false }
             Legenda { text: "Não conformidades" }
             Caixa {
@@ -187,13 +187,13 @@ ScreenLayout {
             }
             Legenda { text: "Tipo de processo" }
             RowLayout {
-                Layout.leftMargin: 16
-                spacing: 24
-                RadioButton { objectName: "rdProducao"; text: "Produção"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.rdProducao.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdProducao) }
-                RadioButton { objectName: "rdRetrabalho"; text: "Retrabalho"; font.pixelSize: Tema.fonteNormal; implicitHeight: 56; checked: tela.screen.rdRetrabalho.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdRetrabalho) }
+                Layout.leftMargin: Tema.margem
+                spacing: Tema.espacoGrande
+                RadioButton { objectName: "rdProducao"; text: "Produção"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.rdProducao.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdProducao) }
+                RadioButton { objectName: "rdRetrabalho"; text: "Retrabalho"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.rdRetrabalho.checked; onClicked: tela.screen.RbProcessoClick(tela.screen.rdRetrabalho) }
             }
             Legenda { text: "Observações" }
-            EditField { modelo: tela.screen.memoObs; Accessible.name: "Observações"; Layout.fillWidth: true; Layout.leftMargin: 16; Layout.rightMargin: 16 }
+            EditField { modelo: tela.screen.memoObs; Accessible.name: "Observações"; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
             Item { Layout.fillHeight: true }
             BarraNav {
                 objectName: "BarraNav_CadItem2"
@@ -206,24 +206,21 @@ ScreenLayout {
     }
 
     // The bar-code panel slides down over the list; the edit takes scanner readings ended with Enter.
-    Rectangle {
-        id: painel
+    PainelSobreposto {
         objectName: "RectLeituraCodBarras"
-        width: tela.width
-        height: 140
-        y: tela.screen.LeituraCodBarrasAberta ? 0 : -height
-        Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
-        color: Tema.verdeMedio
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: 12
-            Text { text: "Leitura de código de barras"; Accessible.name: text; color: Tema.branco; font.pixelSize: Tema.fonteTitulo; font.bold: true; Layout.leftMargin: 60 }
-            CampoLeitura {
-                modelo: tela.screen.EdtLeituraCodBarras
-                Accessible.name: "Leitura de código de barras"
-                segurarFoco: tela.screen.LeituraCodBarrasAberta
-                Layout.fillWidth: true
-            }
+        deslizante: true
+        aberto: tela.screen.LeituraCodBarrasAberta
+        titulo: "Leitura de código de barras"
+        recuoTitulo: Tema.folgaBotaoIcone
+        corJanela: Tema.verdeMedio
+        corTitulo: Tema.branco
+        comCancelar: false
+        comConfirmar: false
+        CampoLeitura {
+            modelo: tela.screen.EdtLeituraCodBarras
+            Accessible.name: "Leitura de código de barras"
+            segurarFoco: tela.screen.LeituraCodBarrasAberta
+            width: parent.width
         }
     }
 
@@ -235,7 +232,7 @@ ScreenLayout {
         comConfirmar: false
         Column {
             width: parent.width
-            spacing: 12
+            spacing: Tema.margemCartao
             TouchButton { objectName: "BtnAddItem"; text: "Apenas um item manualmete"; width: parent.width; corFundo: Tema.verde; onClicked: tela.screen.BtnAddItemClick() }
             TouchButton { objectName: "BtnAddVariosItens"; text: "Vários itens manualmente"; width: parent.width; corFundo: Tema.verde; onClicked: tela.screen.BtnAddVariosItensClick() }
             TouchButton { objectName: "BtnAddPorCodigoDeBarras"; text: "Por leitura de código de barras"; width: parent.width; corFundo: Tema.verde; onClicked: tela.screen.BtnAddPorCodigoDeBarrasClick() }

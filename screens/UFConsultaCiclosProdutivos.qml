@@ -14,16 +14,16 @@ ScreenLayout {
     component Detalhe: Row {
         property string rotulo
         property string valor
-        spacing: 6
+        spacing: Tema.espacoCompacto
         Text {
             text: parent.rotulo + ":"
             color: Tema.cinzaEscuro
-            font.pixelSize: Tema.fontePequena - 2
+            font.pixelSize: Tema.fonteLegenda
         }
         Text {
             text: parent.valor
             color: Tema.texto
-            font.pixelSize: Tema.fontePequena - 2
+            font.pixelSize: Tema.fonteLegenda
             font.bold: true
         }
     }
@@ -35,11 +35,11 @@ ScreenLayout {
         objectName: modelo.objectName
         // Both columns of the summary equally wide.
         Layout.preferredWidth: 1
-        spacing: 2
+        spacing: Tema.espacoMinimo
         Text {
             text: parent.rotulo
             color: Tema.cinza
-            font.pixelSize: Tema.fontePequena - 2
+            font.pixelSize: Tema.fonteLegenda
         }
         Text {
             width: parent.width
@@ -88,9 +88,9 @@ ScreenLayout {
                     visible: !tela.screen.LblMensagem.visible && !tela.screen.LblCarregando.visible
                     clip: true
                     model: tela.screen.LbxCiclos
-                    spacing: 8
-                    topMargin: 8
-                    bottomMargin: 8
+                    spacing: Tema.espaco
+                    topMargin: Tema.espaco
+                    bottomMargin: Tema.espaco
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}
                     Connections {
@@ -104,9 +104,9 @@ ScreenLayout {
                         required property int tag
                         required property bool carregarMais
                         objectName: carregarMais ? "ItemCarregarMais" : "Item_" + tag
-                        x: 8
-                        width: ListView.view.width - 16
-                        height: carregarMais ? 70 : conteudo.implicitHeight + 20
+                        x: Tema.espaco
+                        width: ListView.view.width - 2 * Tema.espaco
+                        height: carregarMais ? Tema.alturaCarregarMais : conteudo.implicitHeight + 2 * Tema.espacoMedio
                         Accessible.name: textoPrincipal
                         Accessible.role: Accessible.ListItem
                         Accessible.onPressAction: clicked()
@@ -128,7 +128,7 @@ ScreenLayout {
                                 id: conteudo
                                 visible: !item.carregarMais
                                 width: parent.width
-                                spacing: 3
+                                spacing: Tema.espacoLinhas
                                 RowLayout {
                                     width: parent.width
                                     Text {
@@ -153,20 +153,20 @@ ScreenLayout {
                                 }
                                 Detalhe { rotulo: "Responsável"; valor: item.dados["responsavel"] || "" }
                                 Row {
-                                    spacing: 16
+                                    spacing: Tema.margem
                                     Detalhe { rotulo: "OP"; valor: item.dados["op"] || "" }
                                     Detalhe { rotulo: "Turno"; valor: item.dados["turno"] || "" }
                                     Detalhe { rotulo: "Sequencial"; valor: item.dados["sequencial"] || "" }
                                 }
                                 Row {
-                                    spacing: 16
+                                    spacing: Tema.margem
                                     Detalhe { rotulo: "Lote"; valor: item.dados["lote"] || "" }
                                     Detalhe { rotulo: "Referência"; valor: item.dados["referencia"] || "" }
                                 }
                                 Text {
                                     text: (item.dados["data"] || "") + "  " + (item.dados["dia"] || "")
                                     color: Tema.azul
-                                    font.pixelSize: Tema.fontePequena - 2
+                                    font.pixelSize: Tema.fonteLegenda
                                     font.bold: true
                                 }
                             }
@@ -224,8 +224,8 @@ ScreenLayout {
                             y: Tema.margem
                             width: parent.width - 2 * Tema.margem
                             columns: 2
-                            columnSpacing: 16
-                            rowSpacing: 14
+                            columnSpacing: Tema.margem
+                            rowSpacing: Tema.espacoFormulario
                             Informacao { rotulo: "Data de execução"; modelo: tela.screen.lblInfoDataExecucao; Layout.fillWidth: true }
                             Informacao { rotulo: "Data prevista"; modelo: tela.screen.lblInfoDataPrevista; Layout.fillWidth: true }
                             Informacao { rotulo: "Sequência"; modelo: tela.screen.lblInfoSequencia; Layout.fillWidth: true }

@@ -26,7 +26,7 @@ ScreenLayout {
 
     component Secao: Text {
         Layout.fillWidth: true
-        Layout.topMargin: 8
+        Layout.topMargin: Tema.espaco
         font.pixelSize: Tema.fonteTitulo
         font.bold: true
         color: Tema.texto
@@ -35,16 +35,16 @@ ScreenLayout {
     component Cartao: Rectangle {
         default property alias conteudo: coluna.data
         Layout.fillWidth: true
-        Layout.preferredHeight: coluna.implicitHeight + 24
-        radius: 6
+        Layout.preferredHeight: coluna.implicitHeight + 2 * Tema.margemCartao
+        radius: Tema.raio
         color: Tema.branco
         border.color: Tema.cinzaClaro
         ColumnLayout {
             id: coluna
-            x: 12
-            y: 12
-            width: parent.width - 24
-            spacing: 6
+            x: Tema.margemCartao
+            y: Tema.margemCartao
+            width: parent.width - 2 * Tema.margemCartao
+            spacing: Tema.espacoCompacto
         }
     }
 
@@ -62,14 +62,14 @@ ScreenLayout {
         Flickable {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentHeight: conteudo.implicitHeight + 24
+            contentHeight: conteudo.implicitHeight + 2 * Tema.margemCartao
             clip: true
             ColumnLayout {
                 id: conteudo
-                x: 12
-                y: 12
-                width: parent.width - 24
-                spacing: 8
+                x: Tema.margemCartao
+                y: Tema.margemCartao
+                width: parent.width - 2 * Tema.margemCartao
+                spacing: Tema.espaco
 
                 Secao { text: "Tempo do ciclo" }
                 Cartao {
@@ -77,13 +77,13 @@ ScreenLayout {
                     Row {
                         objectName: "BarraTempos"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: 36
+                        Layout.preferredHeight: Tema.alturaBarraTempos
                         Repeater {
                             model: tela.screen.Partes
                             delegate: Rectangle {
                                 required property var modelData
                                 width: modelData.fracao * parent.width
-                                height: 36
+                                height: Tema.alturaBarraTempos
                                 color: tela.corDaParte(modelData.nome) // qmllint disable unqualified
                             }
                         }
@@ -94,7 +94,7 @@ ScreenLayout {
                             id: legenda
                             required property var modelData
                             Layout.fillWidth: true
-                            Rectangle { width: 18; height: 18; radius: 3; color: tela.corDaParte(legenda.modelData.nome) } // qmllint disable unqualified
+                            Rectangle { width: Tema.ladoAmostraCor; height: Tema.ladoAmostraCor; radius: Tema.raioPequeno; color: tela.corDaParte(legenda.modelData.nome) } // qmllint disable unqualified
                             Text {
                                 Layout.fillWidth: true
                                 text: parent.modelData.rotulo
@@ -118,23 +118,23 @@ ScreenLayout {
                     objectName: "CartaoPadrao"
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Tema.espaco
                         Item { Layout.fillWidth: true }
-                        Text { Layout.preferredWidth: 90; text: "Real"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
-                        Text { Layout.preferredWidth: 90; text: "Padrão"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
-                        Text { Layout.preferredWidth: 90; text: "Desvio"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                        Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: "Real"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                        Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: "Padrão"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                        Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: "Desvio"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
                     }
                     Repeater {
                         model: tela.screen.Padroes
                         delegate: RowLayout {
                             required property var modelData
                             Layout.fillWidth: true
-                            spacing: 8
+                            spacing: Tema.espaco
                             Text { Layout.fillWidth: true; text: parent.modelData.rotulo; font.pixelSize: Tema.fontePequena; color: Tema.texto; elide: Text.ElideRight }
-                            Text { Layout.preferredWidth: 90; text: parent.modelData.real; font.pixelSize: Tema.fontePequena; color: Tema.texto }
-                            Text { Layout.preferredWidth: 90; text: parent.modelData.padrao; font.pixelSize: Tema.fontePequena; color: Tema.texto }
+                            Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: parent.modelData.real; font.pixelSize: Tema.fontePequena; color: Tema.texto }
+                            Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: parent.modelData.padrao; font.pixelSize: Tema.fontePequena; color: Tema.texto }
                             Text {
-                                Layout.preferredWidth: 90
+                                Layout.preferredWidth: Tema.larguraColunaNumero
                                 text: parent.modelData.desvio
                                 Accessible.name: parent.modelData.rotulo + " desvio " + text
                                 font.pixelSize: Tema.fontePequena
@@ -161,7 +161,7 @@ ScreenLayout {
                             id: item
                             required property var modelData
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Tema.espacoMinimo
                             Text { Layout.fillWidth: true; text: item.modelData.rotulo; font.pixelSize: Tema.fontePequena; font.bold: true; color: Tema.texto; elide: Text.ElideRight }
                             Text { text: item.modelData.quantidade; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
                             Repeater {
@@ -171,10 +171,10 @@ ScreenLayout {
                                     id: barra
                                     required property var modelData
                                     Layout.fillWidth: true
-                                    Text { Layout.preferredWidth: 64; text: barra.modelData.rotulo; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                                    Text { Layout.preferredWidth: Tema.larguraRotuloBarra; text: barra.modelData.rotulo; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
                                     Item {
                                         Layout.fillWidth: true
-                                        Layout.preferredHeight: 22
+                                        Layout.preferredHeight: Tema.alturaBarraGrafico
                                         Rectangle {
                                             height: parent.height
                                             width: tela.screen.MaiorPecasPorHora > 0 ? parent.width * barra.modelData.valor / tela.screen.MaiorPecasPorHora : 0 // qmllint disable unqualified
@@ -182,7 +182,7 @@ ScreenLayout {
                                         }
                                     }
                                     Text {
-                                        Layout.preferredWidth: 110
+                                        Layout.preferredWidth: Tema.larguraValorBarra
                                         text: barra.modelData.texto
                                         Accessible.name: item.modelData.rotulo + " " + barra.modelData.rotulo + " " + text // qmllint disable unqualified
                                         font.pixelSize: Tema.fontePequena

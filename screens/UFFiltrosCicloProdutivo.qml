@@ -40,20 +40,20 @@ ScreenLayout {
                 x: Tema.margem
                 y: Tema.margem
                 width: parent.width - 2 * Tema.margem
-                spacing: 16
+                spacing: Tema.margem
 
                 Rectangle {
                     objectName: "CardInstrucoes"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: caixas.implicitHeight + 24
+                    Layout.preferredHeight: caixas.implicitHeight + 2 * Tema.margemCartao
                     radius: Tema.raio
                     color: Tema.branco
                     border.color: Tema.cinzaClaro
                     ColumnLayout {
                         id: caixas
-                        x: 12
-                        y: 12
-                        width: parent.width - 24
+                        x: Tema.margemCartao
+                        y: Tema.margemCartao
+                        width: parent.width - 2 * Tema.margemCartao
                         spacing: 0
                         CheckField { modelo: tela.screen.ChkPostoDeTrabalho; Layout.fillWidth: true }
                         CheckField { modelo: tela.screen.ChkSetor; Layout.fillWidth: true }
@@ -79,7 +79,7 @@ ScreenLayout {
                     objectName: "LayData"
                     visible: tela.screen.LayData.visible
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Tema.espacoPequeno
                     Text {
                         text: "Data de execução"
                         color: Tema.cinza
@@ -111,7 +111,7 @@ ScreenLayout {
                     objectName: "LaySequencial"
                     visible: tela.screen.LaySequencial.visible
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Tema.espacoPequeno
                     Text {
                         text: "Sequencial"
                         color: Tema.cinza
@@ -132,29 +132,11 @@ ScreenLayout {
                     }
                 }
 
-                Item {
-                    // The picture shown while no criterion is checked: a large magnifying glass.
+                IconeLupa {
+                    // The picture shown while no criterion is checked.
                     objectName: "LaySemFiltro"
                     visible: tela.screen.LaySemFiltro.visible
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 220
-                    Rectangle {
-                        id: lente
-                        x: (parent.width - width) / 2 - 20
-                        y: 30
-                        width: 120; height: 120; radius: 60
-                        color: Tema.transparente
-                        border.color: Tema.cinzaClaro
-                        border.width: 14
-                    }
-                    Rectangle {
-                        x: lente.x + 100
-                        y: lente.y + 136
-                        width: 80; height: 20; radius: 10
-                        rotation: 45
-                        transformOrigin: Item.Left
-                        color: Tema.cinzaClaro
-                    }
                 }
             }
         }

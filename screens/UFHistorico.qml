@@ -18,7 +18,7 @@ ScreenLayout {
         // the button at the bottom (as on the cycle list).
         Rectangle {
             Layout.fillWidth: true
-            Layout.preferredHeight: 64
+            Layout.preferredHeight: Tema.alturaCabecalho
             color: Tema.azul
             Text {
                 objectName: "LblTitulo"
@@ -28,7 +28,7 @@ ScreenLayout {
                 font.pixelSize: Tema.fonteTitulo
                 font.bold: true
                 anchors.left: parent.left
-                anchors.leftMargin: 72
+                anchors.leftMargin: Tema.recuoTituloMenu
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 elide: Text.ElideRight
@@ -42,29 +42,29 @@ ScreenLayout {
             Layout.fillHeight: true
             visible: !tela.screen.LblMensagem.visible
             model: tela.screen.LbxHistorico
-            spacing: 8
-            topMargin: 8
-            bottomMargin: 8
+            spacing: Tema.espaco
+            topMargin: Tema.espaco
+            bottomMargin: Tema.espaco
             clip: true
             delegate: Rectangle {
                 id: cartao
                 required property string text
                 required property var dados
                 objectName: "ItemHistorico"
-                width: ListView.view.width - 16
-                x: 8
-                height: Math.max(Tema.alturaToque, colunaCartao.implicitHeight + 16)
-                radius: 6
+                width: ListView.view.width - 2 * Tema.espaco
+                x: Tema.espaco
+                height: Math.max(Tema.alturaToque, colunaCartao.implicitHeight + 2 * Tema.espaco)
+                radius: Tema.raio
                 color: Tema.branco
                 border.color: Tema.cinzaClaro
                 Accessible.role: Accessible.ListItem
                 Accessible.name: text
                 Column {
                     id: colunaCartao
-                    x: 12
-                    y: 8
-                    width: parent.width - 24
-                    spacing: 4
+                    x: Tema.margemCartao
+                    y: Tema.espaco
+                    width: parent.width - 2 * Tema.margemCartao
+                    spacing: Tema.espacoPequeno
                     Text {
                         objectName: "Cabecalho"
                         text: cartao.dados.Cabecalho
@@ -93,8 +93,8 @@ ScreenLayout {
             Accessible.name: text
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 16
-            topPadding: 32
+            Layout.margins: Tema.margem
+            topPadding: 2 * Tema.margem
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             font.pixelSize: Tema.fonteBotao
@@ -106,8 +106,8 @@ ScreenLayout {
             Accessible.name: text
             corFundo: Tema.vermelhoClaro
             Layout.fillWidth: true
-            Layout.preferredHeight: 56
-            Layout.margins: 8
+            Layout.preferredHeight: Tema.alturaCampo
+            Layout.margins: Tema.espaco
             onClicked: tela.screen.BtnVoltarClick()
         }
     }

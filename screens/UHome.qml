@@ -19,12 +19,12 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "tabPrincipal"
-            spacing: 16
+            spacing: Tema.margem
             TouchButton {
                 objectName: "SpeedButton2"
                 text: "Ciclo"
                 Layout.fillWidth: true
-                Layout.margins: 24
+                Layout.margins: Tema.espacoGrande
                 Layout.preferredHeight: Tema.alturaBotaoPrincipal
                 font.pixelSize: Tema.fonteBotao
                 onClicked: tela.screen.SpeedButton2Click()
@@ -40,7 +40,7 @@ ScreenLayout {
 
         ColumnLayout {
             objectName: "tabCiclos"
-            spacing: 20
+            spacing: Tema.margemLarga
             BarraSuperior {
                 objectName: "ToolBarCiclos"
                 Layout.fillWidth: true
@@ -53,8 +53,8 @@ ScreenLayout {
                 objectName: "sbtnCriarNovo"
                 text: "Criar novo ciclo"
                 Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
+                Layout.leftMargin: Tema.espacoGrande
+                Layout.rightMargin: Tema.espacoGrande
                 Layout.preferredHeight: Tema.alturaBotaoPrincipal
                 font.pixelSize: Tema.fonteBotao
                 corFundo: Tema.verde
@@ -64,8 +64,8 @@ ScreenLayout {
                 objectName: "sbtnAbrirExistente"
                 text: "Acessar ciclo"
                 Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
+                Layout.leftMargin: Tema.espacoGrande
+                Layout.rightMargin: Tema.espacoGrande
                 Layout.preferredHeight: Tema.alturaBotaoPrincipal
                 font.pixelSize: Tema.fonteBotao
                 corFundo: Tema.verde

@@ -9,10 +9,10 @@ Rectangle {
     id: barra
     required property TTplBarraSuperiorInfoApont modelo
     // The height of the main form's content, which the expanded bar covers.
-    property real alturaConteudo: 570
+    property real alturaConteudo: Tema.alturaBarraApontamentoAberta
     objectName: modelo.objectName
     color: modelo.RectBackground
-    height: modelo.Expandida ? alturaConteudo : 150
+    height: modelo.Expandida ? alturaConteudo : Tema.alturaBarraApontamento
     clip: true
     Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
     onAlturaConteudoChanged: modelo.SetAlturaConteudo(alturaConteudo)
@@ -31,7 +31,7 @@ Rectangle {
     component Linha: Row {
         property string legenda
         property TLabelModel rotulo
-        spacing: 6
+        spacing: Tema.espacoCompacto
         Text { text: parent.legenda; color: Tema.branco; font.pixelSize: Tema.fonteSubtitulo; font.bold: true }
         Rotulo { rotulo: parent.rotulo }
     }
@@ -42,33 +42,25 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: layBotao.left
         anchors.top: parent.top
-        height: 150
+        height: Tema.alturaBarraApontamento
         // A clock face; the menu button of the main form sits above it.
-        Rectangle {
+        IconeRelogio {
             objectName: "imgApontmento"
-            width: 80
-            height: 80
-            radius: 40
             anchors.left: parent.left
-            anchors.leftMargin: 30
+            anchors.leftMargin: Tema.margemRelogio
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 10
-            color: Tema.transparente
-            border.color: Tema.branco
-            border.width: 5
-            Rectangle { x: 37.5; y: 14; width: 5; height: 28; radius: 2; color: Tema.branco }
-            Rectangle { x: 40; y: 37.5; width: 22; height: 5; radius: 2; color: Tema.branco }
+            anchors.bottomMargin: Tema.espacoMedio
         }
         Column {
             objectName: "LayInfoSessao"
             anchors.left: parent.left
-            anchors.leftMargin: 150
+            anchors.leftMargin: Tema.recuoInfoApontamento
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
             Rotulo { rotulo: barra.modelo.LblTitulo; font.pixelSize: Tema.fonteIcone; font.bold: true; width: parent.width }
             Row {
-                spacing: 10
+                spacing: Tema.espacoMedio
                 Rotulo { rotulo: barra.modelo.LblInfoCabIniciado; font.pixelSize: Tema.fonteMenor }
                 Rotulo { rotulo: barra.modelo.LblInfoCabTempoDecorrido; font.pixelSize: Tema.fonteMenor }
             }
@@ -81,15 +73,15 @@ Rectangle {
     Item {
         id: layBotao
         objectName: "LayBtnExpansaoToolbar"
-        width: 56
+        width: Tema.ladoBotaoIcone
         anchors.right: parent.right
         anchors.top: parent.top
-        height: 150
+        height: Tema.alturaBarraApontamento
         TouchButton {
             objectName: "BtnExpansaoToolbar"
             text: barra.modelo.Expandida ? "Recolher" : "Expandir"
-            width: 56
-            height: 56
+            width: Tema.ladoBotaoIcone
+            height: Tema.ladoBotaoIcone
             anchors.bottom: parent.bottom
             corFundo: Tema.transparente
             contentItem: Text {
@@ -107,21 +99,21 @@ Rectangle {
 
     Column {
         objectName: "LayInformacoesCiclo"
-        visible: barra.height > 150
+        visible: barra.height > Tema.alturaBarraApontamento
         anchors.top: layParteVisivel.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.margins: 20
-        spacing: 8
+        anchors.margins: Tema.margemLarga
+        spacing: Tema.espaco
         Row {
-            spacing: 8
+            spacing: Tema.espaco
             Text { text: "Informações completas do ciclo"; color: Tema.branco; font.pixelSize: Tema.fonteNormal; font.bold: true }
             Rotulo { rotulo: barra.modelo.LblInfoCodigoCiclo; font.pixelSize: Tema.fonteNormal; font.bold: true }
         }
         Linha { legenda: "Data de execução : "; rotulo: barra.modelo.LblInfoDataExec }
         Linha { legenda: "Data prevista : "; rotulo: barra.modelo.LblInfoDataPrev }
         Row {
-            spacing: 24
+            spacing: Tema.espacoGrande
             Linha { legenda: "Início :"; rotulo: barra.modelo.LblInfoInicioCiclo }
             Linha { legenda: "Fim : "; rotulo: barra.modelo.LblInfoFimCiclo }
             Linha { legenda: "Total :"; rotulo: barra.modelo.LblInfoTotalCiclo }
@@ -131,13 +123,13 @@ Rectangle {
         Linha { legenda: "Processo :"; rotulo: barra.modelo.LblInfoProcesso }
         Linha { legenda: "Responsável :"; rotulo: barra.modelo.LblInfoResponsavel }
         Row {
-            spacing: 24
+            spacing: Tema.espacoGrande
             Linha { legenda: "Sequencial diário :"; rotulo: barra.modelo.LblInfoSequencial }
             Linha { legenda: "Pessoas na equipe :"; rotulo: barra.modelo.LblInfoQtdePessoas }
         }
         Linha { legenda: "Lote :"; rotulo: barra.modelo.LblInfoLote }
         Row {
-            spacing: 24
+            spacing: Tema.espacoGrande
             Linha { legenda: "OP : "; rotulo: barra.modelo.LblInfoOp }
             Linha { legenda: "Turno :"; rotulo: barra.modelo.lblInfoTurno }
         }

@@ -74,4 +74,68 @@ QtObject {
     readonly property int larguraIcone: 64
     readonly property int raio: 6
     readonly property int margem: 16
+
+    // Gaps and margins, tightest first.
+    readonly property int espacoMinimo: 2       // the lines of one block of text
+    readonly property int espacoLinhas: 3       // the lines of a cycle card
+    readonly property int espacoPequeno: 4      // a caption and its value; a tight row
+    readonly property int espacoCompacto: 6     // the lines of a card
+    readonly property int espaco: 8             // list items, buttons side by side, a list's edges
+    readonly property int espacoMedio: 10
+    readonly property int margemCartao: 12      // inside a card; a card from the screen's edge
+    readonly property int espacoFormulario: 14  // the fields of a form
+    readonly property int margemLarga: 20
+    readonly property int espacoGrande: 24      // groups of a form; radio buttons side by side
+    readonly property int raioPequeno: 3        // a colour swatch
+
+    // Widths of forms and panels centred on a wide screen.
+    readonly property int larguraFormulario: 560
+    readonly property int larguraFormularioLargo: 640
+    readonly property int larguraJanelaOpcoes: 420
+    // Buttons beside the touch heights above.
+    readonly property int alturaBotaoGrande: 64     // the sign-in button, round floating buttons
+    readonly property int ladoBotaoIcone: 56        // a square icon-only button
+    readonly property int folgaBotaoIcone: 60       // the text of a field keeps clear of its icon button
+    readonly property int larguraBotaoLinha: 110    // a button inside a list item
+    readonly property int larguraBotaoVoltar: 160
+    readonly property int larguraBotaoLado: 180     // a button beside a title
+    // The check box's text starts after its box.
+    readonly property int recuoTextoMarca: 44
+    // List items (the lists' own heights where a screen shows more than a line).
+    readonly property int alturaItemLista: 96
+    readonly property int alturaItemNaoConformidade: 88
+    readonly property int alturaItemInterrupcao: 112
+    readonly property int alturaItemProducao: 120
+    readonly property int alturaItemAjuste: 125
+    readonly property int alturaItemAjusteAberto: 200
+    readonly property int alturaCarregarMais: 70
+    // The caption column of a details panel, by the length of its captions.
+    readonly property int larguraLegendaCurta: 150
+    readonly property int larguraLegenda: 200
+    readonly property int larguraLegendaLonga: 240
+    readonly property int alturaLinhaDetalhe: 44
+    // A registration row: its caption line, then its field (the presenter lays rows out at this pitch).
+    readonly property int alturaLinhaCadastro: 105
+    readonly property int alturaLegenda: 24
+    // Headers and bars of the lookup screens.
+    readonly property int alturaCabecalho: 64
+    readonly property int alturaCabecalhoConsulta: 88
+    readonly property int alturaBarraPesquisa: 80
+    readonly property int alturaBarraPesquisaCompacta: 76  // over a tab's list
+    readonly property int alturaBarraRodape: 72
+    readonly property int alturaSubtitulo: 40
+    readonly property int recuoTituloMenu: 72       // a title keeps clear of the menu button
+    readonly property int alturaSombra: 4           // the shadow under a bar
+    // The performance page's charts.
+    readonly property int alturaBarraTempos: 36
+    readonly property int alturaBarraGrafico: 22
+    readonly property int ladoAmostraCor: 18
+    readonly property int larguraColunaNumero: 90
+    readonly property int larguraRotuloBarra: 64
+    readonly property int larguraValorBarra: 110
+    // The cycle screen's header: folded, and the page it covers until its own page tells.
+    readonly property int alturaBarraApontamento: 150
+    readonly property int alturaBarraApontamentoAberta: 570
+    readonly property int margemRelogio: 30         // the clock face from the header's edge
+    readonly property int recuoInfoApontamento: 150 // the header's texts start after the clock
 }
