@@ -17,7 +17,11 @@ ScreenLayout {
         tituloCentralizado: true
         nomeVoltar: "BtnVoltar"
         titulo: tela.screen.LblTituloToolbar.text
-        botoes: [{ nome: "BtnGravar", acao: tela.screen.BtnGravar.text, icone: "\u2713" }]
+        botoes: [{
+                "nome": "BtnGravar",
+                "acao": tela.screen.BtnGravar.text,
+                "icone": "\u2713"
+            }]
         onVoltar: tela.screen.BtnVoltarClick()
         onBotaoClicado: tela.screen.BtnGravarClick()
     }
@@ -43,19 +47,40 @@ ScreenLayout {
             ColumnLayout {
                 objectName: "TabConexao"
                 spacing: Tema.espaco
-                Legenda { text: "Descrição"; Layout.topMargin: Tema.margemCartao }
-                EditField { modelo: tela.screen.edtDescricao; Layout.fillWidth: true }
-                Legenda { text: "Servidor" }
-                EditField { modelo: tela.screen.edtServidor; Layout.fillWidth: true }
-                Legenda { text: "Porta" }
-                EditField { modelo: tela.screen.EdtPorta; Layout.fillWidth: true }
+                Legenda {
+                    text: "Descrição"
+                    Layout.topMargin: Tema.margemCartao
+                }
+                EditField {
+                    modelo: tela.screen.edtDescricao
+                    Layout.fillWidth: true
+                }
+                Legenda {
+                    text: "Servidor"
+                }
+                EditField {
+                    modelo: tela.screen.edtServidor
+                    Layout.fillWidth: true
+                }
+                Legenda {
+                    text: "Porta"
+                }
+                EditField {
+                    modelo: tela.screen.EdtPorta
+                    Layout.fillWidth: true
+                }
                 CheckField {
                     modelo: tela.screen.CkbTravarEmpresaUnica
                     Layout.fillWidth: true
                     onToggledByUser: tela.screen.CkbTravarEmpresaUnicaChange()
                 }
-                EditField { modelo: tela.screen.EdtEmpresaUnica; Layout.fillWidth: true }
-                Item { Layout.fillHeight: true }
+                EditField {
+                    modelo: tela.screen.EdtEmpresaUnica
+                    Layout.fillWidth: true
+                }
+                Item {
+                    Layout.fillHeight: true
+                }
             }
             ColumnLayout {
                 objectName: "TabSistema_Apontamento"
@@ -65,16 +90,31 @@ ScreenLayout {
                     Layout.topMargin: Tema.margemCartao
                     onToggledByUser: tela.screen.CkbSetorUnicoChange()
                 }
-                EditField { modelo: tela.screen.EditSetorUnico; Layout.fillWidth: true }
+                EditField {
+                    modelo: tela.screen.EditSetorUnico
+                    Layout.fillWidth: true
+                }
                 CheckField {
                     modelo: tela.screen.CkbPostoUnico
                     onToggledByUser: tela.screen.CkbPostoUnicoChange()
                 }
-                EditField { modelo: tela.screen.EdtPostoUnico; Layout.fillWidth: true }
-                Legenda { text: "Filtrar OP por :"; Layout.topMargin: Tema.espaco }
-                CheckField { modelo: tela.screen.CkbFiltrarOpPorCodigo }
-                CheckField { modelo: tela.screen.CkbFiltrarOpPorLote }
-                CheckField { modelo: tela.screen.CkbFiltrarOpPorReferencia }
+                EditField {
+                    modelo: tela.screen.EdtPostoUnico
+                    Layout.fillWidth: true
+                }
+                Legenda {
+                    text: "Filtrar OP por :"
+                    Layout.topMargin: Tema.espaco
+                }
+                CheckField {
+                    modelo: tela.screen.CkbFiltrarOpPorCodigo
+                }
+                CheckField {
+                    modelo: tela.screen.CkbFiltrarOpPorLote
+                }
+                CheckField {
+                    modelo: tela.screen.CkbFiltrarOpPorReferencia
+                }
                 CheckField {
                     modelo: tela.screen.CkbFiltrarOpPorTurno
                     onToggledByUser: tela.screen.CkbFiltrarOpPorTurnoChange()
@@ -82,9 +122,13 @@ ScreenLayout {
                 EditField {
                     modelo: tela.screen.edtTurnoOP
                     Layout.fillWidth: true
-                    validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+                    validator: RegularExpressionValidator {
+                        regularExpression: /[0-9]*/
+                    }
                 }
-                Item { Layout.fillHeight: true }
+                Item {
+                    Layout.fillHeight: true
+                }
             }
         }
         TabBar {

@@ -26,10 +26,16 @@ ScreenLayout {
         spacing: Tema.espaco
         topMargin: Tema.espaco
         clip: true
-        footer: Item { objectName: "ListBoxGroupFooterStyle_Lastro"; width: 1; height: Tema.alturaItemLista }
+        footer: Item {
+            objectName: "ListBoxGroupFooterStyle_Lastro"
+            width: 1
+            height: Tema.alturaItemLista
+        }
         Connections {
             target: tela.screen.LbxPerfis
-            function onScrollRequestChanged() { lista.positionViewAtBeginning() }
+            function onScrollRequestChanged() {
+                lista.positionViewAtBeginning();
+            }
         }
         delegate: Rectangle {
             id: itemPerfil
@@ -58,9 +64,31 @@ ScreenLayout {
                 anchors.right: excluir.left
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Tema.espacoMinimo
-                Text { objectName: "Descricao"; text: itemPerfil.dados.Descricao; Accessible.name: text; font.pixelSize: Tema.fonteBotao; font.bold: true; elide: Text.ElideRight; width: parent.width }
-                Text { objectName: "Host"; text: itemPerfil.dados.Host; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: Tema.textoSecundario; elide: Text.ElideRight; width: parent.width }
-                Text { objectName: "Porta"; text: itemPerfil.dados.Porta; Accessible.name: text; font.pixelSize: Tema.fonteSubtitulo; color: Tema.textoSecundario }
+                Text {
+                    objectName: "Descricao"
+                    text: itemPerfil.dados.Descricao
+                    Accessible.name: text
+                    font.pixelSize: Tema.fonteBotao
+                    font.bold: true
+                    elide: Text.ElideRight
+                    width: parent.width
+                }
+                Text {
+                    objectName: "Host"
+                    text: itemPerfil.dados.Host
+                    Accessible.name: text
+                    font.pixelSize: Tema.fonteSubtitulo
+                    color: Tema.textoSecundario
+                    elide: Text.ElideRight
+                    width: parent.width
+                }
+                Text {
+                    objectName: "Porta"
+                    text: itemPerfil.dados.Porta
+                    Accessible.name: text
+                    font.pixelSize: Tema.fonteSubtitulo
+                    color: Tema.textoSecundario
+                }
             }
             TouchButton {
                 id: excluir

@@ -56,15 +56,19 @@ ScreenLayout {
                     model: tela.screen.CbxPerfisConexoes.items // qmllint disable unqualified
                     currentIndex: tela.screen.CbxPerfisConexoes.itemIndex // qmllint disable unqualified
                     Accessible.name: currentText
-                    onActivated: (index) => tela.screen.CbxPerfisConexoes.itemIndex = index
+                    onActivated: index => tela.screen.CbxPerfisConexoes.itemIndex = index
                 }
             }
         }
         EditField {
             modelo: tela.screen.EdtUsuario
             width: coluna.width
-            Keys.onReturnPressed: (event) => { event.accepted = tela.screen.EdtUsuarioKeyDown(13) }
-            Keys.onEnterPressed: (event) => { event.accepted = tela.screen.EdtUsuarioKeyDown(13) }
+            Keys.onReturnPressed: event => {
+                event.accepted = tela.screen.EdtUsuarioKeyDown(13);
+            }
+            Keys.onEnterPressed: event => {
+                event.accepted = tela.screen.EdtUsuarioKeyDown(13);
+            }
         }
         EditField {
             modelo: tela.screen.EdtSenha

@@ -43,8 +43,14 @@ ScreenLayout {
             anchors.right: parent.right
             height: Tema.alturaSombra
             gradient: Gradient {
-                GradientStop { position: 0; color: Tema.sombraLeve }
-                GradientStop { position: 1; color: Tema.transparente }
+                GradientStop {
+                    position: 0
+                    color: Tema.sombraLeve
+                }
+                GradientStop {
+                    position: 1
+                    color: Tema.transparente
+                }
             }
         }
     }
@@ -93,7 +99,7 @@ ScreenLayout {
         anchors.right: parent.right
         anchors.top: barraConsulta.bottom
         anchors.bottom: barraNav.top
-        onItemClicado: (indice) => tela.screen.LbxConsultaItemClick(indice)
+        onItemClicado: indice => tela.screen.LbxConsultaItemClick(indice)
     }
 
     Rectangle {
@@ -123,7 +129,9 @@ ScreenLayout {
         z: 10
         visible: tela.screen.RectCarregandoLista.visible
         color: Tema.veuBranco
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+        }
         Text {
             anchors.centerIn: parent
             text: tela.screen.RectCarregandoLista.text

@@ -24,10 +24,10 @@ ScreenLayout {
         required property TControlModel barraUnica
         required property TControlModel barraSelecao
         signal itemClicado(int indice)
-        signal pesquisaAlterada()
-        signal voltar()
-        signal cancelar()
-        signal aplicar()
+        signal pesquisaAlterada
+        signal voltar
+        signal cancelar
+        signal aplicar
         spacing: 0
         Rectangle {
             Layout.fillWidth: true
@@ -41,7 +41,9 @@ ScreenLayout {
             }
             Connections {
                 target: pagina.pesquisa
-                function onTextChanged() { pagina.pesquisaAlterada() }
+                function onTextChanged() {
+                    pagina.pesquisaAlterada();
+                }
             }
         }
         ListaDataSet {
@@ -49,7 +51,7 @@ ScreenLayout {
             alturaItem: Tema.alturaItemLista
             Layout.fillWidth: true
             Layout.fillHeight: true
-            onItemClicado: (indice) => pagina.itemClicado(indice)
+            onItemClicado: indice => pagina.itemClicado(indice)
         }
         Rectangle {
             objectName: pagina.barraUnica.visible ? pagina.barraUnica.objectName : pagina.barraSelecao.objectName
@@ -74,7 +76,9 @@ ScreenLayout {
                     corFundo: Tema.vermelhoAlerta
                     onClicked: pagina.cancelar()
                 }
-                Item { Layout.fillWidth: true }
+                Item {
+                    Layout.fillWidth: true
+                }
                 BotaoBarra {
                     objectName: "BtnAplicar"
                     text: "Aplicar"
@@ -212,7 +216,7 @@ ScreenLayout {
                 lista: tela.screen.LbxItensPrevistos
                 barraUnica: tela.screen.BarraNav_Previstos
                 barraSelecao: tela.screen.BarraNav_PrevistoSelecao
-                onItemClicado: (indice) => tela.screen.LbxItensPrevistosItemClick(indice)
+                onItemClicado: indice => tela.screen.LbxItensPrevistosItemClick(indice)
                 onPesquisaAlterada: tela.screen.EdtPesquisaItensPrevistosChangeTracking()
                 onVoltar: tela.screen.BtnVoltarClick()
                 onCancelar: tela.screen.BtnCancelarClick()
@@ -224,7 +228,7 @@ ScreenLayout {
                 lista: tela.screen.lbxItensOutrosSetore
                 barraUnica: tela.screen.BarraNav_OutrosSetores
                 barraSelecao: tela.screen.BarraNav_OutrosSetoresSelecao
-                onItemClicado: (indice) => tela.screen.lbxItensOutrosSetoreItemClick(indice)
+                onItemClicado: indice => tela.screen.lbxItensOutrosSetoreItemClick(indice)
                 onPesquisaAlterada: tela.screen.EdtPesquisaItensOutrosSetoresChangeTracking()
                 onVoltar: tela.screen.BtnVoltarClick()
                 onCancelar: tela.screen.BtnCancelarClick()
@@ -237,13 +241,30 @@ ScreenLayout {
                     Layout.fillWidth: true
                     Layout.margins: Tema.margemLarga
                     spacing: Tema.espacoFormulario
-                    Entrada { rotulo: "Item"; modelo: tela.screen.InputItem }
-                    Entrada { rotulo: "Variação"; modelo: tela.screen.InputVariacao }
-                    Entrada { rotulo: "Cor"; modelo: tela.screen.InputCor }
-                    Entrada { rotulo: "Acabamento"; modelo: tela.screen.InputAcabamento }
-                    Entrada { rotulo: "Setor de fluxo normal"; modelo: tela.screen.InputSetorNormal }
+                    Entrada {
+                        rotulo: "Item"
+                        modelo: tela.screen.InputItem
+                    }
+                    Entrada {
+                        rotulo: "Variação"
+                        modelo: tela.screen.InputVariacao
+                    }
+                    Entrada {
+                        rotulo: "Cor"
+                        modelo: tela.screen.InputCor
+                    }
+                    Entrada {
+                        rotulo: "Acabamento"
+                        modelo: tela.screen.InputAcabamento
+                    }
+                    Entrada {
+                        rotulo: "Setor de fluxo normal"
+                        modelo: tela.screen.InputSetorNormal
+                    }
                 }
-                Item { Layout.fillHeight: true }
+                Item {
+                    Layout.fillHeight: true
+                }
                 Rectangle {
                     objectName: "BarraNav_Montar"
                     Layout.fillWidth: true
@@ -258,7 +279,9 @@ ScreenLayout {
                             corFundo: Tema.vermelhoAlerta
                             onClicked: tela.screen.BtnCancelarClick()
                         }
-                        Item { Layout.fillWidth: true }
+                        Item {
+                            Layout.fillWidth: true
+                        }
                         BotaoBarra {
                             objectName: "BtnAplicarMontar"
                             text: "Aplicar"
@@ -276,7 +299,9 @@ ScreenLayout {
         z: 20
         visible: tela.screen.RectBkgJanelaOpcoes.visible
         color: Tema.sombra
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+        }
         Rectangle {
             anchors.centerIn: parent
             width: Math.min(parent.width - 2 * Tema.margemLarga, Tema.larguraJanelaOpcoes)

@@ -27,7 +27,13 @@ ScreenLayout {
             width: Tema.larguraIcone
             height: Tema.alturaCampo
             corFundo: Tema.transparente
-            contentItem: Text { text: "\u2190"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            contentItem: Text {
+                text: "\u2190"
+                color: Tema.branco
+                font.pixelSize: Tema.fonteIcone
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             onClicked: tela.screen.BtnVoltarClick()
         }
         Text {
@@ -48,7 +54,13 @@ ScreenLayout {
             width: Tema.larguraIcone
             height: Tema.alturaCampo
             corFundo: Tema.transparente
-            contentItem: Text { text: "\u2315"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+            contentItem: Text {
+                text: "\u2315"
+                color: Tema.branco
+                font.pixelSize: Tema.fonteIcone
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             onClicked: tela.screen.BtnMostrarPesquisaClick()
         }
         Row {
@@ -63,7 +75,13 @@ ScreenLayout {
                 width: Tema.ladoBotaoIcone
                 height: Tema.ladoBotaoIcone
                 corFundo: Tema.transparente
-                contentItem: Text { text: "\u2190"; color: Tema.branco; font.pixelSize: Tema.fonteIcone; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                contentItem: Text {
+                    text: "\u2190"
+                    color: Tema.branco
+                    font.pixelSize: Tema.fonteIcone
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: tela.screen.BtnVoltarPesquisaClick()
             }
             EditField {
@@ -80,7 +98,13 @@ ScreenLayout {
                 width: Tema.ladoBotaoIcone
                 height: Tema.ladoBotaoIcone
                 corFundo: Tema.transparente
-                contentItem: Text { text: "\u2715"; color: Tema.branco; font.pixelSize: Tema.fonteGrande; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                contentItem: Text {
+                    text: "\u2715"
+                    color: Tema.branco
+                    font.pixelSize: Tema.fonteGrande
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: tela.screen.BtnLimparPesquisaClick()
             }
         }
@@ -111,7 +135,7 @@ ScreenLayout {
         anchors.right: parent.right
         anchors.top: subTitulo.bottom
         anchors.bottom: parent.bottom
-        onItemClicado: (indice) => tela.screen.LbxConsultaItemClick(indice)
+        onItemClicado: indice => tela.screen.LbxConsultaItemClick(indice)
     }
 
     Rectangle {
@@ -120,7 +144,9 @@ ScreenLayout {
         z: 10
         visible: tela.screen.RectCarregandoLista.visible
         color: Tema.veuBranco
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+        }
         Text {
             anchors.centerIn: parent
             text: tela.screen.RectCarregandoLista.text

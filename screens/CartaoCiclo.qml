@@ -8,12 +8,17 @@ import Varizo.Screens
 Rectangle {
     id: cartao
     required property TCartaoCiclo modelo
-    signal alternar()
+    signal alternar
     Layout.fillWidth: true
     Layout.leftMargin: Tema.margemCartao
     Layout.rightMargin: Tema.margemCartao
     Layout.preferredHeight: modelo.Altura
-    Behavior on Layout.preferredHeight { NumberAnimation { duration: 100; easing.type: Easing.Linear } }
+    Behavior on Layout.preferredHeight  {
+        NumberAnimation {
+            duration: 100
+            easing.type: Easing.Linear
+        }
+    }
     radius: Tema.raio
     color: Tema.branco
     border.color: Tema.cinzaClaro
@@ -23,18 +28,44 @@ Rectangle {
         y: Tema.espaco
         width: parent.width - 2 * Tema.margemCartao
         spacing: Tema.espacoMinimo
-        Valor { rotulo: cartao.modelo.LblCicloTitulo; font.bold: true; font.pixelSize: Tema.fonteNormal }
-        Valor { rotulo: cartao.modelo.LblCicloExecucao }
-        Valor { rotulo: cartao.modelo.LblCicloSetor }
-        Valor { rotulo: cartao.modelo.LblCicloOP }
-        Valor { rotulo: cartao.modelo.LblCicloLote }
-        Valor { rotulo: cartao.modelo.LblCicloDataPrevista }
-        Valor { rotulo: cartao.modelo.LblCicloSequencial }
-        Valor { rotulo: cartao.modelo.LblCicloResponsavel }
-        Valor { rotulo: cartao.modelo.LblCicloQtdePessoas }
-        Valor { rotulo: cartao.modelo.LblCicloFormula }
-        Valor { rotulo: cartao.modelo.LblCicloHorarios }
-        Valor { rotulo: cartao.modelo.LblCicloTempoTotal }
+        Valor {
+            rotulo: cartao.modelo.LblCicloTitulo
+            font.bold: true
+            font.pixelSize: Tema.fonteNormal
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloExecucao
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloSetor
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloOP
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloLote
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloDataPrevista
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloSequencial
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloResponsavel
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloQtdePessoas
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloFormula
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloHorarios
+        }
+        Valor {
+            rotulo: cartao.modelo.LblCicloTempoTotal
+        }
     }
     TouchButton {
         objectName: "LblBtnMaisDetalhesCiclo"

@@ -16,10 +16,16 @@ ScreenLayout {
         titulo: tela.screen.lblTitulo
         // The main window's menu button stands at the left of every bar; "Cancelar" leaves.
         comVoltar: false
-        botoes: [{nome: "BtnCodigoDeBarras", acao: "Código de barras", icone: "|||"},
-                 {nome: "BtnConfiguracoes", acao: "Configurações", icone: "\u2699"}]
-        onBotaoClicado: nome => nome === "BtnCodigoDeBarras" ? tela.screen.BtnCodigoDeBarrasClick()
-                                                             : tela.screen.BtnConfiguracoesClick()
+        botoes: [{
+                "nome": "BtnCodigoDeBarras",
+                "acao": "Código de barras",
+                "icone": "|||"
+            }, {
+                "nome": "BtnConfiguracoes",
+                "acao": "Configurações",
+                "icone": "\u2699"
+            }]
+        onBotaoClicado: nome => nome === "BtnCodigoDeBarras" ? tela.screen.BtnCodigoDeBarrasClick() : tela.screen.BtnConfiguracoesClick()
     }
 
     component Linha: Item {
@@ -98,19 +104,46 @@ ScreenLayout {
                 onActiveFocusChanged: activeFocus ? tela.screen.EdtTurnoEnter() : tela.screen.EdtTurnoExit()
                 Keys.onPressed: event => {
                     if (event.text.length > 0 && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                        event.accepted = !tela.screen.EdtTurnoKeyDown(event.text, cursorPosition)
+                        event.accepted = !tela.screen.EdtTurnoKeyDown(event.text, cursorPosition);
                 }
             }
         }
-        LinhaCodigo { modelo: tela.screen.LayPostoDeTrabalho; campo: tela.screen.CampoPostoDeTrabalho }
-        LinhaCodigo { modelo: tela.screen.LaySetorDoPosto; campo: tela.screen.CampoSetorDoPosto }
-        LinhaCodigo { modelo: tela.screen.LaySetorProcesso; campo: tela.screen.CampoSetorProcesso }
-        LinhaCodigo { modelo: tela.screen.LayResponsavel; campo: tela.screen.CampoResponsavel }
-        LinhaCodigo { modelo: tela.screen.LaySequencial; campo: tela.screen.CampoSequencial }
-        LinhaCodigo { modelo: tela.screen.LayEquipe; campo: tela.screen.CampoEquipe }
-        LinhaCodigo { modelo: tela.screen.LayOrdemDeProducao; campo: tela.screen.CampoOrdemDeProducao }
-        LinhaCodigo { modelo: tela.screen.LayLote; campo: tela.screen.CampoLote }
-        LinhaCodigo { modelo: tela.screen.LayFormula; campo: tela.screen.CampoFormula }
+        LinhaCodigo {
+            modelo: tela.screen.LayPostoDeTrabalho
+            campo: tela.screen.CampoPostoDeTrabalho
+        }
+        LinhaCodigo {
+            modelo: tela.screen.LaySetorDoPosto
+            campo: tela.screen.CampoSetorDoPosto
+        }
+        LinhaCodigo {
+            modelo: tela.screen.LaySetorProcesso
+            campo: tela.screen.CampoSetorProcesso
+        }
+        LinhaCodigo {
+            modelo: tela.screen.LayResponsavel
+            campo: tela.screen.CampoResponsavel
+        }
+        LinhaCodigo {
+            modelo: tela.screen.LaySequencial
+            campo: tela.screen.CampoSequencial
+        }
+        LinhaCodigo {
+            modelo: tela.screen.LayEquipe
+            campo: tela.screen.CampoEquipe
+        }
+        LinhaCodigo {
+            modelo: tela.screen.LayOrdemDeProducao
+            campo: tela.screen.CampoOrdemDeProducao
+        }
+        LinhaCodigo {
+            modelo: tela.screen.LayLote
+            campo: tela.screen.CampoLote
+        }
+        LinhaCodigo {
+            modelo: tela.screen.LayFormula
+            campo: tela.screen.CampoFormula
+        }
     }
 
     BarraNav {
@@ -197,8 +230,8 @@ ScreenLayout {
                 text: "Habilitar posto de trabalho"
                 checked: tela.screen.SwtConfigHabilitarPostoDeTrabalho.checked
                 onToggled: {
-                    tela.screen.SwtConfigHabilitarPostoDeTrabalho.checked = checked
-                    tela.screen.SwtConfigHabilitarPostoDeTrabalhoSwitch()
+                    tela.screen.SwtConfigHabilitarPostoDeTrabalho.checked = checked;
+                    tela.screen.SwtConfigHabilitarPostoDeTrabalhoSwitch();
                 }
             }
             Text {
@@ -214,11 +247,10 @@ ScreenLayout {
                 visible: tela.screen.LayConfigRadios.visible
                 opcoes: ["Apontar pelor setor do posto de trabalho", "Apontar por um processo do setor"]
                 nomes: ["RbtConfigApontarPeloSetorDoPosto", "RbtConfigApontarPorProcessoDoSetor"]
-                indice: tela.screen.RbtConfigApontarPeloSetorDoPosto.checked ? 0
-                        : tela.screen.RbtConfigApontarPorProcessoDoSetor.checked ? 1 : -1
+                indice: tela.screen.RbtConfigApontarPeloSetorDoPosto.checked ? 0 : tela.screen.RbtConfigApontarPorProcessoDoSetor.checked ? 1 : -1
                 onEscolhido: i => {
-                    tela.screen.RbtConfigApontarPeloSetorDoPosto.checked = i === 0
-                    tela.screen.RbtConfigApontarPorProcessoDoSetor.checked = i === 1
+                    tela.screen.RbtConfigApontarPeloSetorDoPosto.checked = i === 0;
+                    tela.screen.RbtConfigApontarPorProcessoDoSetor.checked = i === 1;
                 }
             }
             Column {

@@ -25,7 +25,11 @@ ScreenLayout {
                 titulo: "Interrupções"
                 color: Tema.vermelho
                 comVoltar: false
-                botoes: [{ nome: "ImgBtnAddItem", acao: "Adicionar", icone: "+" }]
+                botoes: [{
+                        "nome": "ImgBtnAddItem",
+                        "acao": "Adicionar",
+                        "icone": "+"
+                    }]
                 onBotaoClicado: tela.screen.ImgBtnAddItemClick()
             }
             ListView {
@@ -47,11 +51,24 @@ ScreenLayout {
                     height: Tema.alturaItemInterrupcao
                     Accessible.name: dados.motivo
                     onClicked: tela.screen.LbxInterrupcoesItemClick(index) // qmllint disable unqualified
-                    background: Rectangle { radius: Tema.raio; color: item.down ? Tema.fundoVermelho : Tema.branco; border.color: Tema.cinzaClaro }
+                    background: Rectangle {
+                        radius: Tema.raio
+                        color: item.down ? Tema.fundoVermelho : Tema.branco
+                        border.color: Tema.cinzaClaro
+                    }
                     contentItem: ColumnLayout {
                         spacing: Tema.espacoPequeno
-                        Text { text: item.dados.motivo; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
-                        Text { text: item.dados.prevista; font.pixelSize: Tema.fontePequena; color: item.dados["prevista.Color"] }
+                        Text {
+                            text: item.dados.motivo
+                            font.pixelSize: Tema.fonteNormal
+                            font.bold: true
+                            color: Tema.texto
+                        }
+                        Text {
+                            text: item.dados.prevista
+                            font.pixelSize: Tema.fontePequena
+                            color: item.dados["prevista.Color"]
+                        }
                         Text {
                             text: "Início: " + item.dados.inicio + "    Fim: " + item.dados.fim + "    Total: " + item.dados.total
                             font.pixelSize: Tema.fontePequena
@@ -64,11 +81,25 @@ ScreenLayout {
                     anchors.centerIn: parent
                     visible: tela.screen.LbxInterrupcoes.vazio
                     spacing: Tema.margemCartao
-                    Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
-                    Text { text: tela.screen.LbxInterrupcoes.textoVazio; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.cinzaEscuro }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "\u2139"
+                        font.pixelSize: Tema.fonteSimbolo
+                        color: Tema.cinza
+                    }
+                    Text {
+                        text: tela.screen.LbxInterrupcoes.textoVazio
+                        Accessible.name: text
+                        font.pixelSize: Tema.fonteNormal
+                        color: Tema.cinzaEscuro
+                    }
                 }
             }
-            BarraNav { objectName: "BarraNavListaInterrupcoes"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNavListaInterrupcoessbtnVoltarClick() }
+            BarraNav {
+                objectName: "BarraNavListaInterrupcoes"
+                Layout.fillWidth: true
+                onEsquerda: tela.screen.BarraNavListaInterrupcoessbtnVoltarClick()
+            }
         }
 
         ColumnLayout {
@@ -79,40 +110,134 @@ ScreenLayout {
                 titulo: tela.screen.LblTituloInformacoes.text
                 color: Tema.vermelho
                 comVoltar: false
-                botoes: [{ nome: "ImgBtnEditar", acao: "Editar", icone: "\u270E" },
-                         { nome: "ImgBtnApagar", acao: "Apagar", icone: "\u2716" }]
-                onBotaoClicado: (nome) => nome === "ImgBtnEditar" ? tela.screen.ImgBtnEditarClick() : tela.screen.ImgBtnApagarClick()
+                botoes: [{
+                        "nome": "ImgBtnEditar",
+                        "acao": "Editar",
+                        "icone": "\u270E"
+                    }, {
+                        "nome": "ImgBtnApagar",
+                        "acao": "Apagar",
+                        "icone": "\u2716"
+                    }]
+                onBotaoClicado: nome => nome === "ImgBtnEditar" ? tela.screen.ImgBtnEditarClick() : tela.screen.ImgBtnApagarClick()
             }
             CartaoDetalhes {
                 objectName: "CardInterrupcao"
-                Valor { rotulo: tela.screen.LblCardTitulo; font.bold: true; font.pixelSize: Tema.fonteNormal }
-                Valor { rotulo: tela.screen.LblCardMotivo }
-                Valor { rotulo: tela.screen.LblCardTipo }
-                RowLayout { Text { text: "Iniciada às:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardInicio } }
-                RowLayout { Text { text: "Finalizada às:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardFim } }
-                RowLayout { Text { text: "Total:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardTotal } }
-                RowLayout { Text { text: "Prevista:"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro } Valor { rotulo: tela.screen.LblCardPrevista; font.bold: true } }
+                Valor {
+                    rotulo: tela.screen.LblCardTitulo
+                    font.bold: true
+                    font.pixelSize: Tema.fonteNormal
+                }
+                Valor {
+                    rotulo: tela.screen.LblCardMotivo
+                }
+                Valor {
+                    rotulo: tela.screen.LblCardTipo
+                }
+                RowLayout {
+                    Text {
+                        text: "Iniciada às:"
+                        font.pixelSize: Tema.fonteSubtitulo
+                        color: Tema.cinzaEscuro
+                    }
+                    Valor {
+                        rotulo: tela.screen.LblCardInicio
+                    }
+                }
+                RowLayout {
+                    Text {
+                        text: "Finalizada às:"
+                        font.pixelSize: Tema.fonteSubtitulo
+                        color: Tema.cinzaEscuro
+                    }
+                    Valor {
+                        rotulo: tela.screen.LblCardFim
+                    }
+                }
+                RowLayout {
+                    Text {
+                        text: "Total:"
+                        font.pixelSize: Tema.fonteSubtitulo
+                        color: Tema.cinzaEscuro
+                    }
+                    Valor {
+                        rotulo: tela.screen.LblCardTotal
+                    }
+                }
+                RowLayout {
+                    Text {
+                        text: "Prevista:"
+                        font.pixelSize: Tema.fonteSubtitulo
+                        color: Tema.cinzaEscuro
+                    }
+                    Valor {
+                        rotulo: tela.screen.LblCardPrevista
+                        font.bold: true
+                    }
+                }
             }
-            CartaoCiclo { modelo: tela.screen.CardCiclo; onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick() }
-            Item { Layout.fillHeight: true }
-            BarraNav { objectName: "BarraNavInformacoes"; Layout.fillWidth: true; textoDireita: "Histórico"; nomeDireita: "BtnHistorico"; estiloDireita: "azul"; onEsquerda: tela.screen.BarraNavInformacoessbtnVoltarClick(); onDireita: tela.screen.BtnHistoricoClick() }
+            CartaoCiclo {
+                modelo: tela.screen.CardCiclo
+                onAlternar: tela.screen.LblBtnMaisDetalhesCicloClick()
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+            BarraNav {
+                objectName: "BarraNavInformacoes"
+                Layout.fillWidth: true
+                textoDireita: "Histórico"
+                nomeDireita: "BtnHistorico"
+                estiloDireita: "azul"
+                onEsquerda: tela.screen.BarraNavInformacoessbtnVoltarClick()
+                onDireita: tela.screen.BtnHistoricoClick()
+            }
         }
 
         ColumnLayout {
             objectName: "TbiIniciarInterrupcao"
             spacing: Tema.margem
-            BarraSuperior { Layout.fillWidth: true; titulo: "Iniciar uma interrupção"; color: Tema.vermelho; comVoltar: false }
+            BarraSuperior {
+                Layout.fillWidth: true
+                titulo: "Iniciar uma interrupção"
+                color: Tema.vermelho
+                comVoltar: false
+            }
             ColumnLayout {
                 Layout.margins: Tema.margem
                 spacing: Tema.margem
-                CampoCodigo { modelo: tela.screen.CampoMotivoIniciar; legenda: "Motivo"; Layout.fillWidth: true }
-                Text { text: "Interrupção prevista ?"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
+                CampoCodigo {
+                    modelo: tela.screen.CampoMotivoIniciar
+                    legenda: "Motivo"
+                    Layout.fillWidth: true
+                }
+                Text {
+                    text: "Interrupção prevista ?"
+                    font.pixelSize: Tema.fonteSubtitulo
+                    color: Tema.cinzaEscuro
+                }
                 RowLayout {
-                    RadioButton { objectName: "RbSimIniciarInterrupcao"; text: "Sim"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.RbSimIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimIniciarInterrupcao) }
-                    RadioButton { objectName: "RbNaoIniciarInterrupcao"; text: "Não"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.RbNaoIniciarInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoIniciarInterrupcao) }
+                    RadioButton {
+                        objectName: "RbSimIniciarInterrupcao"
+                        text: "Sim"
+                        font.pixelSize: Tema.fonteNormal
+                        implicitHeight: Tema.alturaCampo
+                        checked: tela.screen.RbSimIniciarInterrupcao.checked
+                        onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimIniciarInterrupcao)
+                    }
+                    RadioButton {
+                        objectName: "RbNaoIniciarInterrupcao"
+                        text: "Não"
+                        font.pixelSize: Tema.fonteNormal
+                        implicitHeight: Tema.alturaCampo
+                        checked: tela.screen.RbNaoIniciarInterrupcao.checked
+                        onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoIniciarInterrupcao)
+                    }
                 }
             }
-            Item { Layout.fillHeight: true }
+            Item {
+                Layout.fillHeight: true
+            }
             BarraNav {
                 objectName: "BarraNavIniciarInterrupcao"
                 Layout.fillWidth: true
@@ -126,24 +251,64 @@ ScreenLayout {
         ColumnLayout {
             objectName: "TbiCadastroInterrupcao"
             spacing: Tema.margem
-            BarraSuperior { Layout.fillWidth: true; titulo: "Cadastro de interrupção"; color: Tema.cinzaEscuro; comVoltar: false }
+            BarraSuperior {
+                Layout.fillWidth: true
+                titulo: "Cadastro de interrupção"
+                color: Tema.cinzaEscuro
+                comVoltar: false
+            }
             ColumnLayout {
                 Layout.margins: Tema.margem
                 spacing: Tema.margem
-                CampoCodigo { modelo: tela.screen.CampoMotivoCadastro; legenda: "Motivo"; Layout.fillWidth: true }
-                Text { text: "Interrupção prevista ?"; font.pixelSize: Tema.fonteSubtitulo; color: Tema.cinzaEscuro }
-                RowLayout {
-                    RadioButton { objectName: "RbSimCadastroInterrupcao"; text: "Sim"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.RbSimCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimCadastroInterrupcao) }
-                    RadioButton { objectName: "RbNaoCadastroInterrupcao"; text: "Não"; font.pixelSize: Tema.fonteNormal; implicitHeight: Tema.alturaCampo; checked: tela.screen.RbNaoCadastroInterrupcao.checked; onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoCadastroInterrupcao) }
+                CampoCodigo {
+                    modelo: tela.screen.CampoMotivoCadastro
+                    legenda: "Motivo"
+                    Layout.fillWidth: true
                 }
-                Text { text: "Tempo"; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.textoForte }
+                Text {
+                    text: "Interrupção prevista ?"
+                    font.pixelSize: Tema.fonteSubtitulo
+                    color: Tema.cinzaEscuro
+                }
+                RowLayout {
+                    RadioButton {
+                        objectName: "RbSimCadastroInterrupcao"
+                        text: "Sim"
+                        font.pixelSize: Tema.fonteNormal
+                        implicitHeight: Tema.alturaCampo
+                        checked: tela.screen.RbSimCadastroInterrupcao.checked
+                        onClicked: tela.screen.RbPrevistaClick(tela.screen.RbSimCadastroInterrupcao)
+                    }
+                    RadioButton {
+                        objectName: "RbNaoCadastroInterrupcao"
+                        text: "Não"
+                        font.pixelSize: Tema.fonteNormal
+                        implicitHeight: Tema.alturaCampo
+                        checked: tela.screen.RbNaoCadastroInterrupcao.checked
+                        onClicked: tela.screen.RbPrevistaClick(tela.screen.RbNaoCadastroInterrupcao)
+                    }
+                }
+                Text {
+                    text: "Tempo"
+                    font.pixelSize: Tema.fonteNormal
+                    font.bold: true
+                    color: Tema.textoForte
+                }
                 RowLayout {
                     spacing: Tema.espacoGrande
-                    EditorHora { modelo: tela.screen.TmeInicioCadastro; legenda: "Início" }
-                    EditorHora { modelo: tela.screen.TmeFimCadastro; legenda: "Fim" }
+                    EditorHora {
+                        modelo: tela.screen.TmeInicioCadastro
+                        legenda: "Início"
+                    }
+                    EditorHora {
+                        modelo: tela.screen.TmeFimCadastro
+                        legenda: "Fim"
+                    }
                 }
             }
-            Item { Layout.fillHeight: true }
+            Item {
+                Layout.fillHeight: true
+            }
             BarraNav {
                 objectName: "BarraNavCadastro"
                 Layout.fillWidth: true

@@ -16,8 +16,21 @@ ScreenLayout {
         property TLabelModel rotulo
         Layout.fillWidth: true
         visible: rotulo.visible
-        Text { text: linha.legenda; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.preferredWidth: Tema.larguraLegendaCurta }
-        Text { objectName: linha.rotulo.objectName; text: linha.rotulo.text; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.texto; Layout.fillWidth: true; elide: Text.ElideRight }
+        Text {
+            text: linha.legenda
+            font.pixelSize: Tema.fontePequena
+            color: Tema.textoSecundario
+            Layout.preferredWidth: Tema.larguraLegendaCurta
+        }
+        Text {
+            objectName: linha.rotulo.objectName
+            text: linha.rotulo.text
+            Accessible.name: text
+            font.pixelSize: Tema.fontePequena
+            color: Tema.texto
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+        }
     }
     component Painel: Rectangle {
         id: painel
@@ -35,7 +48,13 @@ ScreenLayout {
             x: Tema.margemCartao
             y: Tema.margemCartao
             width: parent.width - 2 * Tema.margemCartao
-            Text { text: painel.titulo; Accessible.name: text; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto }
+            Text {
+                text: painel.titulo
+                Accessible.name: text
+                font.pixelSize: Tema.fonteNormal
+                font.bold: true
+                color: Tema.texto
+            }
         }
     }
     ColumnLayout {
@@ -65,7 +84,14 @@ ScreenLayout {
                     Layout.margins: Tema.margem
                     onClicked: tela.screen.btnInformarNaoConformidadeClick()
                 }
-                Text { text: "NÃO CONFORMIDADES INFORMADAS"; Accessible.name: text; font.pixelSize: Tema.fontePequena; font.bold: true; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem }
+                Text {
+                    text: "NÃO CONFORMIDADES INFORMADAS"
+                    Accessible.name: text
+                    font.pixelSize: Tema.fontePequena
+                    font.bold: true
+                    color: Tema.textoSecundario
+                    Layout.leftMargin: Tema.margem
+                }
                 ListView {
                     objectName: "lbxNaoConformidades"
                     Layout.fillWidth: true
@@ -83,14 +109,34 @@ ScreenLayout {
                         height: Tema.alturaItemNaoConformidade
                         Accessible.name: dados.motivo
                         onClicked: tela.screen.lbxNaoConformidadesItemClick(index) // qmllint disable unqualified
-                        background: Rectangle { radius: Tema.raio; color: nc.down ? Tema.cinzaClaro : Tema.branco; border.color: Tema.cinzaClaro }
+                        background: Rectangle {
+                            radius: Tema.raio
+                            color: nc.down ? Tema.cinzaClaro : Tema.branco
+                            border.color: Tema.cinzaClaro
+                        }
                         contentItem: RowLayout {
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                Text { text: nc.dados.motivo; font.pixelSize: Tema.fonteNormal; font.bold: true; color: Tema.texto; elide: Text.ElideRight; Layout.fillWidth: true }
-                                Text { text: nc.dados.acao; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                                Text {
+                                    text: nc.dados.motivo
+                                    font.pixelSize: Tema.fonteNormal
+                                    font.bold: true
+                                    color: Tema.texto
+                                    elide: Text.ElideRight
+                                    Layout.fillWidth: true
+                                }
+                                Text {
+                                    text: nc.dados.acao
+                                    font.pixelSize: Tema.fontePequena
+                                    color: Tema.textoSecundario
+                                }
                             }
-                            Text { text: nc.dados.quantidade; font.pixelSize: Tema.fonteGrande; font.bold: true; color: Tema.amareloEscuro }
+                            Text {
+                                text: nc.dados.quantidade
+                                font.pixelSize: Tema.fonteGrande
+                                font.bold: true
+                                color: Tema.amareloEscuro
+                            }
                         }
                     }
                     Column {
@@ -98,35 +144,86 @@ ScreenLayout {
                         anchors.centerIn: parent
                         visible: tela.screen.lbxNaoConformidades.vazio
                         spacing: Tema.margemCartao
-                        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u2139"; font.pixelSize: Tema.fonteSimbolo; color: Tema.cinza }
-                        Text { text: "Nenhum item para ser exibido"; Accessible.name: text; font.pixelSize: Tema.fonteNormal; color: Tema.textoSecundario }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "\u2139"
+                            font.pixelSize: Tema.fonteSimbolo
+                            color: Tema.cinza
+                        }
+                        Text {
+                            text: "Nenhum item para ser exibido"
+                            Accessible.name: text
+                            font.pixelSize: Tema.fonteNormal
+                            color: Tema.textoSecundario
+                        }
                     }
                 }
-                BarraNav { objectName: "BarraNav_ListaNCs"; Layout.fillWidth: true; onEsquerda: tela.screen.BarraNav_ListaNCsbtnVoltarClick() }
+                BarraNav {
+                    objectName: "BarraNav_ListaNCs"
+                    Layout.fillWidth: true
+                    onEsquerda: tela.screen.BarraNav_ListaNCsbtnVoltarClick()
+                }
             }
 
             ColumnLayout {
                 objectName: "TabInformacoes"
                 spacing: Tema.margemCartao
-                Item { Layout.preferredHeight: Tema.espacoPequeno }
+                Item {
+                    Layout.preferredHeight: Tema.espacoPequeno
+                }
                 Painel {
                     titulo: "Informações do item"
-                    Linha { legenda: "Item"; rotulo: tela.screen.LblInfoItem }
-                    Linha { legenda: "Variação"; rotulo: tela.screen.LblInfoVariacao }
-                    Linha { legenda: "Cor"; rotulo: tela.screen.LblInfoCor }
-                    Linha { legenda: "Acabamento"; rotulo: tela.screen.LblInfoAcabamento }
-                    Linha { legenda: "Setor de fluxo normal"; rotulo: tela.screen.LblInfoSetorNormal }
+                    Linha {
+                        legenda: "Item"
+                        rotulo: tela.screen.LblInfoItem
+                    }
+                    Linha {
+                        legenda: "Variação"
+                        rotulo: tela.screen.LblInfoVariacao
+                    }
+                    Linha {
+                        legenda: "Cor"
+                        rotulo: tela.screen.LblInfoCor
+                    }
+                    Linha {
+                        legenda: "Acabamento"
+                        rotulo: tela.screen.LblInfoAcabamento
+                    }
+                    Linha {
+                        legenda: "Setor de fluxo normal"
+                        rotulo: tela.screen.LblInfoSetorNormal
+                    }
                 }
                 Painel {
                     titulo: "Informações da não conformidade"
-                    Linha { legenda: "Ação"; rotulo: tela.screen.LblInfoAcao }
-                    Linha { legenda: "Qtde"; rotulo: tela.screen.LblInfoQtde }
-                    Linha { legenda: "Custo unitário"; rotulo: tela.screen.LblInfoCusto }
-                    Linha { legenda: "Motivo"; rotulo: tela.screen.LblInfoMotivo }
-                    Linha { legenda: "Setor"; rotulo: tela.screen.LblInfoSetor }
-                    Linha { legenda: "Obs"; rotulo: tela.screen.LblInfoObs }
+                    Linha {
+                        legenda: "Ação"
+                        rotulo: tela.screen.LblInfoAcao
+                    }
+                    Linha {
+                        legenda: "Qtde"
+                        rotulo: tela.screen.LblInfoQtde
+                    }
+                    Linha {
+                        legenda: "Custo unitário"
+                        rotulo: tela.screen.LblInfoCusto
+                    }
+                    Linha {
+                        legenda: "Motivo"
+                        rotulo: tela.screen.LblInfoMotivo
+                    }
+                    Linha {
+                        legenda: "Setor"
+                        rotulo: tela.screen.LblInfoSetor
+                    }
+                    Linha {
+                        legenda: "Obs"
+                        rotulo: tela.screen.LblInfoObs
+                    }
                 }
-                Item { Layout.fillHeight: true }
+                Item {
+                    Layout.fillHeight: true
+                }
                 BarraNav {
                     objectName: "BarraNav_InfoNaoConf"
                     Layout.fillWidth: true
@@ -139,11 +236,38 @@ ScreenLayout {
             ColumnLayout {
                 objectName: "TabcadParte1"
                 spacing: Tema.espaco
-                Item { Layout.preferredHeight: Tema.espacoPequeno }
-                CampoCodigo { modelo: tela.screen.CampoMotivo; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
-                CampoCodigo { modelo: tela.screen.CampoSetor; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
-                Text { objectName: "LblMsgSetor"; visible: tela.screen.LblMsgSetor.visible; text: tela.screen.LblMsgSetor.text; Accessible.name: text; color: Tema.laranja; font.pixelSize: Tema.fontePequena; Layout.leftMargin: Tema.margem }
-                Text { text: "Ação"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem; Layout.topMargin: Tema.espaco }
+                Item {
+                    Layout.preferredHeight: Tema.espacoPequeno
+                }
+                CampoCodigo {
+                    modelo: tela.screen.CampoMotivo
+                    Layout.fillWidth: true
+                    Layout.leftMargin: Tema.margem
+                    Layout.rightMargin: Tema.margem
+                }
+                CampoCodigo {
+                    modelo: tela.screen.CampoSetor
+                    Layout.fillWidth: true
+                    Layout.leftMargin: Tema.margem
+                    Layout.rightMargin: Tema.margem
+                }
+                Text {
+                    objectName: "LblMsgSetor"
+                    visible: tela.screen.LblMsgSetor.visible
+                    text: tela.screen.LblMsgSetor.text
+                    Accessible.name: text
+                    color: Tema.laranja
+                    font.pixelSize: Tema.fontePequena
+                    Layout.leftMargin: Tema.margem
+                }
+                Text {
+                    text: "Ação"
+                    Accessible.name: text
+                    font.pixelSize: Tema.fontePequena
+                    color: Tema.textoSecundario
+                    Layout.leftMargin: Tema.margem
+                    Layout.topMargin: Tema.espaco
+                }
                 Repeater {
                     model: [tela.screen.rdRetrabalhar, tela.screen.rdReaproveitar, tela.screen.rdRefugar]
                     delegate: RadioButton {
@@ -158,7 +282,9 @@ ScreenLayout {
                         onClicked: tela.screen.RbAcaoClick(modelData) // qmllint disable unqualified
                     }
                 }
-                Item { Layout.fillHeight: true }
+                Item {
+                    Layout.fillHeight: true
+                }
                 BarraNav {
                     objectName: "BarraNavegacaoInferior1"
                     Layout.fillWidth: true
@@ -171,8 +297,16 @@ ScreenLayout {
             ColumnLayout {
                 objectName: "TabCadParte2"
                 spacing: Tema.espaco
-                Item { Layout.preferredHeight: Tema.espacoPequeno }
-                Text { text: "Quantidade"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem }
+                Item {
+                    Layout.preferredHeight: Tema.espacoPequeno
+                }
+                Text {
+                    text: "Quantidade"
+                    Accessible.name: text
+                    font.pixelSize: Tema.fontePequena
+                    color: Tema.textoSecundario
+                    Layout.leftMargin: Tema.margem
+                }
                 EditField {
                     modelo: tela.screen.EdtQuantidade
                     Accessible.name: "Quantidade"
@@ -182,9 +316,23 @@ ScreenLayout {
                     Layout.rightMargin: Tema.margem
                     Keys.onReturnPressed: tela.screen.EventoGenericoEditKeyDown(tela.screen.EdtQuantidade)
                 }
-                Text { text: "Observações"; Accessible.name: text; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario; Layout.leftMargin: Tema.margem }
-                EditField { modelo: tela.screen.MemoObs; Accessible.name: "Observações"; Layout.fillWidth: true; Layout.leftMargin: Tema.margem; Layout.rightMargin: Tema.margem }
-                Item { Layout.fillHeight: true }
+                Text {
+                    text: "Observações"
+                    Accessible.name: text
+                    font.pixelSize: Tema.fontePequena
+                    color: Tema.textoSecundario
+                    Layout.leftMargin: Tema.margem
+                }
+                EditField {
+                    modelo: tela.screen.MemoObs
+                    Accessible.name: "Observações"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: Tema.margem
+                    Layout.rightMargin: Tema.margem
+                }
+                Item {
+                    Layout.fillHeight: true
+                }
                 BarraNav {
                     objectName: "BarraNavegacaoInferior2"
                     Layout.fillWidth: true

@@ -92,10 +92,13 @@ ScreenLayout {
                     topMargin: Tema.espaco
                     bottomMargin: Tema.espaco
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar {
+                    }
                     Connections {
                         target: tela.screen.LbxCiclos
-                        function onScrollRequestChanged() { vista.positionViewAtBeginning() }
+                        function onScrollRequestChanged() {
+                            vista.positionViewAtBeginning();
+                        }
                     }
                     delegate: ItemDelegate {
                         id: item
@@ -116,7 +119,10 @@ ScreenLayout {
                             color: item.down ? Tema.azulPalido : Tema.branco
                             border.color: Tema.cinzaClaro
                         }
-                        contentItem: Item { // qmllint disable deferred-property-id
+                        // The item's parts refer to each other by id; building them at once is intended.
+                        // qmllint disable deferred-property-id
+                        contentItem: Item {
+                            // qmllint enable deferred-property-id
                             Text {
                                 anchors.centerIn: parent
                                 visible: item.carregarMais
@@ -137,7 +143,9 @@ ScreenLayout {
                                         font.bold: true
                                         color: Tema.texto
                                     }
-                                    Item { Layout.fillWidth: true }
+                                    Item {
+                                        Layout.fillWidth: true
+                                    }
                                     Text {
                                         text: item.dados["status"] || ""
                                         color: item.dados["status.Color"] || Tema.texto
@@ -145,23 +153,44 @@ ScreenLayout {
                                         font.bold: true
                                     }
                                 }
-                                Detalhe { rotulo: item.dados["txtSetor"] || "Setor"; valor: item.dados["setor"] || "" }
+                                Detalhe {
+                                    rotulo: item.dados["txtSetor"] || "Setor"
+                                    valor: item.dados["setor"] || ""
+                                }
                                 Detalhe {
                                     visible: item.dados["detail_postodetrabalho.visible"] !== "false"
                                     rotulo: "Posto de trabalho"
                                     valor: item.dados["postodetrabalho"] || ""
                                 }
-                                Detalhe { rotulo: "Responsável"; valor: item.dados["responsavel"] || "" }
-                                Row {
-                                    spacing: Tema.margem
-                                    Detalhe { rotulo: "OP"; valor: item.dados["op"] || "" }
-                                    Detalhe { rotulo: "Turno"; valor: item.dados["turno"] || "" }
-                                    Detalhe { rotulo: "Sequencial"; valor: item.dados["sequencial"] || "" }
+                                Detalhe {
+                                    rotulo: "Responsável"
+                                    valor: item.dados["responsavel"] || ""
                                 }
                                 Row {
                                     spacing: Tema.margem
-                                    Detalhe { rotulo: "Lote"; valor: item.dados["lote"] || "" }
-                                    Detalhe { rotulo: "Referência"; valor: item.dados["referencia"] || "" }
+                                    Detalhe {
+                                        rotulo: "OP"
+                                        valor: item.dados["op"] || ""
+                                    }
+                                    Detalhe {
+                                        rotulo: "Turno"
+                                        valor: item.dados["turno"] || ""
+                                    }
+                                    Detalhe {
+                                        rotulo: "Sequencial"
+                                        valor: item.dados["sequencial"] || ""
+                                    }
+                                }
+                                Row {
+                                    spacing: Tema.margem
+                                    Detalhe {
+                                        rotulo: "Lote"
+                                        valor: item.dados["lote"] || ""
+                                    }
+                                    Detalhe {
+                                        rotulo: "Referência"
+                                        valor: item.dados["referencia"] || ""
+                                    }
                                 }
                                 Text {
                                     text: (item.dados["data"] || "") + "  " + (item.dados["dia"] || "")
@@ -226,18 +255,66 @@ ScreenLayout {
                             columns: 2
                             columnSpacing: Tema.margem
                             rowSpacing: Tema.espacoFormulario
-                            Informacao { rotulo: "Data de execução"; modelo: tela.screen.lblInfoDataExecucao; Layout.fillWidth: true }
-                            Informacao { rotulo: "Data prevista"; modelo: tela.screen.lblInfoDataPrevista; Layout.fillWidth: true }
-                            Informacao { rotulo: "Sequência"; modelo: tela.screen.lblInfoSequencia; Layout.fillWidth: true }
-                            Informacao { rotulo: "Equipe"; modelo: tela.screen.lblInfoEquipe; Layout.fillWidth: true }
-                            Informacao { rotulo: "Setor"; modelo: tela.screen.lblInfoCodSetor; Layout.fillWidth: true }
-                            Informacao { rotulo: "Descrição"; modelo: tela.screen.lblInfoDescsetor; Layout.fillWidth: true }
-                            Informacao { rotulo: "Ordem de produção"; modelo: tela.screen.lblInfoCodOP; Layout.fillWidth: true }
-                            Informacao { rotulo: "Descrição"; modelo: tela.screen.lblInfoDescOP; Layout.fillWidth: true }
-                            Informacao { rotulo: "Lote"; modelo: tela.screen.lblInfoLote; Layout.fillWidth: true }
-                            Informacao { rotulo: "Referência"; modelo: tela.screen.lblInfoReferencia; Layout.fillWidth: true }
-                            Informacao { rotulo: "Fórmula de rateio"; modelo: tela.screen.lblInfoCodFormula; Layout.fillWidth: true }
-                            Informacao { rotulo: "Descrição"; modelo: tela.screen.lblInfoDescFormula; Layout.fillWidth: true }
+                            Informacao {
+                                rotulo: "Data de execução"
+                                modelo: tela.screen.lblInfoDataExecucao
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Data prevista"
+                                modelo: tela.screen.lblInfoDataPrevista
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Sequência"
+                                modelo: tela.screen.lblInfoSequencia
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Equipe"
+                                modelo: tela.screen.lblInfoEquipe
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Setor"
+                                modelo: tela.screen.lblInfoCodSetor
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Descrição"
+                                modelo: tela.screen.lblInfoDescsetor
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Ordem de produção"
+                                modelo: tela.screen.lblInfoCodOP
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Descrição"
+                                modelo: tela.screen.lblInfoDescOP
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Lote"
+                                modelo: tela.screen.lblInfoLote
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Referência"
+                                modelo: tela.screen.lblInfoReferencia
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Fórmula de rateio"
+                                modelo: tela.screen.lblInfoCodFormula
+                                Layout.fillWidth: true
+                            }
+                            Informacao {
+                                rotulo: "Descrição"
+                                modelo: tela.screen.lblInfoDescFormula
+                                Layout.fillWidth: true
+                            }
                         }
                     }
                     TouchButton {

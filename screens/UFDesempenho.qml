@@ -13,14 +13,22 @@ ScreenLayout {
 
     function corDaParte(nome) {
         switch (nome) {
-        case "produzindo": return Tema.verde
-        case "retrabalhando": return Tema.verdeClaro
-        case "ajustes": return Tema.laranja
-        case "paradasPrevistas": return Tema.vermelho
-        case "paradasNaoPrevistas": return Tema.vermelhoClaro
-        case "trabalhandoPrevistas": return Tema.azulEscuro
-        case "trabalhandoNaoPrevistas": return Tema.azul
-        default: return Tema.cinza
+        case "produzindo":
+            return Tema.verde;
+        case "retrabalhando":
+            return Tema.verdeClaro;
+        case "ajustes":
+            return Tema.laranja;
+        case "paradasPrevistas":
+            return Tema.vermelho;
+        case "paradasNaoPrevistas":
+            return Tema.vermelhoClaro;
+        case "trabalhandoPrevistas":
+            return Tema.azulEscuro;
+        case "trabalhandoNaoPrevistas":
+            return Tema.azul;
+        default:
+            return Tema.cinza;
         }
     }
 
@@ -71,7 +79,9 @@ ScreenLayout {
                 width: parent.width - 2 * Tema.margemCartao
                 spacing: Tema.espaco
 
-                Secao { text: "Tempo do ciclo" }
+                Secao {
+                    text: "Tempo do ciclo"
+                }
                 Cartao {
                     objectName: "CartaoTempos"
                     Row {
@@ -94,7 +104,12 @@ ScreenLayout {
                             id: legenda
                             required property var modelData
                             Layout.fillWidth: true
-                            Rectangle { width: Tema.ladoAmostraCor; height: Tema.ladoAmostraCor; radius: Tema.raioPequeno; color: tela.corDaParte(legenda.modelData.nome) } // qmllint disable unqualified
+                            Rectangle {
+                                width: Tema.ladoAmostraCor
+                                height: Tema.ladoAmostraCor
+                                radius: Tema.raioPequeno
+                                color: tela.corDaParte(legenda.modelData.nome) // qmllint disable unqualified
+                            }
                             Text {
                                 Layout.fillWidth: true
                                 text: parent.modelData.rotulo
@@ -113,16 +128,35 @@ ScreenLayout {
                     }
                 }
 
-                Secao { text: "Contra o padrão" }
+                Secao {
+                    text: "Contra o padrão"
+                }
                 Cartao {
                     objectName: "CartaoPadrao"
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: Tema.espaco
-                        Item { Layout.fillWidth: true }
-                        Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: "Real"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
-                        Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: "Padrão"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
-                        Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: "Desvio"; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                        Item {
+                            Layout.fillWidth: true
+                        }
+                        Text {
+                            Layout.preferredWidth: Tema.larguraColunaNumero
+                            text: "Real"
+                            font.pixelSize: Tema.fontePequena
+                            color: Tema.textoSecundario
+                        }
+                        Text {
+                            Layout.preferredWidth: Tema.larguraColunaNumero
+                            text: "Padrão"
+                            font.pixelSize: Tema.fontePequena
+                            color: Tema.textoSecundario
+                        }
+                        Text {
+                            Layout.preferredWidth: Tema.larguraColunaNumero
+                            text: "Desvio"
+                            font.pixelSize: Tema.fontePequena
+                            color: Tema.textoSecundario
+                        }
                     }
                     Repeater {
                         model: tela.screen.Padroes
@@ -130,9 +164,25 @@ ScreenLayout {
                             required property var modelData
                             Layout.fillWidth: true
                             spacing: Tema.espaco
-                            Text { Layout.fillWidth: true; text: parent.modelData.rotulo; font.pixelSize: Tema.fontePequena; color: Tema.texto; elide: Text.ElideRight }
-                            Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: parent.modelData.real; font.pixelSize: Tema.fontePequena; color: Tema.texto }
-                            Text { Layout.preferredWidth: Tema.larguraColunaNumero; text: parent.modelData.padrao; font.pixelSize: Tema.fontePequena; color: Tema.texto }
+                            Text {
+                                Layout.fillWidth: true
+                                text: parent.modelData.rotulo
+                                font.pixelSize: Tema.fontePequena
+                                color: Tema.texto
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                Layout.preferredWidth: Tema.larguraColunaNumero
+                                text: parent.modelData.real
+                                font.pixelSize: Tema.fontePequena
+                                color: Tema.texto
+                            }
+                            Text {
+                                Layout.preferredWidth: Tema.larguraColunaNumero
+                                text: parent.modelData.padrao
+                                font.pixelSize: Tema.fontePequena
+                                color: Tema.texto
+                            }
                             Text {
                                 Layout.preferredWidth: Tema.larguraColunaNumero
                                 text: parent.modelData.desvio
@@ -145,7 +195,9 @@ ScreenLayout {
                     }
                 }
 
-                Secao { text: "Peças por hora" }
+                Secao {
+                    text: "Peças por hora"
+                }
                 Cartao {
                     objectName: "CartaoItens"
                     Text {
@@ -162,16 +214,41 @@ ScreenLayout {
                             required property var modelData
                             Layout.fillWidth: true
                             spacing: Tema.espacoMinimo
-                            Text { Layout.fillWidth: true; text: item.modelData.rotulo; font.pixelSize: Tema.fontePequena; font.bold: true; color: Tema.texto; elide: Text.ElideRight }
-                            Text { text: item.modelData.quantidade; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                            Text {
+                                Layout.fillWidth: true
+                                text: item.modelData.rotulo
+                                font.pixelSize: Tema.fontePequena
+                                font.bold: true
+                                color: Tema.texto
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                text: item.modelData.quantidade
+                                font.pixelSize: Tema.fontePequena
+                                color: Tema.textoSecundario
+                            }
                             Repeater {
-                                model: [{ rotulo: "Real", valor: item.modelData.real, texto: item.modelData.realTexto, cor: Tema.azul },
-                                        { rotulo: "Padrão", valor: item.modelData.padrao, texto: item.modelData.padraoTexto, cor: Tema.cinza }]
+                                model: [{
+                                        "rotulo": "Real",
+                                        "valor": item.modelData.real,
+                                        "texto": item.modelData.realTexto,
+                                        "cor": Tema.azul
+                                    }, {
+                                        "rotulo": "Padrão",
+                                        "valor": item.modelData.padrao,
+                                        "texto": item.modelData.padraoTexto,
+                                        "cor": Tema.cinza
+                                    }]
                                 delegate: RowLayout {
                                     id: barra
                                     required property var modelData
                                     Layout.fillWidth: true
-                                    Text { Layout.preferredWidth: Tema.larguraRotuloBarra; text: barra.modelData.rotulo; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                                    Text {
+                                        Layout.preferredWidth: Tema.larguraRotuloBarra
+                                        text: barra.modelData.rotulo
+                                        font.pixelSize: Tema.fontePequena
+                                        color: Tema.textoSecundario
+                                    }
                                     Item {
                                         Layout.fillWidth: true
                                         Layout.preferredHeight: Tema.alturaBarraGrafico
@@ -194,7 +271,9 @@ ScreenLayout {
                     }
                 }
 
-                Secao { text: "OEE" }
+                Secao {
+                    text: "OEE"
+                }
                 Cartao {
                     objectName: "CartaoOEE"
                     Text {
@@ -210,7 +289,12 @@ ScreenLayout {
                         delegate: RowLayout {
                             required property var modelData
                             Layout.fillWidth: true
-                            Text { Layout.fillWidth: true; text: parent.modelData.rotulo; font.pixelSize: Tema.fontePequena; color: Tema.textoSecundario }
+                            Text {
+                                Layout.fillWidth: true
+                                text: parent.modelData.rotulo
+                                font.pixelSize: Tema.fontePequena
+                                color: Tema.textoSecundario
+                            }
                             Text {
                                 text: parent.modelData.valor
                                 Accessible.name: parent.modelData.rotulo + " " + text

@@ -55,10 +55,22 @@ ScreenLayout {
                         y: Tema.margemCartao
                         width: parent.width - 2 * Tema.margemCartao
                         spacing: 0
-                        CheckField { modelo: tela.screen.ChkPostoDeTrabalho; Layout.fillWidth: true }
-                        CheckField { modelo: tela.screen.ChkSetor; Layout.fillWidth: true }
-                        CheckField { modelo: tela.screen.ChkData; Layout.fillWidth: true }
-                        CheckField { modelo: tela.screen.ChkSequencial; Layout.fillWidth: true }
+                        CheckField {
+                            modelo: tela.screen.ChkPostoDeTrabalho
+                            Layout.fillWidth: true
+                        }
+                        CheckField {
+                            modelo: tela.screen.ChkSetor
+                            Layout.fillWidth: true
+                        }
+                        CheckField {
+                            modelo: tela.screen.ChkData
+                            Layout.fillWidth: true
+                        }
+                        CheckField {
+                            modelo: tela.screen.ChkSequencial
+                            Layout.fillWidth: true
+                        }
                     }
                 }
 
@@ -96,13 +108,15 @@ ScreenLayout {
                         text: Qt.formatDate(tela.screen.DteData.date, "dd/MM/yyyy") // qmllint disable type
                         Accessible.name: "Data de execução"
                         onEditingFinished: {
-                            const d = Date.fromLocaleString(Qt.locale(), text, "dd/MM/yyyy")
+                            const d = Date.fromLocaleString(Qt.locale(), text, "dd/MM/yyyy");
                             if (!isNaN(d.getTime()))
-                                tela.screen.DteData.date = d
+                                tela.screen.DteData.date = d;
                         }
                         Connections {
                             target: tela.screen.DteData
-                            function onFocusRequested() { data.forceActiveFocus() }
+                            function onFocusRequested() {
+                                data.forceActiveFocus();
+                            }
                         }
                     }
                 }

@@ -35,7 +35,9 @@ ScreenLayout {
                 visible: false
                 onClicked: tela.screen.SpeedButton1Click()
             }
-            Item { Layout.fillHeight: true }
+            Item {
+                Layout.fillHeight: true
+            }
         }
 
         ColumnLayout {
@@ -80,7 +82,9 @@ ScreenLayout {
                 font.pixelSize: Tema.fonteBotao
                 onClicked: tela.screen.sbtnVoltarMenuPrincipalClick()
             }
-            Item { Layout.fillHeight: true }
+            Item {
+                Layout.fillHeight: true
+            }
         }
     }
 }

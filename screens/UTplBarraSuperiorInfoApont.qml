@@ -14,7 +14,12 @@ Rectangle {
     color: modelo.RectBackground
     height: modelo.Expandida ? alturaConteudo : Tema.alturaBarraApontamento
     clip: true
-    Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.Linear } }
+    Behavior on height  {
+        NumberAnimation {
+            duration: 200
+            easing.type: Easing.Linear
+        }
+    }
     onAlturaConteudoChanged: modelo.SetAlturaConteudo(alturaConteudo)
     Component.onCompleted: modelo.SetAlturaConteudo(alturaConteudo)
 
@@ -32,8 +37,15 @@ Rectangle {
         property string legenda
         property TLabelModel rotulo
         spacing: Tema.espacoCompacto
-        Text { text: parent.legenda; color: Tema.branco; font.pixelSize: Tema.fonteSubtitulo; font.bold: true }
-        Rotulo { rotulo: parent.rotulo }
+        Text {
+            text: parent.legenda
+            color: Tema.branco
+            font.pixelSize: Tema.fonteSubtitulo
+            font.bold: true
+        }
+        Rotulo {
+            rotulo: parent.rotulo
+        }
     }
 
     Item {
@@ -58,15 +70,35 @@ Rectangle {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
-            Rotulo { rotulo: barra.modelo.LblTitulo; font.pixelSize: Tema.fonteIcone; font.bold: true; width: parent.width }
+            Rotulo {
+                rotulo: barra.modelo.LblTitulo
+                font.pixelSize: Tema.fonteIcone
+                font.bold: true
+                width: parent.width
+            }
             Row {
                 spacing: Tema.espacoMedio
-                Rotulo { rotulo: barra.modelo.LblInfoCabIniciado; font.pixelSize: Tema.fonteMenor }
-                Rotulo { rotulo: barra.modelo.LblInfoCabTempoDecorrido; font.pixelSize: Tema.fonteMenor }
+                Rotulo {
+                    rotulo: barra.modelo.LblInfoCabIniciado
+                    font.pixelSize: Tema.fonteMenor
+                }
+                Rotulo {
+                    rotulo: barra.modelo.LblInfoCabTempoDecorrido
+                    font.pixelSize: Tema.fonteMenor
+                }
             }
-            Linha { legenda: "Setor :"; rotulo: barra.modelo.LblInfoCabSetor }
-            Linha { legenda: "Lote :"; rotulo: barra.modelo.LblInfoCabLote }
-            Linha { legenda: "OP : "; rotulo: barra.modelo.LblInfoCabOP }
+            Linha {
+                legenda: "Setor :"
+                rotulo: barra.modelo.LblInfoCabSetor
+            }
+            Linha {
+                legenda: "Lote :"
+                rotulo: barra.modelo.LblInfoCabLote
+            }
+            Linha {
+                legenda: "OP : "
+                rotulo: barra.modelo.LblInfoCabOP
+            }
         }
     }
 
@@ -89,7 +121,11 @@ Rectangle {
                 color: Tema.branco
                 font.pixelSize: Tema.fonteGrande
                 rotation: barra.modelo.BtnExpansaoToolbarRotacao
-                Behavior on rotation { NumberAnimation { duration: 200 } }
+                Behavior on rotation  {
+                    NumberAnimation {
+                        duration: 200
+                    }
+                }
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
@@ -107,32 +143,86 @@ Rectangle {
         spacing: Tema.espaco
         Row {
             spacing: Tema.espaco
-            Text { text: "Informações completas do ciclo"; color: Tema.branco; font.pixelSize: Tema.fonteNormal; font.bold: true }
-            Rotulo { rotulo: barra.modelo.LblInfoCodigoCiclo; font.pixelSize: Tema.fonteNormal; font.bold: true }
+            Text {
+                text: "Informações completas do ciclo"
+                color: Tema.branco
+                font.pixelSize: Tema.fonteNormal
+                font.bold: true
+            }
+            Rotulo {
+                rotulo: barra.modelo.LblInfoCodigoCiclo
+                font.pixelSize: Tema.fonteNormal
+                font.bold: true
+            }
         }
-        Linha { legenda: "Data de execução : "; rotulo: barra.modelo.LblInfoDataExec }
-        Linha { legenda: "Data prevista : "; rotulo: barra.modelo.LblInfoDataPrev }
+        Linha {
+            legenda: "Data de execução : "
+            rotulo: barra.modelo.LblInfoDataExec
+        }
+        Linha {
+            legenda: "Data prevista : "
+            rotulo: barra.modelo.LblInfoDataPrev
+        }
         Row {
             spacing: Tema.espacoGrande
-            Linha { legenda: "Início :"; rotulo: barra.modelo.LblInfoInicioCiclo }
-            Linha { legenda: "Fim : "; rotulo: barra.modelo.LblInfoFimCiclo }
-            Linha { legenda: "Total :"; rotulo: barra.modelo.LblInfoTotalCiclo }
+            Linha {
+                legenda: "Início :"
+                rotulo: barra.modelo.LblInfoInicioCiclo
+            }
+            Linha {
+                legenda: "Fim : "
+                rotulo: barra.modelo.LblInfoFimCiclo
+            }
+            Linha {
+                legenda: "Total :"
+                rotulo: barra.modelo.LblInfoTotalCiclo
+            }
         }
-        Linha { legenda: "Posto :"; rotulo: barra.modelo.LblInfoPosto }
-        Linha { legenda: "Setor :"; rotulo: barra.modelo.LblInfoSetor }
-        Linha { legenda: "Processo :"; rotulo: barra.modelo.LblInfoProcesso }
-        Linha { legenda: "Responsável :"; rotulo: barra.modelo.LblInfoResponsavel }
+        Linha {
+            legenda: "Posto :"
+            rotulo: barra.modelo.LblInfoPosto
+        }
+        Linha {
+            legenda: "Setor :"
+            rotulo: barra.modelo.LblInfoSetor
+        }
+        Linha {
+            legenda: "Processo :"
+            rotulo: barra.modelo.LblInfoProcesso
+        }
+        Linha {
+            legenda: "Responsável :"
+            rotulo: barra.modelo.LblInfoResponsavel
+        }
         Row {
             spacing: Tema.espacoGrande
-            Linha { legenda: "Sequencial diário :"; rotulo: barra.modelo.LblInfoSequencial }
-            Linha { legenda: "Pessoas na equipe :"; rotulo: barra.modelo.LblInfoQtdePessoas }
+            Linha {
+                legenda: "Sequencial diário :"
+                rotulo: barra.modelo.LblInfoSequencial
+            }
+            Linha {
+                legenda: "Pessoas na equipe :"
+                rotulo: barra.modelo.LblInfoQtdePessoas
+            }
         }
-        Linha { legenda: "Lote :"; rotulo: barra.modelo.LblInfoLote }
+        Linha {
+            legenda: "Lote :"
+            rotulo: barra.modelo.LblInfoLote
+        }
         Row {
             spacing: Tema.espacoGrande
-            Linha { legenda: "OP : "; rotulo: barra.modelo.LblInfoOp }
-            Linha { legenda: "Turno :"; rotulo: barra.modelo.lblInfoTurno }
+            Linha {
+                legenda: "OP : "
+                rotulo: barra.modelo.LblInfoOp
+            }
+            Linha {
+                legenda: "Turno :"
+                rotulo: barra.modelo.lblInfoTurno
+            }
         }
-        Linha { legenda: "Fórmula de rateio : "; rotulo: barra.modelo.LblInfoFormula }
+        Linha {
+            legenda: "Fórmula de rateio : "
+            rotulo: barra.modelo.LblInfoFormula
+        }
     }
 }

@@ -13,14 +13,14 @@ Rectangle {
     property bool direitaVisivel: textoDireita.length > 0
     property string nomeEsquerda: "sbtnVoltar"
     property string nomeDireita: "sbtnAvancar"
-    signal esquerda()
-    signal direita()
+    signal esquerda
+    signal direita
     color: Tema.branco
     height: Tema.alturaToque + 16
     implicitHeight: height
 
     function cor(estilo) {
-        return estilo === "vermelho" ? Tema.vermelho : estilo === "azul" ? Tema.azul : Tema.verdeClaro
+        return estilo === "vermelho" ? Tema.vermelho : estilo === "azul" ? Tema.azul : Tema.verdeClaro;
     }
 
     TouchButton {

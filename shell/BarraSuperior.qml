@@ -14,7 +14,7 @@ Rectangle {
     property var botoes: []
     // Shown in a badge when >= 0.
     property int contador: -1
-    signal voltar()
+    signal voltar
     signal botaoClicado(string nome)
     objectName: "ToolBar"
     color: Tema.verdeAplicativo
@@ -35,8 +35,7 @@ Rectangle {
     Column {
         anchors.verticalCenter: parent.verticalCenter
         x: barra.tituloCentralizado ? (barra.width - width) / 2 : Tema.larguraIcone + 8
-        width: barra.tituloCentralizado ? barra.width - 2 * Tema.larguraIcone * Math.max(1, icones.count)
-                                        : barra.width - x - icones.width - 8
+        width: barra.tituloCentralizado ? barra.width - 2 * Tema.larguraIcone * Math.max(1, icones.count) : barra.width - x - icones.width - 8
         Text {
             objectName: "lblTitulo"
             text: barra.titulo

@@ -21,7 +21,8 @@ TextField {
     font.pixelSize: Tema.fonteNormal
     Accessible.name: modelo.prompt
     onTextChanged: cursorPosition = text.length
-    onActiveFocusChanged: if (!activeFocus && segurarFoco && visible) retomarFoco.restart()
+    onActiveFocusChanged: if (!activeFocus && segurarFoco && visible)
+        retomarFoco.restart()
     // Takes the focus back once the tap that took it has been handled: a button that took it keeps
     // it until released, since a button losing the focus mid-tap drops the tap.
     Timer {
@@ -29,35 +30,39 @@ TextField {
         interval: 0
         onTriggered: {
             if (!campo.segurarFoco || !campo.visible)
-                return
-            const botao = campo.Window.activeFocusItem as T.AbstractButton
+                return;
+            const botao = campo.Window.activeFocusItem as T.AbstractButton;
             if (botao && botao.pressed) {
-                interval = 50
-                restart()
-                return
+                interval = 50;
+                restart();
+                return;
             }
-            interval = 0
-            campo.forceActiveFocus()
+            interval = 0;
+            campo.forceActiveFocus();
         }
     }
-    onSegurarFocoChanged: if (segurarFoco && visible) forceActiveFocus()
+    onSegurarFocoChanged: if (segurarFoco && visible)
+        forceActiveFocus()
     // Composed text from an on-screen keyboard arrives as a whole, not as keys.
-    onTextEdited: if (text !== modelo.text) modelo.Substituir(text)
-    Keys.onPressed: (event) => {
+    onTextEdited: if (text !== modelo.text)
+        modelo.Substituir(text)
+    Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            modelo.Enter()
-            event.accepted = true
+            modelo.Enter();
+            event.accepted = true;
         } else if (event.key === Qt.Key_Backspace) {
-            modelo.Apagar()
-            event.accepted = true
+            modelo.Apagar();
+            event.accepted = true;
         } else if (event.text.length > 0 && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
-            modelo.Tecla(event.text)
-            event.accepted = true
+            modelo.Tecla(event.text);
+            event.accepted = true;
         }
     }
     Connections {
         target: campo.modelo
-        function onFocusRequested() { campo.forceActiveFocus() }
+        function onFocusRequested() {
+            campo.forceActiveFocus();
+        }
     }
     background: Rectangle {
         radius: 4

@@ -23,7 +23,12 @@ Rectangle {
         width: parent.width
         height: cartao.expandido ? corpo.childrenRect.height : 0
         clip: true
-        Behavior on height { NumberAnimation { duration: 100; easing.type: Easing.Linear } }
+        Behavior on height  {
+            NumberAnimation {
+                duration: 100
+                easing.type: Easing.Linear
+            }
+        }
         Item {
             id: corpo
             width: parent.width

@@ -6,7 +6,7 @@ import QtQuick.Controls.Basic
 CheckBox {
     id: caixa
     required property TCheckBoxModel modelo
-    signal toggledByUser()
+    signal toggledByUser
     objectName: modelo.objectName
     text: modelo.text
     checked: modelo.checked
@@ -17,8 +17,8 @@ CheckBox {
     Accessible.name: text
     Accessible.onPressAction: toggle()
     onToggled: {
-        modelo.checked = checked
-        toggledByUser()
+        modelo.checked = checked;
+        toggledByUser();
     }
     indicator: Rectangle {
         implicitWidth: 32

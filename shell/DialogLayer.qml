@@ -16,7 +16,9 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         preventStealing: true
-        onWheel: (wheel) => { wheel.accepted = true }
+        onWheel: wheel => {
+            wheel.accepted = true;
+        }
     }
 
     Rectangle {

@@ -21,7 +21,9 @@ TextField {
     onEditingFinished: modelo.Exit()
     Connections {
         target: campo.modelo
-        function onFocusRequested() { campo.forceActiveFocus() }
+        function onFocusRequested() {
+            campo.forceActiveFocus();
+        }
     }
     background: Rectangle {
         radius: 4

@@ -29,11 +29,12 @@ Column {
         inputMethodHints: Qt.ImhDigitsOnly
         Accessible.name: editor.legenda
         onEditingFinished: {
-            const data = Date.fromLocaleString(Qt.locale(), text, "dd/MM/yyyy")
-            if (isNaN(data.getTime()))
-                text = Qt.formatDate(editor.modelo.date, "dd/MM/yyyy") // qmllint disable type
-            else
-                editor.modelo.date = data // qmllint disable type
+            const data = Date.fromLocaleString(Qt.locale(), text, "dd/MM/yyyy");
+            if (isNaN(data.getTime())) {
+                text = Qt.formatDate(editor.modelo.date, "dd/MM/yyyy"); // qmllint disable type
+            } else {
+                editor.modelo.date = data; // qmllint disable type
+            }
         }
     }
 }

@@ -12,5 +12,7 @@ Window {
     visible: true
     title: "Varizo"
     color: Tema.azulEscuro
-    DialogLayer { dialogos: janela.dialogos }
+    DialogLayer {
+        dialogos: janela.dialogos
+    }
 }

@@ -11,7 +11,9 @@ Column {
     property var nomes: []
     signal escolhido(int indice)
     spacing: 4
-    ButtonGroup { id: botoes }
+    ButtonGroup {
+        id: botoes
+    }
     Repeater {
         model: grupo.opcoes
         delegate: RadioButton {
@@ -25,7 +27,8 @@ Column {
             font.pixelSize: Tema.fonteNormal
             Accessible.name: text
             Accessible.onPressAction: toggle()
-            onToggled: if (checked) grupo.escolhido(index) // qmllint disable unqualified
+            onToggled: if (checked)
+                grupo.escolhido(index) // qmllint disable unqualified
         }
     }
 }

@@ -11,6 +11,20 @@ Rectangle {
     color: Tema.transparente
     border.color: relogio.cor
     border.width: 5
-    Rectangle { x: 37.5; y: 14; width: 5; height: 28; radius: 2; color: relogio.cor }
-    Rectangle { x: 40; y: 37.5; width: 22; height: 5; radius: 2; color: relogio.cor }
+    Rectangle {
+        x: 37.5
+        y: 14
+        width: 5
+        height: 28
+        radius: 2
+        color: relogio.cor
+    }
+    Rectangle {
+        x: 40
+        y: 37.5
+        width: 22
+        height: 5
+        radius: 2
+        color: relogio.cor
+    }
 }

@@ -21,7 +21,8 @@ Item {
         clip: true
         model: lista.modelo
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+        }
         delegate: ItemDelegate {
             id: item
             required property int index
@@ -124,7 +125,9 @@ Item {
 
     Connections {
         target: lista.modelo
-        function onScrollRequestChanged() { vista.positionViewAtBeginning() }
+        function onScrollRequestChanged() {
+            vista.positionViewAtBeginning();
+        }
     }
 
     Column {

@@ -24,8 +24,10 @@ ApplicationWindow {
         anchors.top: parent.top
         height: !janela.principal || janela.principal.LayoutContainerPreenche ? parent.height : parent.height * 2
         // The window outlives the main form by a moment when the program ends.
-        onWidthChanged: if (janela.principal) janela.principal.LayoutContainerResized(width, height)
-        onHeightChanged: if (janela.principal) janela.principal.LayoutContainerResized(width, height)
+        onWidthChanged: if (janela.principal)
+            janela.principal.LayoutContainerResized(width, height)
+        onHeightChanged: if (janela.principal)
+            janela.principal.LayoutContainerResized(width, height)
     }
 
     // The menu button, the drawer and the message boxes are built the first time they are needed (by
@@ -38,20 +40,28 @@ ApplicationWindow {
         height: 48
         visible: janela.principal.MultiViewHabilitado && !janela.principal.MultiViewAberto
         active: visible || item !== null
-        Component.onCompleted: setSource("BotaoMenu.qml", { principal: janela.principal })
+        Component.onCompleted: setSource("BotaoMenu.qml", {
+                "principal": janela.principal
+            })
     }
     Loader {
         anchors.fill: parent
         z: 800
         active: janela.principal.MultiViewHabilitado || item !== null
-        Component.onCompleted: setSource("NavigationDrawer.qml", { principal: janela.principal })
+        Component.onCompleted: setSource("NavigationDrawer.qml", {
+                "principal": janela.principal
+            })
     }
-    WaitOverlay { principal: janela.principal }
+    WaitOverlay {
+        principal: janela.principal
+    }
     Loader {
         anchors.fill: parent
         z: 1000
         active: janela.dialogos.Visivel || item !== null
-        Component.onCompleted: setSource("DialogLayer.qml", { dialogos: janela.dialogos })
+        Component.onCompleted: setSource("DialogLayer.qml", {
+                "dialogos": janela.dialogos
+            })
     }
 
     Shortcut {
@@ -66,16 +76,16 @@ ApplicationWindow {
         function onVisibleChanged() {
             // Qt.inputMethod is typed QObject for the linter; the property exists at run time.
             if (Qt.inputMethod.visible) // qmllint disable type
-                janela.principal.TecladoMostrado(Qt.inputMethod.keyboardRectangle, janela.height)
+                janela.principal.TecladoMostrado(Qt.inputMethod.keyboardRectangle, janela.height);
             else
-                janela.principal.TecladoEscondido()
+                janela.principal.TecladoEscondido();
         }
     }
     onActiveFocusItemChanged: {
-        const item = activeFocusItem
+        const item = activeFocusItem;
         if (item && item.hasOwnProperty("cursorPosition"))
-            principal.FocoAlterado(item.mapToItem(null, 0, 0, item.width, item.height))
+            principal.FocoAlterado(item.mapToItem(null, 0, 0, item.width, item.height));
         else
-            principal.FocoPerdido()
+            principal.FocoPerdido();
     }
 }

@@ -92,52 +92,82 @@ Item {
             }
         }
 
-        component GrupoMenu: Text {
-            width: parent ? parent.width : 0
-            height: 40
-            leftPadding: 16
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: Tema.fonteLegenda
-            font.bold: true
-            color: Tema.cinzaMedio
-            Accessible.name: text
-        }
-        component ItemMenu: TouchButton {
-            id: itemMenu
-            width: parent ? parent.width : 0
-            height: 52
-            corFundo: Tema.branco
-            corTexto: Tema.texto
-            raio: 0
-            contentItem: Text {
-                text: itemMenu.text
-                leftPadding: 16
-                font.pixelSize: Tema.fonteSubtitulo
-                color: Tema.texto
-                verticalAlignment: Text.AlignVCenter
-            }
-        }
-
         Column {
             objectName: "VsbMenuPrincipal"
             anchors.top: cabecalho.bottom
             width: parent.width
             visible: drawer.principal.VsbMenuPrincipalVisivel
-            GrupoMenu { text: "Gestão" }
-            ItemMenu { objectName: "ItemMenuHome"; text: "Home"; onClicked: drawer.principal.ItemMenuHomeClick() }
-            ItemMenu { objectName: "itemMenuNumerico"; text: "Indicadores Numéricos"; onClicked: drawer.principal.itemMenuNumericoClick() }
-            ItemMenu { objectName: "itemMenuGrafico"; text: "Indicadores Gráficos"; onClicked: drawer.principal.itemMenuGraficoClick() }
-            ItemMenu { objectName: "itemMenuRelatorios"; text: "Relatórios"; onClicked: drawer.principal.itemMenuRelatoriosClick() }
-            GrupoMenu { text: "Configurações" }
-            ItemMenu { objectName: "itemMenuPerfisAcesso"; text: "Perfis de Acesso"; onClicked: drawer.principal.itemMenuPerfisAcessoClick() }
-            ItemMenu { objectName: "lbiSair"; text: "Sair"; onClicked: drawer.principal.lbiSairClick() }
+            GrupoMenu {
+                text: "Gestão"
+            }
+            ItemMenu {
+                objectName: "ItemMenuHome"
+                text: "Home"
+                onClicked: drawer.principal.ItemMenuHomeClick()
+            }
+            ItemMenu {
+                objectName: "itemMenuNumerico"
+                text: "Indicadores Numéricos"
+                onClicked: drawer.principal.itemMenuNumericoClick()
+            }
+            ItemMenu {
+                objectName: "itemMenuGrafico"
+                text: "Indicadores Gráficos"
+                onClicked: drawer.principal.itemMenuGraficoClick()
+            }
+            ItemMenu {
+                objectName: "itemMenuRelatorios"
+                text: "Relatórios"
+                onClicked: drawer.principal.itemMenuRelatoriosClick()
+            }
+            GrupoMenu {
+                text: "Configurações"
+            }
+            ItemMenu {
+                objectName: "itemMenuPerfisAcesso"
+                text: "Perfis de Acesso"
+                onClicked: drawer.principal.itemMenuPerfisAcessoClick()
+            }
+            ItemMenu {
+                objectName: "lbiSair"
+                text: "Sair"
+                onClicked: drawer.principal.lbiSairClick()
+            }
         }
         Column {
             objectName: "VsbMenuSistema"
             anchors.top: cabecalho.bottom
             width: parent.width
             visible: !drawer.principal.VsbMenuPrincipalVisivel
-            GrupoMenu { text: drawer.principal ? drawer.principal.Caption : "" }
+            GrupoMenu {
+                text: drawer.principal ? drawer.principal.Caption : ""
+            }
+        }
+    }
+
+    component GrupoMenu: Text {
+        width: parent ? parent.width : 0
+        height: 40
+        leftPadding: 16
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: Tema.fonteLegenda
+        font.bold: true
+        color: Tema.cinzaMedio
+        Accessible.name: text
+    }
+    component ItemMenu: TouchButton {
+        id: itemMenu
+        width: parent ? parent.width : 0
+        height: 52
+        corFundo: Tema.branco
+        corTexto: Tema.texto
+        raio: 0
+        contentItem: Text {
+            text: itemMenu.text
+            leftPadding: 16
+            font.pixelSize: Tema.fonteSubtitulo
+            color: Tema.texto
+            verticalAlignment: Text.AlignVCenter
         }
     }
 }

@@ -16,23 +16,23 @@ Item {
 
     function posicionar(durante) {
         for (let i = 0; i < trilho.children.length; ++i) {
-            const pagina = trilho.children[i]
-            pagina.x = i * paginas.width
-            pagina.width = paginas.width
-            pagina.height = paginas.height
-            pagina.visible = i === paginas.indice || (durante && i === paginas.anterior)
+            const pagina = trilho.children[i];
+            pagina.x = i * paginas.width;
+            pagina.width = paginas.width;
+            pagina.height = paginas.height;
+            pagina.visible = i === paginas.indice || (durante && i === paginas.anterior);
         }
     }
     property int anterior: 0
     onIndiceChanged: {
-        posicionar(deslize.enabled)
-        anterior = indice
+        posicionar(deslize.enabled);
+        anterior = indice;
     }
     onWidthChanged: posicionar(false)
     onHeightChanged: posicionar(false)
     Component.onCompleted: {
-        anterior = indice
-        posicionar(false)
+        anterior = indice;
+        posicionar(false);
     }
 
     Item {
@@ -41,13 +41,14 @@ Item {
         width: paginas.width * Math.max(1, children.length)
         x: -paginas.indice * paginas.width
         onChildrenChanged: paginas.posicionar(false)
-        Behavior on x {
+        Behavior on x  {
             id: deslize
             enabled: paginas.duracao > 0 && paginas.width > 0
             NumberAnimation {
                 duration: paginas.duracao
                 easing.type: Easing.OutCubic
-                onRunningChanged: if (!running) paginas.posicionar(false)
+                onRunningChanged: if (!running)
+                    paginas.posicionar(false)
             }
         }
     }

@@ -24,8 +24,8 @@ Rectangle {
     property color corTitulo: Tema.texto
     // Room the title leaves at its left (a slide panel's title keeps clear of the menu button).
     property real recuoTitulo: 0
-    signal cancelar()
-    signal confirmar()
+    signal cancelar
+    signal confirmar
     anchors.fill: parent
     color: deslizante ? Tema.transparente : Tema.sombra
     z: 100
@@ -45,11 +45,13 @@ Rectangle {
         color: painel.corJanela
         x: painel.deslizante ? 0 : (painel.width - width) / 2
         // Centred in what the keyboard leaves free; a slide panel hangs from the top edge.
-        y: painel.deslizante ? (painel.aberto ? 0 : -height)
-                             : Math.max(Tema.espaco, (painel.height - teclado.altura - height) / 2)
-        Behavior on y {
+        y: painel.deslizante ? (painel.aberto ? 0 : -height) : Math.max(Tema.espaco, (painel.height - teclado.altura - height) / 2)
+        Behavior on y  {
             enabled: painel.deslizante
-            NumberAnimation { duration: 200; easing.type: Easing.Linear }
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.Linear
+            }
         }
         QtObject {
             id: teclado

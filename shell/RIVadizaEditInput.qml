@@ -4,5 +4,7 @@ import Varizo
 // Value box whose edit area opens its own edit window.
 RIVadizaCustomInput {
     id: entrada
-    RIVadizaEditDialog { modelo: (entrada.modelo as TRIVadizaEditInput).Dialog }
+    RIVadizaEditDialog {
+        modelo: (entrada.modelo as TRIVadizaEditInput).Dialog
+    }
 }

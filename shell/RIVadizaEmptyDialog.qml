@@ -32,7 +32,9 @@ Item {
         anchors.centerIn: parent
         radius: 6
         color: dialogo.modelo.WindowColor
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+        }
         Rectangle {
             id: barra
             objectName: "RectangleBarraSuperior"
