@@ -16,7 +16,7 @@ Rectangle {
     signal esquerda
     signal direita
     color: Tema.branco
-    height: Tema.alturaToque + 16
+    height: Tema.alturaToque + 2 * Tema.espaco
     implicitHeight: height
 
     function cor(estilo) {
@@ -30,8 +30,8 @@ Rectangle {
         corFundo: barra.cor(barra.estiloEsquerda)
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 8
-        width: (barra.width - 24) / 2
+        anchors.leftMargin: Tema.espaco
+        width: (barra.width - 3 * Tema.espaco) / 2
         height: Tema.alturaToque
         onClicked: barra.esquerda()
     }
@@ -42,8 +42,8 @@ Rectangle {
         corFundo: barra.cor(barra.estiloDireita)
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.rightMargin: 8
-        width: (barra.width - 24) / 2
+        anchors.rightMargin: Tema.espaco
+        width: (barra.width - 3 * Tema.espaco) / 2
         height: Tema.alturaToque
         onClicked: barra.direita()
     }

@@ -28,14 +28,14 @@ Rectangle {
         corIcone: barra.corTexto
         visible: barra.comVoltar
         anchors.left: parent.left
-        anchors.leftMargin: 4
+        anchors.leftMargin: Tema.espacoPequeno
         anchors.verticalCenter: parent.verticalCenter
         onClicked: barra.voltar()
     }
     Column {
         anchors.verticalCenter: parent.verticalCenter
-        x: barra.tituloCentralizado ? (barra.width - width) / 2 : Tema.larguraIcone + 8
-        width: barra.tituloCentralizado ? barra.width - 2 * Tema.larguraIcone * Math.max(1, icones.count) : barra.width - x - icones.width - 8
+        x: barra.tituloCentralizado ? (barra.width - width) / 2 : Tema.larguraIcone + Tema.espaco
+        width: barra.tituloCentralizado ? barra.width - 2 * Tema.larguraIcone * Math.max(1, icones.count) : barra.width - x - icones.width - Tema.espaco
         Text {
             objectName: "lblTitulo"
             text: barra.titulo
@@ -60,7 +60,7 @@ Rectangle {
     }
     Row {
         anchors.right: parent.right
-        anchors.rightMargin: 4
+        anchors.rightMargin: Tema.espacoPequeno
         anchors.verticalCenter: parent.verticalCenter
         Repeater {
             id: icones
@@ -80,9 +80,9 @@ Rectangle {
         visible: barra.contador >= 0
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 4
-        width: Math.max(height, rotulo.implicitWidth + 8)
-        height: rotulo.implicitHeight + 4
+        anchors.margins: Tema.espacoPequeno
+        width: Math.max(height, rotulo.implicitWidth + Tema.espaco)
+        height: rotulo.implicitHeight + Tema.espacoPequeno
         radius: height / 2
         color: Tema.vermelhoClaro
         Text {

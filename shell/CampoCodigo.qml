@@ -9,7 +9,7 @@ ColumnLayout {
     required property TCampoCodigo modelo
     // The caption: the label's text, unless the screen's view names the field itself.
     property string legenda: modelo.Rotulo ? modelo.Rotulo.text : ""
-    spacing: 4
+    spacing: Tema.espacoPequeno
     Text {
         objectName: campo.modelo.Rotulo ? campo.modelo.Rotulo.objectName : ""
         visible: campo.legenda !== ""
@@ -20,7 +20,7 @@ ColumnLayout {
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Tema.espaco
         EditField {
             Layout.fillWidth: true
             modelo: campo.modelo.Edit

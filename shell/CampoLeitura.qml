@@ -65,9 +65,9 @@ TextField {
         }
     }
     background: Rectangle {
-        radius: 4
+        radius: Tema.raioCampo
         color: campo.modelo.retido ? Tema.cinzaClaro : Tema.branco
-        border.width: campo.activeFocus ? 2 : 1
+        border.width: campo.activeFocus ? Tema.borda : 1
         border.color: campo.modelo.retido ? Tema.vermelhoErro : campo.activeFocus ? Tema.verdeAplicativo : Tema.cinza
     }
 }

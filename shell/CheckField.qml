@@ -12,7 +12,7 @@ CheckBox {
     checked: modelo.checked
     visible: modelo.visible
     enabled: modelo.enabled
-    implicitHeight: 52
+    implicitHeight: Tema.alturaLinhaMarca
     font.pixelSize: Tema.fonteNormal
     Accessible.name: text
     Accessible.onPressAction: toggle()
@@ -21,12 +21,12 @@ CheckBox {
         toggledByUser();
     }
     indicator: Rectangle {
-        implicitWidth: 32
-        implicitHeight: 32
+        implicitWidth: Tema.ladoMarca
+        implicitHeight: Tema.ladoMarca
         x: caixa.leftPadding
         y: (caixa.height - height) / 2
-        radius: 4
-        border.width: 2
+        radius: Tema.raioCampo
+        border.width: Tema.borda
         border.color: caixa.checked ? Tema.verdeAplicativo : Tema.cinzaEscuro
         color: caixa.checked ? Tema.verdeAplicativo : Tema.branco
         Text {

@@ -26,9 +26,9 @@ TextField {
         }
     }
     background: Rectangle {
-        radius: 4
+        radius: Tema.raioCampo
         color: campo.enabled ? Tema.branco : Tema.cinzaClaro
-        border.width: campo.activeFocus ? 2 : 1
+        border.width: campo.activeFocus ? Tema.borda : 1
         border.color: campo.activeFocus ? Tema.verdeAplicativo : Tema.cinza
     }
 }

@@ -8,7 +8,7 @@ Column {
     id: editor
     required property TDateEditModel modelo
     property string legenda
-    spacing: 2
+    spacing: Tema.espacoMinimo
     visible: editor.modelo.visible
     Text {
         text: editor.legenda
@@ -20,7 +20,7 @@ Column {
         id: campo
         objectName: editor.modelo.objectName
         width: Math.max(implicitWidth, editor.width)
-        implicitWidth: 200
+        implicitWidth: Tema.larguraCampo
         implicitHeight: Tema.alturaCampo
         font.pixelSize: Tema.fonteNormal
         text: Qt.formatDate(editor.modelo.date, "dd/MM/yyyy") // qmllint disable type

@@ -8,7 +8,7 @@ Column {
     id: editor
     required property TTimeEditModel modelo
     property string legenda
-    spacing: 2
+    spacing: Tema.espacoMinimo
     visible: editor.modelo.visible
     Text {
         text: editor.legenda
@@ -19,7 +19,7 @@ Column {
     TextField {
         objectName: editor.modelo.objectName
         width: Math.max(implicitWidth, editor.width)
-        implicitWidth: 160
+        implicitWidth: Tema.larguraCampoHora
         implicitHeight: Tema.alturaCampo
         font.pixelSize: Tema.fonteNormal
         text: editor.modelo.hora

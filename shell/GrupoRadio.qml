@@ -10,7 +10,7 @@ Column {
     // The buttons' control names; unnamed ones are called after the group and their position.
     property var nomes: []
     signal escolhido(int indice)
-    spacing: 4
+    spacing: Tema.espacoPequeno
     ButtonGroup {
         id: botoes
     }

@@ -9,7 +9,7 @@ Item {
     required property TDataSetListModel modelo
     // The item at this index (its tag) was tapped.
     signal itemClicado(int indice, int tag)
-    property int alturaItem: 64
+    property int alturaItem: Tema.alturaItem
     objectName: modelo.objectName
     visible: modelo.visible
     enabled: modelo.enabled
@@ -35,7 +35,7 @@ Item {
             required property string corFundo
             objectName: carregarMais ? "ItemCarregarMais" : "Item_" + tag
             width: ListView.view.width
-            height: carregarMais ? 56 : Math.max(lista.alturaItem, conteudo.implicitHeight + 16) // qmllint disable unqualified
+            height: carregarMais ? Tema.alturaCampo : Math.max(lista.alturaItem, conteudo.implicitHeight + 2 * Tema.espaco) // qmllint disable unqualified
             Accessible.name: textoPrincipal
             Accessible.role: Accessible.ListItem
             Accessible.checkable: lista.modelo.marcavel && !carregarMais // qmllint disable unqualified
@@ -58,12 +58,12 @@ Item {
                 Rectangle {
                     id: marca
                     visible: lista.modelo.marcavel && !item.carregarMais // qmllint disable unqualified
-                    width: 32
-                    height: 32
-                    radius: 4
+                    width: Tema.ladoMarca
+                    height: Tema.ladoMarca
+                    radius: Tema.raioCampo
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    border.width: 2
+                    border.width: Tema.borda
                     border.color: item.marcado ? Tema.verdeAplicativo : Tema.cinzaMedio
                     color: item.marcado ? Tema.verdeAplicativo : Tema.branco
                     Text {
@@ -78,11 +78,11 @@ Item {
                     id: conteudo
                     visible: !item.carregarMais
                     anchors.left: marca.visible ? marca.right : parent.left
-                    anchors.leftMargin: marca.visible ? 12 : 4
+                    anchors.leftMargin: marca.visible ? Tema.margemCartao : Tema.espacoPequeno
                     anchors.right: textoDestaque.visible ? textoDestaque.left : parent.right
-                    anchors.rightMargin: 8
+                    anchors.rightMargin: Tema.espaco
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
+                    spacing: Tema.espacoMinimo
                     Text {
                         width: parent.width
                         text: item.textoPrincipal
@@ -134,12 +134,12 @@ Item {
         objectName: "LayoutSemExibicao"
         anchors.centerIn: parent
         visible: lista.modelo.vazio
-        spacing: 12
+        spacing: Tema.margemCartao
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 56
-            height: 56
-            radius: 28
+            width: Tema.ladoBotaoIcone
+            height: Tema.ladoBotaoIcone
+            radius: Tema.ladoBotaoIcone / 2
             color: Tema.cinza
             Text {
                 anchors.centerIn: parent

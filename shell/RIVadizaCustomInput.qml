@@ -8,8 +8,8 @@ Item {
     required property TRIVadizaCustomInput modelo
     // The caption shown above the box: what a screen reader calls it (the value is its description).
     property string legenda
-    implicitWidth: 200
-    implicitHeight: 56
+    implicitWidth: Tema.larguraCampo
+    implicitHeight: Tema.alturaCampo
     visible: modelo.visible
     enabled: modelo.enabled
 
@@ -17,7 +17,7 @@ Item {
         id: botaoEditar
         objectName: "ButtonEditar"
         anchors.fill: parent
-        radius: 4
+        radius: Tema.raioCampo
         color: entrada.modelo.BackgroudColor
         border.color: entrada.modelo.BorderColor
         border.width: 1
@@ -30,8 +30,8 @@ Item {
             id: labelValor
             objectName: "LabelValor"
             anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 44
+            anchors.leftMargin: Tema.margemCartao
+            anchors.rightMargin: Tema.folgaIconeCampo
             text: entrada.modelo.Value
             color: entrada.modelo.TextColor
             font.pixelSize: Tema.fonteItem
@@ -40,7 +40,7 @@ Item {
         }
         Text {
             anchors.right: parent.right
-            anchors.rightMargin: 12
+            anchors.rightMargin: Tema.margemCartao
             anchors.verticalCenter: parent.verticalCenter
             text: "\u270E"
             font.pixelSize: Tema.fonteTitulo

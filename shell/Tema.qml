@@ -88,6 +88,16 @@ QtObject {
     readonly property int espacoGrande: 24      // groups of a form; radio buttons side by side
     readonly property int raioPequeno: 3        // a colour swatch
 
+    // Fields and check boxes.
+    readonly property int raioCampo: 4
+    readonly property int borda: 2                  // a focused field's border, a check box's border
+    readonly property int ladoMarca: 32             // a check box
+    readonly property int alturaLinhaMarca: 52      // a check box with its text
+    readonly property int alturaItem: 64            // a list item of one or two lines
+    readonly property int larguraCampo: 200
+    readonly property int larguraCampoHora: 160
+    readonly property int larguraBotaoMinima: 120
+    readonly property int folgaIconeCampo: 44       // a pop-up input's text keeps clear of its arrow
     // Widths of forms and panels centred on a wide screen.
     readonly property int larguraFormulario: 560
     readonly property int larguraFormularioLargo: 640

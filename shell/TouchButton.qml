@@ -7,9 +7,9 @@ Button {
     id: control
     property color corFundo: Tema.verdeAplicativo
     property color corTexto: Tema.branco
-    property int raio: 6
+    property int raio: Tema.raio
     implicitHeight: Tema.alturaCampo
-    implicitWidth: Math.max(120, contentItem.implicitWidth + 32)
+    implicitWidth: Math.max(Tema.larguraBotaoMinima, contentItem.implicitWidth + 2 * Tema.margem)
     font.pixelSize: Tema.fonteNormal
     Accessible.name: text
     Accessible.onPressAction: clicked()
