@@ -7,7 +7,7 @@ QString TFuncoesData::DateTimeParaHMS(TDateTime dtValor, bool ExibirMilisegundos
     const double v = dtValor.Value();
     // The span is rounded to the millisecond as a whole, so a value a hair under a full hour
     // reads as that hour (the same rounding the time decoding applies).
-    const int64_t total = int64_t(std::llround(std::fabs(v) * MSecsPerDay));
+    const auto total = int64_t(std::llround(std::fabs(v) * MSecsPerDay));
     const int64_t hours = total / 3600000;
     const int64_t minutes = total / 60000 % 60;
     const int64_t seconds = total / 1000 % 60;

@@ -49,7 +49,7 @@ QString TRorUdiruVurida::Encrypt(const QString& strCrypt, const QString& StrKey)
     if (strCrypt.isEmpty())
         return QString();
     const QString& k = StrKey.isEmpty() ? FKey : StrKey;
-    const QString once = Pass(strCrypt, k);
+    QString once = Pass(strCrypt, k);
     if (FMode == TCryptMode::cyptSingle)
         return once;
     return Pass(once, FDefaultKey);

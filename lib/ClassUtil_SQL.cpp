@@ -39,7 +39,7 @@ QString TUtilSQL::DataSQL(const Variant& dtData, int iComplemento)
 QString TUtilSQL::FiltrarData(const QString& sCampo, TDateTime dtInicial, TDateTime dtFinal,
                               const QString& sComplemento)
 {
-    const QString cr = QString(QChar('\r'));
+    QString cr = QString(QChar('\r'));
     if (dtInicial > 0 && dtFinal > 0)
         return cr + QString(" %1 (%2 between %3 and %4) ")
                         .arg(sComplemento, sCampo, DataSQL(dtInicial, 1, false), DataSQL(dtFinal, 2, false));

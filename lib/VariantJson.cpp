@@ -151,7 +151,7 @@ Variant VariantFromJson(const QJsonValue& json)
         if (!v.isArray())
             Bad("array without a list");
         TVariantArray a;
-        for (const QJsonValue& item : v.toArray())
+        for (const QJsonValue item : v.toArray())
             a.append(VariantFromJson(item));
         return Variant(a);
     }
