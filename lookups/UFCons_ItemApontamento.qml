@@ -293,52 +293,30 @@ ScreenLayout {
         }
     }
 
-    Rectangle {
+    // The options window: check or uncheck every item; "Voltar" closes it.
+    PainelSobreposto {
         objectName: "RectBkgJanelaOpcoes"
-        anchors.fill: parent
-        z: 20
         visible: tela.screen.RectBkgJanelaOpcoes.visible
-        color: Tema.sombra
-        MouseArea {
-            anchors.fill: parent
-        }
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 2 * Tema.margemLarga, Tema.larguraJanelaOpcoes)
-            height: janela.implicitHeight + 2 * Tema.margem
-            radius: Tema.raio
-            color: Tema.branco
-            ColumnLayout {
-                id: janela
-                anchors.fill: parent
-                anchors.margins: Tema.margem
-                spacing: Tema.margemCartao
-                Text {
-                    text: "Opções"
-                    Accessible.name: text
-                    font.pixelSize: Tema.fonteTitulo
-                    font.bold: true
-                    Layout.alignment: Qt.AlignHCenter
-                }
-                TouchButton {
-                    objectName: "BtnMarcarTodos"
-                    text: "Marcar todo os itens"
-                    Layout.fillWidth: true
-                    onClicked: tela.screen.BtnMarcarTodosClick()
-                }
-                TouchButton {
-                    objectName: "BtnDesmarcarTodos"
-                    text: "Desmarcar itens"
-                    Layout.fillWidth: true
-                    onClicked: tela.screen.BtnDesmarcarTodosClick()
-                }
-                TouchButton {
-                    objectName: "BtnVoltarOpcoes"
-                    text: "Voltar"
-                    Layout.fillWidth: true
-                    corFundo: Tema.cinzaMedio
-                    onClicked: tela.screen.BtnVoltarOpcoesClick()
-                }
+        titulo: "Opções"
+        larguraJanela: Math.min(parent ? parent.width - 2 * Tema.margemLarga : Tema.larguraJanelaOpcoes, Tema.larguraJanelaOpcoes)
+        comConfirmar: false
+        textoCancelar: "Voltar"
+        nomeCancelar: "BtnVoltarOpcoes"
+        onCancelar: tela.screen.BtnVoltarOpcoesClick()
+        Column {
+            width: parent.width
+            spacing: Tema.margemCartao
+            TouchButton {
+                objectName: "BtnMarcarTodos"
+                text: "Marcar todo os itens"
+                width: parent.width
+                onClicked: tela.screen.BtnMarcarTodosClick()
+            }
+            TouchButton {
+                objectName: "BtnDesmarcarTodos"
+                text: "Desmarcar itens"
+                width: parent.width
+                onClicked: tela.screen.BtnDesmarcarTodosClick()
             }
         }
     }

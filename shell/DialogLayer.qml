@@ -26,20 +26,20 @@ Rectangle {
         objectName: "CaixaDialogo"
         Accessible.role: Accessible.Dialog
         Accessible.name: camada.dialogos.Titulo
-        width: Math.min(camada.width - 32, 640)
-        height: coluna.implicitHeight + 48
+        width: Math.min(camada.width - 2 * Tema.margem, Tema.larguraCaixaDialogo)
+        height: coluna.implicitHeight + 2 * Tema.margemCaixaDialogo
         anchors.centerIn: parent
-        radius: 8
+        radius: Tema.raioCaixaDialogo
         color: Tema.branco
         border.color: camada.dialogos.Tipo === 1 ? Tema.vermelhoEscuro : Tema.cinzaMedio
-        border.width: 2
+        border.width: Tema.borda
 
         Column {
             id: coluna
-            x: 24
-            y: 24
-            width: caixa.width - 48
-            spacing: 20
+            x: Tema.margemCaixaDialogo
+            y: Tema.margemCaixaDialogo
+            width: caixa.width - 2 * Tema.margemCaixaDialogo
+            spacing: Tema.margemLarga
             Text {
                 objectName: "LblTituloDialogo"
                 width: parent.width
@@ -67,13 +67,13 @@ Rectangle {
             }
             Row {
                 anchors.right: parent.right
-                spacing: 16
+                spacing: Tema.margem
                 TouchButton {
                     objectName: "BtnNao"
                     visible: camada.dialogos.Confirmacao
                     text: "Não"
-                    width: 140
-                    height: 64
+                    width: Tema.larguraBotaoDialogo
+                    height: Tema.alturaBotaoGrande
                     font.pixelSize: Tema.fonteTitulo
                     corFundo: Tema.cinzaMedio
                     onClicked: camada.dialogos.Responder(TCamadaDialogos.MrNo)
@@ -82,8 +82,8 @@ Rectangle {
                     objectName: "BtnSim"
                     visible: camada.dialogos.Confirmacao
                     text: "Sim"
-                    width: 140
-                    height: 64
+                    width: Tema.larguraBotaoDialogo
+                    height: Tema.alturaBotaoGrande
                     font.pixelSize: Tema.fonteTitulo
                     onClicked: camada.dialogos.Responder(TCamadaDialogos.MrYes)
                 }
@@ -91,8 +91,8 @@ Rectangle {
                     objectName: "BtnOK"
                     visible: !camada.dialogos.Confirmacao
                     text: "OK"
-                    width: 140
-                    height: 64
+                    width: Tema.larguraBotaoDialogo
+                    height: Tema.alturaBotaoGrande
                     font.pixelSize: Tema.fonteTitulo
                     corFundo: camada.dialogos.Tipo === 1 ? Tema.vermelhoEscuro : Tema.verdeAplicativo
                     onClicked: camada.dialogos.Responder(TCamadaDialogos.MrOk)

@@ -7,8 +7,8 @@ Window {
     id: janela
     required property TCamadaDialogos dialogos
     objectName: "FalhaInicio"
-    width: 800
-    height: 480
+    width: Tema.larguraJanelaFalha
+    height: Tema.alturaJanelaFalha
     visible: true
     title: "Varizo"
     color: Tema.azulEscuro

@@ -8,10 +8,10 @@ ApplicationWindow {
     required property TFPaiPrincipal principal
     required property TCamadaDialogos dialogos
     objectName: "TFPrincipal"
-    width: 1024
-    height: 720
-    minimumWidth: 360
-    minimumHeight: 480
+    width: Tema.larguraJanela
+    height: Tema.alturaJanela
+    minimumWidth: Tema.larguraJanelaMinima
+    minimumHeight: Tema.alturaJanelaMinima
     visible: true
     title: principal.Caption
     font.pixelSize: Tema.fonteSubtitulo
@@ -33,11 +33,11 @@ ApplicationWindow {
     // The menu button, the drawer and the message boxes are built the first time they are needed (by
     // file name, so not even their types load before), and once built they stay.
     Loader {
-        x: 4
-        y: 12
+        x: Tema.espacoPequeno
+        y: Tema.margemCartao
         z: 700
-        width: 56
-        height: 48
+        width: Tema.larguraBotaoMenu
+        height: Tema.alturaToque
         visible: janela.principal.MultiViewHabilitado && !janela.principal.MultiViewAberto
         active: visible || item !== null
         Component.onCompleted: setSource("BotaoMenu.qml", {

@@ -39,14 +39,14 @@ Item {
             id: cabecalho
             objectName: "RectaLogoMenu"
             width: parent.width
-            height: 180
+            height: Tema.alturaCabecalhoMenu
             color: Tema.vermelhoAlerta
             Column {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                anchors.margins: 16
-                spacing: 4
+                anchors.margins: Tema.margem
+                spacing: Tema.espacoPequeno
                 Text {
                     objectName: "LblNomeUsuarioMenu"
                     text: drawer.principal.LblNomeUsuarioMenu
@@ -58,7 +58,7 @@ Item {
                 }
                 Item {
                     width: parent.width
-                    height: 48
+                    height: Tema.alturaToque
                     Text {
                         objectName: "LblEmpresaMenu"
                         text: drawer.principal.LblEmpresaMenu
@@ -74,8 +74,8 @@ Item {
                         id: maisMenu
                         objectName: "BtnMaisMenu"
                         text: "Mais"
-                        width: 48
-                        height: 48
+                        width: Tema.alturaToque
+                        height: Tema.alturaToque
                         anchors.right: parent.right
                         corFundo: Tema.transparente
                         rotation: drawer.principal.BtnMaisMenuRotacao
@@ -147,8 +147,8 @@ Item {
 
     component GrupoMenu: Text {
         width: parent ? parent.width : 0
-        height: 40
-        leftPadding: 16
+        height: Tema.alturaGrupoMenu
+        leftPadding: Tema.margem
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: Tema.fonteLegenda
         font.bold: true
@@ -158,13 +158,13 @@ Item {
     component ItemMenu: TouchButton {
         id: itemMenu
         width: parent ? parent.width : 0
-        height: 52
+        height: Tema.alturaItemMenu
         corFundo: Tema.branco
         corTexto: Tema.texto
         raio: 0
         contentItem: Text {
             text: itemMenu.text
-            leftPadding: 16
+            leftPadding: Tema.margem
             font.pixelSize: Tema.fonteSubtitulo
             color: Tema.texto
             verticalAlignment: Text.AlignVCenter

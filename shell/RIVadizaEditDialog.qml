@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 // Pop-up window with one edit field ("EditValor") bound to a TRIVadizaEditDialog.
 RIVadizaEmptyDialog {
     id: dialogo
-    alturaConteudo: 88
+    alturaConteudo: Tema.alturaConteudoPopupEdicao
     readonly property TRIVadizaEditDialog edicao: modelo as TRIVadizaEditDialog
     TextField {
         id: editValor
@@ -13,7 +13,7 @@ RIVadizaEmptyDialog {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        height: 56
+        height: Tema.alturaCampo
         font.pixelSize: Tema.fonteNormal
         text: dialogo.edicao.Value
         inputMethodHints: dialogo.edicao.Numerico ? Qt.ImhDigitsOnly : Qt.ImhNone

@@ -8,8 +8,8 @@ Item {
     id: dialogo
     required property TRIVadizaEmptyDialog modelo
     default property alias conteudo: layoutConteudo.data
-    property int larguraJanela: 480
-    property int alturaConteudo: 120
+    property int larguraJanela: Tema.larguraJanelaPopup
+    property int alturaConteudo: Tema.alturaConteudoPopup
     parent: T.Overlay.overlay
     anchors.fill: parent
     visible: modelo.visible
@@ -27,10 +27,10 @@ Item {
     Rectangle {
         id: janela
         objectName: "RectangleJanela"
-        width: Math.min(dialogo.width - 32, dialogo.larguraJanela)
-        height: barra.height + dialogo.alturaConteudo + botoes.height + 32
+        width: Math.min(dialogo.width - 2 * Tema.margem, dialogo.larguraJanela)
+        height: barra.height + dialogo.alturaConteudo + botoes.height + 2 * Tema.margem
         anchors.centerIn: parent
-        radius: 6
+        radius: Tema.raio
         color: dialogo.modelo.WindowColor
         MouseArea {
             anchors.fill: parent
@@ -39,8 +39,8 @@ Item {
             id: barra
             objectName: "RectangleBarraSuperior"
             width: parent.width
-            height: 56
-            radius: 6
+            height: Tema.alturaBarra
+            radius: Tema.raio
             color: dialogo.modelo.BarSettings.FillColor
             border.color: dialogo.modelo.BarSettings.StrokeColor
             Text {
@@ -58,21 +58,21 @@ Item {
             anchors.top: barra.bottom
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.margins: 16
+            anchors.margins: Tema.margem
             height: dialogo.alturaConteudo
         }
         Row {
             id: botoes
             anchors.bottom: parent.bottom
             anchors.right: parent.right
-            anchors.margins: 16
-            spacing: 12
-            height: 56
+            anchors.margins: Tema.margem
+            spacing: Tema.margemCartao
+            height: Tema.alturaCampo
             Rectangle {
                 objectName: "RectangleBotaoCancelar"
-                width: 150
-                height: 56
-                radius: 4
+                width: Tema.larguraBotaoPopup
+                height: Tema.alturaCampo
+                radius: Tema.raioCampo
                 color: dialogo.modelo.CancelButtonSettings.FillColor
                 border.color: dialogo.modelo.CancelButtonSettings.StrokeColor
                 TouchButton {
@@ -86,9 +86,9 @@ Item {
             }
             Rectangle {
                 objectName: "RectangleBotaoOK"
-                width: 150
-                height: 56
-                radius: 4
+                width: Tema.larguraBotaoPopup
+                height: Tema.alturaCampo
+                radius: Tema.raioCampo
                 color: dialogo.modelo.ConfirmButtonSettings.FillColor
                 border.color: dialogo.modelo.ConfirmButtonSettings.StrokeColor
                 TouchButton {

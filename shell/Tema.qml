@@ -47,6 +47,20 @@ QtObject {
     // A light veil over a busy list, and a light shadow.
     readonly property color veuBranco: "#C0FFFFFF"
     readonly property color sombraLeve: "#40000000"
+    // A touch button's background while it is held: its colour a quarter darker, named for every
+    // colour a button is given (corPressionada below picks the one that goes with a background).
+    readonly property color verdePressionado: "#FF247E59"
+    readonly property color verdeClaroPressionado: "#FF369651"
+    readonly property color verdeAplicativoPressionado: "#FF246A1E"
+    readonly property color vermelhoPressionado: "#FF883629"
+    readonly property color vermelhoClaroPressionado: "#FFA53C38"
+    readonly property color vermelhoAlertaPressionado: "#FFA92626"
+    readonly property color vermelhoEscuroPressionado: "#FF9E2020"
+    readonly property color azulPressionado: "#FF35639C"
+    readonly property color azulDetalhePressionado: "#FF2A568B"
+    readonly property color azulEscuroPressionado: "#FF26285D"
+    readonly property color cinzaMedioPressionado: "#FF5E5E5E"
+    readonly property color brancoPressionado: "#FFCCCCCC"
 
     readonly property int fonteTitulo: 22
     readonly property int fonteSubtitulo: 18
@@ -148,4 +162,47 @@ QtObject {
     readonly property int alturaBarraApontamentoAberta: 570
     readonly property int margemRelogio: 30         // the clock face from the header's edge
     readonly property int recuoInfoApontamento: 150 // the header's texts start after the clock
+    // Drawn pictures: their size (each draws on its own grid, scaled to the size it is given).
+    readonly property int ladoIconeRelogio: 80
+    readonly property int alturaIconeLupa: 220
+
+    // The main window: its first size and the smallest it may be made.
+    readonly property int larguraJanela: 1024
+    readonly property int alturaJanela: 720
+    readonly property int larguraJanelaMinima: 360
+    readonly property int alturaJanelaMinima: 480
+    // The window that shows a start-up failure alone.
+    readonly property int larguraJanelaFalha: 800
+    readonly property int alturaJanelaFalha: 480
+    readonly property int larguraBotaoMenu: 56      // the menu button over a screen's top left corner
+    // The drawer: its coloured header, a group's caption, an entry.
+    readonly property int alturaCabecalhoMenu: 180
+    readonly property int alturaGrupoMenu: 40
+    readonly property int alturaItemMenu: 52
+    // A message box: at most this wide, its edge to its texts, its corners, its buttons.
+    readonly property int larguraCaixaDialogo: 640
+    readonly property int margemCaixaDialogo: 24
+    readonly property int raioCaixaDialogo: 8
+    readonly property int larguraBotaoDialogo: 140
+    // The wait box and its busy indicator.
+    readonly property int larguraAguarde: 300
+    readonly property int alturaAguarde: 110
+    readonly property int raioAguarde: 5
+    readonly property int ladoIndicadorAguarde: 56
+    // A pop-up input's window: at most this wide, its content's height (an edit field's), its buttons.
+    readonly property int larguraJanelaPopup: 480
+    readonly property int alturaConteudoPopup: 120
+    readonly property int alturaConteudoPopupEdicao: 88
+    readonly property int larguraBotaoPopup: 150
+
+    // The pressed shade of a touch button's background: the named shade of a palette colour, and a
+    // colour outside the palette a quarter darker (black and transparent stay as they are).
+    readonly property var tonsPressionados: [[verde, verdePressionado], [verdeClaro, verdeClaroPressionado], [verdeAplicativo, verdeAplicativoPressionado], [vermelho, vermelhoPressionado], [vermelhoClaro, vermelhoClaroPressionado], [vermelhoAlerta, vermelhoAlertaPressionado], [vermelhoEscuro, vermelhoEscuroPressionado], [azul, azulPressionado], [azulDetalhe, azulDetalhePressionado], [azulEscuro, azulEscuroPressionado], [cinzaMedio, cinzaMedioPressionado], [branco, brancoPressionado]]
+    function corPressionada(cor) {
+        for (const par of tonsPressionados) {
+            if (Qt.colorEqual(cor, par[0]))
+                return par[1];
+        }
+        return Qt.darker(cor, 1.25);
+    }
 }

@@ -15,7 +15,7 @@ Button {
     Accessible.onPressAction: clicked()
     background: Rectangle {
         radius: control.raio
-        color: control.down ? Qt.darker(control.corFundo, 1.25) : control.corFundo
+        color: control.down ? Tema.corPressionada(control.corFundo) : control.corFundo
         opacity: control.enabled ? 1 : 0.4
     }
     contentItem: Text {

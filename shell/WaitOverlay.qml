@@ -22,17 +22,17 @@ Rectangle {
     }
     Rectangle {
         objectName: "RectJanelaAguarde"
-        width: 300
-        height: 110
-        radius: 5
+        width: Tema.larguraAguarde
+        height: Tema.alturaAguarde
+        radius: Tema.raioAguarde
         color: Tema.branco
         anchors.centerIn: parent
         Loader {
             active: rect.visible
-            width: 56
-            height: 56
+            width: Tema.ladoIndicadorAguarde
+            height: Tema.ladoIndicadorAguarde
             anchors.left: parent.left
-            anchors.leftMargin: 16
+            anchors.leftMargin: Tema.margem
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: BusyIndicator {
                 objectName: "AniIndicatorAguarde"
@@ -41,11 +41,11 @@ Rectangle {
         }
         Column {
             anchors.left: parent.left
-            anchors.leftMargin: 88
+            anchors.leftMargin: 2 * Tema.margem + Tema.ladoIndicadorAguarde
             anchors.right: parent.right
-            anchors.rightMargin: 12
+            anchors.rightMargin: Tema.margemCartao
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            spacing: Tema.espacoCompacto
             Text {
                 objectName: "LblTituloaguarde"
                 visible: rect.principal.LblTituloaguardeVisivel

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Fails when a screen view holds a colour or a size literal: those live in the theme (shell/Tema.qml).
+"""Fails when a view or kit piece holds a colour or a size literal: those live in the theme (shell/Tema.qml).
 
-Usage: qml_literals.py FILE_OR_FOLDER...   (folders are searched for *.qml)
+Usage: qml_literals.py FILE_OR_FOLDER...   (folders are searched for *.qml; the theme itself,
+Tema.qml, is where the literals belong and is passed over)
 
 A colour literal is a "#..." string, a quoted colour name given to a colour property, or a
 Qt.rgba/rgb/hsla/hsva/tint/lighter/darker call. A size literal is a number other than 0 and 1 in
 the value of a size property (widths, heights, x/y, margins, paddings, spacings, radii, font sizes,
 and the views' own altura*/largura*/raio*/margem*/espaco* properties); a number that multiplies or
 divides (2 * Tema.margem, (parent.width - width) / 2) is structure, not a size, and passes.
+A drawn picture (IconeRelogio, IconeLupa) takes its size from the theme and draws on its own grid:
+each coordinate is a count of its `unidade` (`x: 37.5 * relogio.unidade`, with `unidade` the
+picture's size over the grid's side), so the drawing scales with the size and passes as a factor.
 Prints file:line: what, for each one found, and exits 1 if there was any.
 """
 import pathlib
@@ -23,6 +27,7 @@ SIZE_NAME = re.compile(
     r"|wordspacing|cellwidth|cellheight|(altura|largura|raio|margem|espaco|tamanho)\w*)$")
 COLOR_NAME = re.compile(r"(^|\.)(color|\w*Color|cor\w*)$")
 COLOR_CALL = re.compile(r"\bQt\.(rgba|rgb|hsla|hsva|tint|lighter|darker)\s*\(")
+THEME = "Tema.qml"
 HEX_COLOR = re.compile(r"^#[0-9A-Fa-f]{3,8}$")
 NUMBER = re.compile(r"(?<![\w.])(\d+(?:\.\d+)?)(?![\w.])")
 STRING = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)*\'')
@@ -121,6 +126,7 @@ def main(args):
     for a in args:
         p = pathlib.Path(a)
         files.extend(sorted(p.rglob("*.qml")) if p.is_dir() else [p])
+    files = [f for f in files if f.name != THEME]
     found = 0
     for f in files:
         for number, what in check(f):
