@@ -1,6 +1,9 @@
 #pragma once
 
 #include <ClientDataSet.h>
+#include <BatchCall.h>
+
+#include <QString>
 
 // Small helpers the cycle data module's source files share.
 namespace CicloAux {
@@ -17,6 +20,21 @@ public:
 private:
     TClientDataSet& m_ds;
 };
+
+inline QString Num(int64_t v)
+{
+    return QString::number(v);
+}
+
+inline const QString TabelaRegistros = QStringLiteral("PCP_APONTAMENTO");
+inline const QString PecasPrevistasMetodo =
+    QStringLiteral("TSMCadPCP_OrdemProducaoPecaSetor.GetPecasPrevistasParaSetor");
+
+// Adds a scalar query to a batch; the answer's place in it.
+inline int Escalar(TLoteDeChamadas& lote, const QString& sql)
+{
+    return lote.Adicionar(QStringLiteral("TSMConexao.ExecuteScalar"), {sql, true});
+}
 
 inline bool Editando(const TClientDataSet& ds)
 {

@@ -219,8 +219,11 @@ const QList<Column> NonConformityColumns{
 const QString NonConformitySelect =
     "select D.AUTOINC_APTDET, D.APONTAMENTO_APTDET, D.MOTIVO_FALHA_APTDET, D.QUANTIDADE_APTDET, D.TIPO_APTDET, "
     "D.SETOR_OCOR_APTDET, D.OBSERVACAO_APTDET, D.VALOR_APTDET, M.DESCRICAO_MOTIVO, S.DESCRICAO_SETOR "
-    "from PCP_APONTAMENTO_DET D "
-    "join PCP_APONTAMENTO A on A.AUTOINC_APONT = D.APONTAMENTO_APTDET "
+    "from PCP_APONTAMENTO A "
+    // "+ 0" keeps the record's key index out of the join, so the engine starts from the cycle's records
+    // (by the cycle's index) and reaches their details by theirs, instead of reading every detail row
+    // of every cycle and looking its record up.
+    "join PCP_APONTAMENTO_DET D on D.APONTAMENTO_APTDET = A.AUTOINC_APONT + 0 "
     "left join MOTIVO M on M.CODIGO_MOTIVO = D.MOTIVO_FALHA_APTDET "
     "left join SETOR S on S.CODIGO_SETOR = D.SETOR_OCOR_APTDET "
     "where A.CICLOPRODUTIVO_APONT = ? and A.PROCESSO_APONT in (0, 1) and D.TIPO_APTDET is not null "

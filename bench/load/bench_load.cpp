@@ -4,7 +4,8 @@
 //   saturated  every device acts again as soon as it is answered, on one erp-appserver over the
 //              embedded engine: the throughput, p50 and p99 per action;
 //   paced      every device waits like an operator between actions (--pace-ms, drawn from 0.5x to
-//              1.5x): the cycle fetch's p99 against its idle time (target: at most 3x);
+//              1.5x; the devices start spread over one pause and end the cycle they are in at the same
+//              pace): the cycle fetch's p99 against its idle time (target: at most 3x);
 //   scaleout   as saturated, on two erp-appserver instances over one Firebird server database (the
 //              server started in a folder of its own and stopped at the end), the devices spread over
 //              both: the throughput against the saturated run's (skipped when the Firebird server
@@ -164,9 +165,14 @@ void Trabalhar(const TInstancia& instancia, int indice, Clock::time_point fim, i
             f();
             medidas.Somar(QString::fromLatin1(acao), std::chrono::duration<double, std::milli>(Clock::now() - inicio).count());
             ++saida.Acoes;
+            // The pause is kept whole after the deadline too: cut short, every device would run the rest of
+            // its cycle at once in the last second, a burst no floor of operators makes.
             if (pausaMs > 0)
-                std::this_thread::sleep_until(std::min(fim, Clock::now() + std::chrono::milliseconds(pausa(sorteio))));
+                std::this_thread::sleep_for(std::chrono::milliseconds(pausa(sorteio)));
         };
+        // Operators do not all press at the same instant: paced devices start spread over one pause.
+        if (pausaMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(sorteio() % unsigned(pausaMs)));
         const int setor = indice % 13 + 1;
         const TDateTime dia = EncodeDate(2027, 1, 1 + indice % 28);
         while (Clock::now() < fim) {

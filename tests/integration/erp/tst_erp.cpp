@@ -494,6 +494,32 @@ TEST(ErpCycleProvider, ACycleOfAnotherCompanyIsNeitherShownNorChanged)
               "NOVO");
 }
 
+// A cycle's fetch reaches its rows through indexes: what it reads row by row does not grow with the
+// thousands of other cycles and details in the database (a join that started from the details read
+// every one of them on every fetch, most of the fetch's time on a busy server).
+TEST(ErpCycleProvider, FetchingACycleReadsNoTableWhole)
+{
+    const QString seqReads = "select r.MON$RECORD_SEQ_READS from MON$ATTACHMENTS a "
+                             "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                             "where a.MON$ATTACHMENT_ID = current_connection";
+    ASSERT_GT(Scalar("select count(*) from PCP_APONTAMENTO_DET").ToInt(), 2000);
+    const int code = Scalar("select first 1 A.CICLOPRODUTIVO_APONT from PCP_APONTAMENTO A "
+                            "join PCP_APONTAMENTO_DET D on D.APONTAMENTO_APTDET = A.AUTOINC_APONT "
+                            "join PCP_CICLO_PRODUTIVO C on C.CODIGO_CICLOPCP = A.CICLOPRODUTIVO_APONT "
+                            "where D.TIPO_APTDET is not null and C.EMPRESA_CICLOPCP = 1")
+                         .ToInt();
+    ASSERT_GT(code, 0);
+    const CallContext ctx(*g->db, &g->company1);
+    // What asking the monitoring tables costs by itself is taken off.
+    const int64_t a = Scalar(seqReads).ToInt64();
+    const int64_t b = Scalar(seqReads).ToInt64();
+    const int rows = SelecionarCicloProdutivo(ctx, 1, code);
+    (void)FetchCicloProdutivo(ctx, 1, code);
+    const int64_t c = Scalar(seqReads).ToInt64();
+    EXPECT_GT(rows, 1);
+    EXPECT_LT((c - b) - (b - a), 50) << "rows read in sequence by two fetches of cycle " << code;
+}
+
 TEST(ErpKeys, SequencesNeverGiveAKeyTwiceUnderConcurrentCalls)
 {
     constexpr int threads = 6, calls = 40;
