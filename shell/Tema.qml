@@ -47,20 +47,6 @@ QtObject {
     // A light veil over a busy list, and a light shadow.
     readonly property color veuBranco: "#C0FFFFFF"
     readonly property color sombraLeve: "#40000000"
-    // A touch button's background while it is held: its colour a quarter darker, named for every
-    // colour a button is given (corPressionada below picks the one that goes with a background).
-    readonly property color verdePressionado: "#FF247E59"
-    readonly property color verdeClaroPressionado: "#FF369651"
-    readonly property color verdeAplicativoPressionado: "#FF246A1E"
-    readonly property color vermelhoPressionado: "#FF883629"
-    readonly property color vermelhoClaroPressionado: "#FFA53C38"
-    readonly property color vermelhoAlertaPressionado: "#FFA92626"
-    readonly property color vermelhoEscuroPressionado: "#FF9E2020"
-    readonly property color azulPressionado: "#FF35639C"
-    readonly property color azulDetalhePressionado: "#FF2A568B"
-    readonly property color azulEscuroPressionado: "#FF26285D"
-    readonly property color cinzaMedioPressionado: "#FF5E5E5E"
-    readonly property color brancoPressionado: "#FFCCCCCC"
 
     readonly property int fonteTitulo: 22
     readonly property int fonteSubtitulo: 18
@@ -195,14 +181,8 @@ QtObject {
     readonly property int alturaConteudoPopupEdicao: 88
     readonly property int larguraBotaoPopup: 150
 
-    // The pressed shade of a touch button's background: the named shade of a palette colour, and a
-    // colour outside the palette a quarter darker (black and transparent stay as they are).
-    readonly property var tonsPressionados: [[verde, verdePressionado], [verdeClaro, verdeClaroPressionado], [verdeAplicativo, verdeAplicativoPressionado], [vermelho, vermelhoPressionado], [vermelhoClaro, vermelhoClaroPressionado], [vermelhoAlerta, vermelhoAlertaPressionado], [vermelhoEscuro, vermelhoEscuroPressionado], [azul, azulPressionado], [azulDetalhe, azulDetalhePressionado], [azulEscuro, azulEscuroPressionado], [cinzaMedio, cinzaMedioPressionado], [branco, brancoPressionado]]
+    // The shade of a touch button's background while it is held: the colour a quarter darker.
     function corPressionada(cor) {
-        for (const par of tonsPressionados) {
-            if (Qt.colorEqual(cor, par[0]))
-                return par[1];
-        }
         return Qt.darker(cor, 1.25);
     }
 }
