@@ -35,29 +35,38 @@ QString OrNull(const QString& expression)
 
 QString TriggerSql(const AuditedTable& table, const QList<std::pair<QString, int>>& columns)
 {
-    QString body;
+    // The changed columns in one expression: one statement of the trigger's language per row
+    // rather than one per column, each of which copied the growing text again.
+    QStringList changed, deleted;
     for (const auto& [name, type] : columns) {
         const bool text = type == 14 || type == 37; // CHAR, VARCHAR
-        body += "  if (new." + name + " is distinct from old." + name + ") then\n"
-                "    CAMPOS = CAMPOS || '" + name + "' || ascii_char(9) || " + Encoded("old." + name, text) +
-                " || ascii_char(9) || " + Encoded("new." + name, text) + " || ascii_char(10);\n";
+        // A deleted record's values are all old ones: no comparison, and no new value to encode.
+        deleted << "iif(old." + name + " is null, '', '" + name + "' || ascii_char(9) || " +
+                       Encoded("old." + name, text) + " || ascii_char(9) || '\\N' || ascii_char(10))";
+        changed << "iif(new." + name + " is distinct from old." + name + ", '" + name + "' || ascii_char(9) || " +
+                       Encoded("old." + name, text) + " || ascii_char(9) || " + Encoded("new." + name, text) +
+                       " || ascii_char(10), '')";
     }
     const QString company = "coalesce(cast(rdb$get_context('USER_TRANSACTION', 'VARIZO_EMPRESA') as integer), " +
                             OrNull(table.Company) + ")";
+    // The session's device lines were put in the transaction's context when they fit there (see
+    // MarkAuditSession); longer ones are read from the session.
+    const QString device = "coalesce(rdb$get_context('USER_TRANSACTION', 'VARIZO_DISPOSITIVO'), "
+                           "(select DISPOSITIVO_SESSAO from APPSERVER_SESSAO where GUID_SESSAO = "
+                           "rdb$get_context('USER_TRANSACTION', 'VARIZO_SESSAO')))";
     return "create or alter trigger " + QString(TriggerPrefix) + table.Table.left(27) + " for " + table.Table +
            " active after insert or update or delete position 32000 as\n"
            "declare variable CAMPOS varchar(8000);\n"
            "begin\n"
-           "  CAMPOS = '';\n" +
-           body +
+           "  if (deleting) then CAMPOS = " + (deleted.isEmpty() ? QString("''") : deleted.join("\n    || ")) + ";\n"
+           "  else CAMPOS = " + (changed.isEmpty() ? QString("''") : changed.join("\n    || ")) + ";\n"
            "  if (CAMPOS = '' and updating) then exit;\n"
            "  insert into AUDITORIA (TABELA_AUDIT, CHAVE_AUDIT, OPERACAO_AUDIT, CAMPOS_AUDIT, USUARIO_AUDIT, "
            "EMPRESA_AUDIT, DISPOSITIVO_AUDIT, MOMENTO_AUDIT, CICLO_AUDIT, REGISTRO_AUDIT, TIPO_AUDIT)\n"
            "  values ('" + table.Table + "', coalesce(new." + table.Key + ", old." + table.Key +
            "), iif(inserting, 'I', iif(updating, 'A', 'E')), :CAMPOS, "
-           "coalesce(rdb$get_context('USER_TRANSACTION', 'VARIZO_USUARIO'), current_user), " + company + ", "
-           "(select DISPOSITIVO_SESSAO from APPSERVER_SESSAO where GUID_SESSAO = "
-           "rdb$get_context('USER_TRANSACTION', 'VARIZO_SESSAO')), current_timestamp, " +
+           "coalesce(rdb$get_context('USER_TRANSACTION', 'VARIZO_USUARIO'), current_user), " + company + ", " +
+           device + ", current_timestamp, " +
            OrNull(table.Cycle) + ", " + OrNull(table.Record) + ", " + OrNull(table.Kind) + ");\n"
            "end";
 }
@@ -123,8 +132,13 @@ void MarkAuditSession(QSqlDatabase& db, const CallContext& ctx)
     QSqlQuery q = Database::Exec(db,
                          "select rdb$set_context('USER_TRANSACTION', 'VARIZO_USUARIO', ?), "
                          "rdb$set_context('USER_TRANSACTION', 'VARIZO_EMPRESA', ?), "
-                         "rdb$set_context('USER_TRANSACTION', 'VARIZO_SESSAO', ?) from rdb$database",
-                         {session->UsuarioNome.left(63), session->EmpresaCodigo, session->Guid});
+                         "rdb$set_context('USER_TRANSACTION', 'VARIZO_SESSAO', ?), "
+                         // A context value holds 255 bytes: longer device lines stay out, and the
+                         // triggers read them from the session.
+                         "rdb$set_context('USER_TRANSACTION', 'VARIZO_DISPOSITIVO', "
+                         "(select iif(octet_length(DISPOSITIVO_SESSAO) <= 255, DISPOSITIVO_SESSAO, null) "
+                         "from APPSERVER_SESSAO where GUID_SESSAO = ?)) from rdb$database",
+                         {session->UsuarioNome.left(63), session->EmpresaCodigo, session->Guid, session->Guid});
     if (!q.next())
         throw EDatabaseError("Não foi possível marcar a transação com a sessão.");
 }

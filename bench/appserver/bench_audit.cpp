@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     Server with, without;
     Start(with, true);
     Start(without, false);
-    const int rounds = 15;
+    const int rounds = 25;
     Round(with, 0); // warm-up, not counted
     Round(without, 0);
     with.InsertMs.clear(), with.DeleteMs.clear(), without.InsertMs.clear(), without.DeleteMs.clear();
@@ -120,11 +120,21 @@ int main(int argc, char** argv)
             Round(with, r);
         }
     }
-    const double wi = Median(with.InsertMs), wo = Median(without.InsertMs);
-    const double di = Median(with.DeleteMs), dno = Median(without.DeleteMs);
-    std::printf("apply 201 rows (cycle + 200 new records): with trail %.1f ms, without %.1f ms, ratio %.2f (target <= 1.30)\n",
-                wi, wo, wi / wo);
-    std::printf("apply 201 rows (cycle + 200 records deleted): with trail %.1f ms, without %.1f ms, ratio %.2f (target <= 1.30)\n",
-                di, dno, di / dno);
+    // Each round's pair ran back to back, so its ratio is what the trail added at that moment of
+    // the machine; the median of those ratios is the figure, the medians of the times beside it.
+    auto paired = [](const std::vector<double>& a, const std::vector<double>& b) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < a.size(); ++i)
+            ratios.push_back(a[i] / b[i]);
+        return Median(ratios);
+    };
+    std::printf("apply 201 rows (cycle + 200 new records): with trail %.1f ms, without %.1f ms, ratio %.2f "
+                "(paired rounds %.2f, target <= 1.30)\n",
+                Median(with.InsertMs), Median(without.InsertMs), Median(with.InsertMs) / Median(without.InsertMs),
+                paired(with.InsertMs, without.InsertMs));
+    std::printf("apply 201 rows (cycle + 200 records deleted): with trail %.1f ms, without %.1f ms, ratio %.2f "
+                "(paired rounds %.2f, target <= 1.30)\n",
+                Median(with.DeleteMs), Median(without.DeleteMs), Median(with.DeleteMs) / Median(without.DeleteMs),
+                paired(with.DeleteMs, without.DeleteMs));
     return 0;
 }

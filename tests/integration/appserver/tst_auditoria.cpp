@@ -50,10 +50,10 @@ protected:
         TClientDataSet Cadastro{"CDSCadastro"};
         TClientDataSet* Items = nullptr;
     };
-    static std::unique_ptr<Cycle> Open()
+    static std::unique_ptr<Cycle> Open(const QString& session = token)
     {
         auto c = std::make_unique<Cycle>();
-        c->Cadastro.SetProvider(std::make_shared<WireProvider>(*server, token));
+        c->Cadastro.SetProvider(std::make_shared<WireProvider>(*server, session));
         c->Cadastro.FetchParams();
         c->Cadastro.Params()[0].SetValue(1);
         c->Cadastro.Params()[1].SetValue(cycle);
@@ -145,6 +145,45 @@ TEST_F(AuditTrail, AnInsertAChangeAndADeleteEachLeaveOneRowWithTheirValues)
     // Newest first.
     const QList<TestRow> trail = Trail(token, cycle);
     EXPECT_GT(trail[0].value("CODIGO_AUDIT").ToInt64(), trail[1].value("CODIGO_AUDIT").ToInt64());
+}
+
+// Device lines are read once per apply; lines too long for that are still recorded whole, and a
+// deleted record's text keeps its separators.
+TEST_F(AuditTrail, LongDeviceLinesAndADeletedTextAreRecordedWhole)
+{
+    QString request = TestAppServer::AutenticarRequest("OPERADOR", "1234", 1);
+    const QString host = "Host=LINHA-3-" + QString(400, 'X');
+    request.replace("Host=TESTE", host);
+    const QString session = server->Call("TSMConexao.Autenticar", {request}).token;
+    const QString note = "a\tb\nc\\";
+    const int key = server->Call("TSMConexao.ProximoCodigo", {"PCP_APONTAMENTO", 0}, session).value().ToInt();
+    for (const QString& operation : {QString("I"), QString("E")}) {
+        SCOPED_TRACE(operation.toStdString());
+        auto open = Open(session);
+        if (operation == "I") {
+            TVariantArray values;
+            for (TField* f : open->Items->FieldList())
+                values.push_back(f->Value());
+            open->Items->Append();
+            const std::vector<TField*> fields = open->Items->FieldList();
+            for (size_t i = 0; i < fields.size(); ++i)
+                if (fields[i]->DataType() != ftDataSet && fields[i]->FieldName().endsWith("_APONT"))
+                    fields[i]->SetValue(values[i]);
+            open->Items->FieldByName("AUTOINC_APONT")->SetValue(key);
+            open->Items->FieldByName("OBSERVACAO_APONT")->SetValue(note);
+            open->Items->Post();
+        } else {
+            ASSERT_TRUE(open->Items->Locate("AUTOINC_APONT", key));
+            open->Items->Delete();
+        }
+        ASSERT_EQ(open->Cadastro.ApplyUpdates(0), 0) << open->Cadastro.ApplyErrors().join("; ").toStdString();
+        const TestRow row = Trail(session, cycle).front();
+        EXPECT_EQ(row.value("OPERACAO_AUDIT").ToString(), operation);
+        EXPECT_TRUE(row.value("DISPOSITIVO_AUDIT").ToString().contains(host));
+        const QString pair = operation == "I" ? Json({"OBSERVACAO_APONT", QJsonValue::Null, note})
+                                              : Json({"OBSERVACAO_APONT", note, QJsonValue::Null});
+        EXPECT_TRUE(Changes(row).contains(pair)) << Changes(row).toStdString();
+    }
 }
 
 TEST_F(AuditTrail, AFailedApplyLeavesNoRow)
