@@ -90,5 +90,8 @@ void TClassConsultaPCP_CicloProdutivo::MontarConsultaPadrao(QString& SQL, const 
     } else if (!Condicionais.isEmpty()) {
         l << QStringLiteral("where") << Condicionais;
     }
+    if (FLimite > 0)
+        l << QStringLiteral("order by PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP desc")
+          << QStringLiteral("rows ") + QString::number(FLimite);
     SQL = Texto(l);
 }

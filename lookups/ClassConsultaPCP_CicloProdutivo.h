@@ -11,8 +11,14 @@ public:
     [[nodiscard]] QString CampoIndice() const override;
     [[nodiscard]] QString MontarFiltro(const QString& Texto) const override;
 
+    // At most Linhas cycles, newest first; 0 (the default) brings every one in the server's order.
+    void SetLimite(int Linhas) { FLimite = Linhas; }
+
 protected:
     void MontarConsultaPadrao(QString& SQL, const TArrayParametros& Parametros,
                               const QString& Condicionais) const override;
     void ConfigurarMapeamentos() override;
+
+private:
+    int FLimite = 0;
 };

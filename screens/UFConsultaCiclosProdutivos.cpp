@@ -193,6 +193,52 @@ void TFConsultaCiclosProdutivos::MostrarMensagem(const QString& Texto)
     LblMensagem->SetVisible(true);
 }
 
+namespace {
+
+// A page of cycles added to the ones already listed; the list only reads these rows, so no field
+// is required of them.
+void AcrescentarLinhas(TClientDataSet& Destino, TClientDataSet& Origem)
+{
+    const std::vector<TField*> campos = Destino.FieldList();
+    for (TField* f : campos)
+        f->SetRequired(false);
+    Destino.DisableControls();
+    struct Reabilitar
+    {
+        TClientDataSet& ds;
+        ~Reabilitar() { ds.EnableControls(); }
+    } reabilitar{Destino};
+    for (Origem.First(); !Origem.Eof(); Origem.Next()) {
+        Destino.Append();
+        for (TField* f : campos)
+            f->SetValue(Origem.FieldByName(f->FieldName())->Value());
+        Destino.Post();
+    }
+    Destino.MergeChangeLog();
+}
+
+} // namespace
+
+bool TFConsultaCiclosProdutivos::BuscarCiclos(int Linhas, int64_t AntesDe)
+{
+    QString condicoes = FFiltros.Condicoes();
+    if (AntesDe != 0)
+        condicoes += (condicoes.isEmpty() ? QString() : QStringLiteral(" and ")) +
+                     QStringLiteral("PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP < ") + N(AntesDe);
+    ConsultaCiclos->SetLimite(Linhas);
+    bool buscou = false;
+    Servicos().Consultas().Executar(*ConsultaCiclos, {Variant(Empresa())}, condicoes,
+                                    [&](TClientDataSet& Resultado) {
+                                        FMaisNoServidor = Resultado.RecordCount() >= Linhas;
+                                        if (AntesDe == 0)
+                                            FCDSConsulta->SetData(Resultado.Data(false));
+                                        else
+                                            AcrescentarLinhas(*FCDSConsulta, Resultado);
+                                        buscou = true;
+                                    });
+    return buscou;
+}
+
 void TFConsultaCiclosProdutivos::Buscar()
 {
     TabControl->SetActiveTab(TbiLista, false);
@@ -200,11 +246,16 @@ void TFConsultaCiclosProdutivos::Buscar()
     LblMensagem->SetVisible(false);
     LblCarregando->SetVisible(true);
     LbxCiclos->Limpar();
+    FMaisNoServidor = false;
     try {
-        Servicos().Consultas().Executar(*ConsultaCiclos, {Variant(Empresa())}, FFiltros.Condicoes(),
-                                        [this](TClientDataSet& Resultado) {
-                                            FCDSConsulta->SetData(Resultado.Data(false));
-                                        });
+        // The first page and the first cycle after it, which tells whether the list goes on; older
+        // cycles are asked for when the operator wants them.
+        if (!BuscarCiclos(LbxCiclos->TamanhoPagina() + 1, 0)) {
+            // A failed search never shows the last search's cycles as if they matched.
+            FCDSConsulta->Close();
+            MostrarMensagem(QStringLiteral("Houve um problema na tentativa de buscar os ciclos produtivos"));
+            return;
+        }
         FCDSConsulta->SetIndexFieldNames(QStringLiteral("CODIGO_CICLOPCP DESC"));
     } catch (const EAbort&) {
         throw;
@@ -231,6 +282,13 @@ void TFConsultaCiclosProdutivos::LbxCiclosItemClick(int Tag)
     if (Tag == TDataSetListModel::TagCarregarMais) {
         Evento([this] {
             try {
+                // The next page and the first cycle after it, from the server when they are not here.
+                const int precisa = LbxCiclos->ItensDeDados() + LbxCiclos->TamanhoPagina() + 1;
+                if (FMaisNoServidor && FCDSConsulta->RecordCount() < precisa) {
+                    FCDSConsulta->Last();
+                    if (!BuscarCiclos(precisa - FCDSConsulta->RecordCount(), Inteiro(*FCDSConsulta, "CODIGO_CICLOPCP")))
+                        return;
+                }
                 LbxCiclos->CarregarMaisItens();
             } catch (const std::exception& e) {
                 MostrarMensagem(QStringLiteral("Houve um problema na tentativa de mostrar a lista de ciclos produtivos"));

@@ -1,6 +1,6 @@
-// Finding cycles: "Buscar" on the filter screen with no criterion, to the list's first page shown (every
-// cycle of the company comes back), one load-more, and as their baseline the same query's bare round
-// trip with its packet decoded.
+// Finding cycles: "Buscar" on the filter screen with no criterion, to the list's first page shown (the
+// newest 30 cycles of the company and the one after them come back), one load-more (the next page from
+// the server), and as their baseline the same first-page query's bare round trip with its packet decoded.
 #include "AcoesDeOperador.h"
 
 #include <ClassConsultaPCP_CicloProdutivo.h>
@@ -74,10 +74,11 @@ const bool carregarMais = RegistrarAcao(
 // The list's own query, sent bare and its answer decoded into a packet: nothing of the screens.
 const bool baseline = RegistrarAcao(
     QStringLiteral("find_cycles_bare_query"), {.IdasMax = 1}, [def = std::make_shared<TClassConsultaPCP_CicloProdutivo>()](TBancada&) {
+        def->SetLimite(TDataSetListModel::TamanhoPaginaPadrao + 1);
         const QString sql = def->MontarConsulta({Variant(SecaoAtual()->Empresa()->Codigo())}, QString());
         return TExecucaoDaAcao([sql] {
             const TDataPacket pacote = TDataPacket::FromVariant(DMConexao()->ExecuteReader(sql));
-            if (pacote.RowCount() <= 30)
+            if (pacote.RowCount() != TDataSetListModel::TamanhoPaginaPadrao + 1)
                 throw Exception(QStringLiteral("a consulta trouxe %1 ciclos").arg(pacote.RowCount()));
         });
     });

@@ -69,13 +69,23 @@ TEST_F(ListaCiclos, PaginasItensEResumo)
     EXPECT_EQ(item.Elemento("status"), QStringLiteral("INICIADO"));
     EXPECT_EQ(item.Elemento("ciclo"), QString::number(codigos.last()));
 
+    // A cycle registered while the operator reads the first page neither shifts the next pages nor
+    // repeats a cycle in them: the list holds the 65, newest first, each once.
+    {
+        TDM dm;
+        (void)CicloEm(dm, Domingo);
+    }
     tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
     EXPECT_EQ(lbx->ItensDeDados(), 60);
     EXPECT_TRUE(lbx->TemCarregarMais());
     tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
     EXPECT_EQ(lbx->ItensDeDados(), 65);
     EXPECT_FALSE(lbx->TemCarregarMais());
-    EXPECT_EQ(lbx->Item(64).Tag, codigos.first());
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    QList<int32_t> listados;
+    for (int i = 0; i < lbx->ItensDeDados(); ++i)
+        listados.prepend(lbx->Item(i).Tag);
+    EXPECT_EQ(listados, codigos);
 
     tela->LbxCiclosItemClick(codigos.first());
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
