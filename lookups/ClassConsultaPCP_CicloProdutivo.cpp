@@ -61,7 +61,9 @@ void TClassConsultaPCP_CicloProdutivo::MontarConsultaPadrao(QString& SQL, const 
         {"  -- Dados da Fórmula", "PCP_FORMULA_COMPOSICAO.CODIGO_FORMULACOMP",
          "PCP_FORMULA_COMPOSICAO.DESCRICAO_FORMULACOMP"},
     };
-    QStringList l{QStringLiteral("select distinct")};
+    // Every join is by its table's key, one row per cycle: a page leaves the distinct out, which
+    // would have the server sort every cycle before it could stop at the limit.
+    QStringList l{FLimite > 0 ? QStringLiteral("select") : QStringLiteral("select distinct")};
     for (const QStringList& grupo : grupos) {
         l << grupo.first();
         for (qsizetype i = 1; i < grupo.size(); ++i)
@@ -90,8 +92,13 @@ void TClassConsultaPCP_CicloProdutivo::MontarConsultaPadrao(QString& SQL, const 
     } else if (!Condicionais.isEmpty()) {
         l << QStringLiteral("where") << Condicionais;
     }
-    if (FLimite > 0)
-        l << QStringLiteral("order by PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP desc")
+    if (FLimite > 0) {
+        // With the company fixed, the order names it too, so the server walks its index of each
+        // company's newest cycles and stops at the limit.
+        l << (empresa != 0 ? QStringLiteral("order by PCP_CICLO_PRODUTIVO.EMPRESA_CICLOPCP desc, "
+                                            "PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP desc")
+                           : QStringLiteral("order by PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP desc"))
           << QStringLiteral("rows ") + QString::number(FLimite);
+    }
     SQL = Texto(l);
 }
