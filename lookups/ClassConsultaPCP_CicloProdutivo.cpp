@@ -93,11 +93,17 @@ void TClassConsultaPCP_CicloProdutivo::MontarConsultaPadrao(QString& SQL, const 
         l << QStringLiteral("where") << Condicionais;
     }
     if (FLimite > 0) {
-        // With the company fixed, the order names it too, so the server walks its index of each
-        // company's newest cycles and stops at the limit.
-        l << (empresa != 0 ? QStringLiteral("order by PCP_CICLO_PRODUTIVO.EMPRESA_CICLOPCP desc, "
-                                            "PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP desc")
-                           : QStringLiteral("order by PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP desc"))
+        // The cycles older than the last one listed. "+ 0" keeps the server off the key's index for
+        // this bound: it walks the company's newest cycles down its own index (or takes a filter's
+        // index and sorts the few rows it finds) and stops at the limit.
+        if (FAntesDe != 0) {
+            const QString antes = QStringLiteral("PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP + 0 < ") + QString::number(FAntesDe);
+            if (empresa != 0 || !Condicionais.isEmpty())
+                l << QStringLiteral("  and ") + antes;
+            else
+                l << QStringLiteral("where") << QStringLiteral("  ") + antes;
+        }
+        l << QStringLiteral("order by PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP desc")
           << QStringLiteral("rows ") + QString::number(FLimite);
     }
     SQL = Texto(l);

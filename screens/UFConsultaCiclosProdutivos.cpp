@@ -221,13 +221,9 @@ void AcrescentarLinhas(TClientDataSet& Destino, TClientDataSet& Origem)
 
 bool TFConsultaCiclosProdutivos::BuscarCiclos(int Linhas, int64_t AntesDe)
 {
-    QString condicoes = FFiltros.Condicoes();
-    if (AntesDe != 0)
-        condicoes += (condicoes.isEmpty() ? QString() : QStringLiteral(" and ")) +
-                     QStringLiteral("PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP < ") + N(AntesDe);
-    ConsultaCiclos->SetLimite(Linhas);
+    ConsultaCiclos->SetLimite(Linhas, AntesDe);
     bool buscou = false;
-    Servicos().Consultas().Executar(*ConsultaCiclos, {Variant(Empresa())}, condicoes,
+    Servicos().Consultas().Executar(*ConsultaCiclos, {Variant(Empresa())}, FFiltros.Condicoes(),
                                     [&](TClientDataSet& Resultado) {
                                         FMaisNoServidor = Resultado.RecordCount() >= Linhas;
                                         if (AntesDe == 0)
