@@ -114,6 +114,43 @@ TEST_F(ListaCiclos, TrintaCiclosCabemNumaPagina)
     EXPECT_FALSE(tela->LbxCiclos->TemCarregarMais());
 }
 
+// With the server gone, a search shows its message and no cycle of the search before it, and a
+// load-more leaves the list as it was, ready to go on once the server is back.
+TEST_F(ListaCiclos, ServidorForaNaBuscaENoCarregarMais)
+{
+    const TDateTime dia = EncodeDate(2031, 6, 15);
+    {
+        TDM dm;
+        for (int i = 0; i < 35; ++i)
+            CicloEm(dm, dia);
+    }
+    TFiltrosConsultaCiclos filtros;
+    filtros.DataExecucao = dia;
+    auto* tela = Lista(filtros);
+    ASSERT_NE(tela, nullptr);
+    auto* lbx = tela->LbxCiclos;
+    ASSERT_EQ(lbx->ItensDeDados(), 30);
+
+    servidor->Stop();
+    tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
+    EXPECT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(lbx->ItensDeDados(), 30);
+    EXPECT_TRUE(lbx->TemCarregarMais());
+    tela->Buscar();
+    servidor->Restart();
+    EXPECT_EQ(dialogos.Erros().size(), 2);
+    EXPECT_EQ(lbx->Count(), 0);
+    EXPECT_TRUE(tela->LblMensagem->Visible());
+    EXPECT_EQ(tela->LblMensagem->Text(), QStringLiteral("Houve um problema na tentativa de buscar os ciclos produtivos"));
+
+    tela->Buscar();
+    EXPECT_FALSE(tela->LblMensagem->Visible());
+    ASSERT_EQ(lbx->ItensDeDados(), 30);
+    tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
+    EXPECT_EQ(lbx->ItensDeDados(), 35);
+    EXPECT_FALSE(lbx->TemCarregarMais());
+}
+
 TEST_F(ListaCiclos, SemCiclosMostraAMensagem)
 {
     TFiltrosConsultaCiclos filtros;
