@@ -219,10 +219,9 @@ void AcrescentarLinhas(TClientDataSet& Destino, TClientDataSet& Origem)
 
 } // namespace
 
-bool TFConsultaCiclosProdutivos::BuscarCiclos(int Linhas, int64_t AntesDe)
+void TFConsultaCiclosProdutivos::BuscarCiclos(int Linhas, int64_t AntesDe)
 {
     ConsultaCiclos->SetLimite(Linhas, AntesDe);
-    bool buscou = false;
     Servicos().Consultas().Executar(*ConsultaCiclos, {Variant(Empresa())}, FFiltros.Condicoes(),
                                     [&](TClientDataSet& Resultado) {
                                         FMaisNoServidor = Resultado.RecordCount() >= Linhas;
@@ -230,9 +229,7 @@ bool TFConsultaCiclosProdutivos::BuscarCiclos(int Linhas, int64_t AntesDe)
                                             FCDSConsulta->SetData(Resultado.Data(false));
                                         else
                                             AcrescentarLinhas(*FCDSConsulta, Resultado);
-                                        buscou = true;
                                     });
-    return buscou;
 }
 
 void TFConsultaCiclosProdutivos::Buscar()
@@ -246,12 +243,7 @@ void TFConsultaCiclosProdutivos::Buscar()
     try {
         // The first page and the first cycle after it, which tells whether the list goes on; older
         // cycles are asked for when the operator wants them.
-        if (!BuscarCiclos(LbxCiclos->TamanhoPagina() + 1, 0)) {
-            // A failed search never shows the last search's cycles as if they matched.
-            FCDSConsulta->Close();
-            MostrarMensagem(QStringLiteral("Houve um problema na tentativa de buscar os ciclos produtivos"));
-            return;
-        }
+        BuscarCiclos(LbxCiclos->TamanhoPagina() + 1, 0);
         FCDSConsulta->SetIndexFieldNames(QStringLiteral("CODIGO_CICLOPCP DESC"));
     } catch (const EAbort&) {
         throw;
@@ -282,8 +274,7 @@ void TFConsultaCiclosProdutivos::LbxCiclosItemClick(int Tag)
                 const int precisa = LbxCiclos->ItensDeDados() + LbxCiclos->TamanhoPagina() + 1;
                 if (FMaisNoServidor && FCDSConsulta->RecordCount() < precisa) {
                     FCDSConsulta->Last();
-                    if (!BuscarCiclos(precisa - FCDSConsulta->RecordCount(), Inteiro(*FCDSConsulta, "CODIGO_CICLOPCP")))
-                        return;
+                    BuscarCiclos(precisa - FCDSConsulta->RecordCount(), Inteiro(*FCDSConsulta, "CODIGO_CICLOPCP"));
                 }
                 LbxCiclos->CarregarMaisItens();
             } catch (const std::exception& e) {

@@ -106,9 +106,8 @@ public:
 private:
     void MostrarMensagem(const QString& Texto);
     // Asks the server for at most Linhas cycles of the criteria, newest first: the first ones
-    // (AntesDe 0, replacing what the list held) or those older than the cycle AntesDe (added to
-    // it). False when the query failed; its error was shown.
-    bool BuscarCiclos(int Linhas, int64_t AntesDe);
+    // (AntesDe 0, replacing what the list held) or those older than the cycle AntesDe (added to it).
+    void BuscarCiclos(int Linhas, int64_t AntesDe);
     void PreencherResumo();
     [[nodiscard]] int32_t Empresa() const;
 

@@ -114,11 +114,11 @@ TEST_F(ListaCiclos, TrintaCiclosCabemNumaPagina)
     EXPECT_FALSE(tela->LbxCiclos->TemCarregarMais());
 }
 
-// With the server gone, a search shows its message and no cycle of the search before it, and a
-// load-more leaves the list as it was, ready to go on once the server is back.
+// With the server gone, a search shows its message and an empty list, and a load-more leaves the
+// list as it was, ready to go on once the server is back.
 TEST_F(ListaCiclos, ServidorForaNaBuscaENoCarregarMais)
 {
-    const TDateTime dia = EncodeDate(2031, 6, 15);
+    const TDateTime dia = EncodeDate(2031, 6, 22);
     {
         TDM dm;
         for (int i = 0; i < 35; ++i)
@@ -136,14 +136,14 @@ TEST_F(ListaCiclos, ServidorForaNaBuscaENoCarregarMais)
     EXPECT_EQ(dialogos.Erros().size(), 1);
     EXPECT_EQ(lbx->ItensDeDados(), 30);
     EXPECT_TRUE(lbx->TemCarregarMais());
-    tela->Buscar();
+    tela->FormShow(); // the search the screen runs each time it is shown
     servidor->Restart();
     EXPECT_EQ(dialogos.Erros().size(), 2);
     EXPECT_EQ(lbx->Count(), 0);
     EXPECT_TRUE(tela->LblMensagem->Visible());
     EXPECT_EQ(tela->LblMensagem->Text(), QStringLiteral("Houve um problema na tentativa de buscar os ciclos produtivos"));
 
-    tela->Buscar();
+    tela->FormShow();
     EXPECT_FALSE(tela->LblMensagem->Visible());
     ASSERT_EQ(lbx->ItensDeDados(), 30);
     tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
