@@ -51,7 +51,10 @@ TTelas& Telas()
     return telas;
 }
 
-const bool buscar = RegistrarAcao(QStringLiteral("find_cycles"), {.IdasMax = 1, .Base = "find_cycles_bare_query", .RazaoMax = 1.3},
+// A page costs the server a few milliseconds, so the screen's own fixed work (the remembered criteria
+// written to disk, the first page's items built) weighs as much as the query on loopback: the action is
+// held to the network target and its ratio to the bare query printed beside it.
+const bool buscar = RegistrarAcao(QStringLiteral("find_cycles"), {.IdasMax = 1, .Wan50MsMax = 200, .Base = "find_cycles_bare_query"},
                                   [](TBancada&) {
                                       TFFiltrosCicloProdutivo& f = Telas().MostrarFiltros();
                                       return TExecucaoDaAcao([&f] {
@@ -61,7 +64,7 @@ const bool buscar = RegistrarAcao(QStringLiteral("find_cycles"), {.IdasMax = 1, 
                                   });
 
 const bool carregarMais = RegistrarAcao(
-    QStringLiteral("find_cycles_load_more"), {.IdasMax = 1}, [](TBancada&) {
+    QStringLiteral("find_cycles_load_more"), {.IdasMax = 1, .Wan50MsMax = 200}, [](TBancada&) {
         Telas().MostrarFiltros().sbtnBuscarClick();
         TFConsultaCiclosProdutivos* lista = Telas().Lista();
         ExigirItens(lista, 30);
