@@ -78,10 +78,14 @@ TEST(MigracaoDasDuracoes, BancoDoEsquemaAnteriorGuardaCadaValor)
     Database banco(DatabaseSettings{pasta.filePath("anterior.fdb"), "SYSDBA", {}});
     banco.Create();
     const QList<SchemaScript> todos = SchemaScriptsInFolder(QStringLiteral(VARIZO_SCHEMA_DIR));
-    QList<SchemaScript> anteriores;
-    for (const SchemaScript& s : todos)
+    // The scripts before the migration, and those up to it (later scripts change other things).
+    QList<SchemaScript> anteriores, ateAMigracao;
+    for (const SchemaScript& s : todos) {
         if (s.Name < ScriptDasDuracoes)
             anteriores << s;
+        if (s.Name <= ScriptDasDuracoes)
+            ateAMigracao << s;
+    }
     ASSERT_LT(anteriores.size(), todos.size());
     (void)ApplySchema(banco, anteriores);
 
@@ -132,7 +136,7 @@ TEST(MigracaoDasDuracoes, BancoDoEsquemaAnteriorGuardaCadaValor)
     for (const QString& coluna : Duracoes)
         segundos[coluna] = segundosDe(coluna, true);
 
-    EXPECT_EQ(ApplySchema(banco, todos), QStringList{ScriptDasDuracoes});
+    EXPECT_EQ(ApplySchema(banco, ateAMigracao), QStringList{ScriptDasDuracoes});
 
     const Linhas ciclosDepois = Tabela(banco, "PCP_CICLO_PRODUTIVO", "CODIGO_CICLOPCP", &colunasDepois);
     const Linhas registrosDepois = Tabela(banco, "PCP_APONTAMENTO", "AUTOINC_APONT");
