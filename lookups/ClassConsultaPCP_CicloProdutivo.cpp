@@ -61,7 +61,9 @@ void TClassConsultaPCP_CicloProdutivo::MontarConsultaPadrao(QString& SQL, const 
         {"  -- Dados da Fórmula", "PCP_FORMULA_COMPOSICAO.CODIGO_FORMULACOMP",
          "PCP_FORMULA_COMPOSICAO.DESCRICAO_FORMULACOMP"},
     };
-    QStringList l{QStringLiteral("select distinct")};
+    // Every join is by its table's key, one row per cycle: a page leaves the distinct out, which
+    // would have the server sort every cycle before it could stop at the limit.
+    QStringList l{FLimite > 0 ? QStringLiteral("select") : QStringLiteral("select distinct")};
     for (const QStringList& grupo : grupos) {
         l << grupo.first();
         for (qsizetype i = 1; i < grupo.size(); ++i)
@@ -89,6 +91,20 @@ void TClassConsultaPCP_CicloProdutivo::MontarConsultaPadrao(QString& SQL, const 
             l << QStringLiteral("  and ") + Condicionais;
     } else if (!Condicionais.isEmpty()) {
         l << QStringLiteral("where") << Condicionais;
+    }
+    if (FLimite > 0) {
+        // The cycles older than the last one listed. "+ 0" keeps the server off the key's index for
+        // this bound: it walks the company's newest cycles down its own index (or takes a filter's
+        // index and sorts the few rows it finds) and stops at the limit.
+        if (FAntesDe != 0) {
+            const QString antes = QStringLiteral("PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP + 0 < ") + QString::number(FAntesDe);
+            if (empresa != 0 || !Condicionais.isEmpty())
+                l << QStringLiteral("  and ") + antes;
+            else
+                l << QStringLiteral("where") << QStringLiteral("  ") + antes;
+        }
+        l << QStringLiteral("order by PCP_CICLO_PRODUTIVO.CODIGO_CICLOPCP desc")
+          << QStringLiteral("rows ") + QString::number(FLimite);
     }
     SQL = Texto(l);
 }

@@ -12,8 +12,6 @@ using CicloTela::TAguarde;
 
 namespace {
 
-const QString CorSim = QStringLiteral("#44bb65");
-const QString CorNao = QStringLiteral("#ce4b46");
 const QString Indefinido = QStringLiteral("[0] INDEFINIDO");
 
 TFCicloProdutivo_Apontamento::TNomes Nomes()

@@ -32,6 +32,11 @@ class TFCicloProdutivo_Apontamento : public TFPai
     Q_PROPERTY(TCampoCodigo* CampoMotivoCadastro MEMBER CampoMotivoCadastro CONSTANT)
 
 public:
+    // The yes and no colours of a record's flag (planned interruption, normal flow of an adjustment):
+    // the theme's green and red.
+    static inline const QString CorSim = QStringLiteral("#44bb65");
+    static inline const QString CorNao = QStringLiteral("#ce4b46");
+
     enum TTipoCarregamento
     {
         tcLista,

@@ -5,9 +5,6 @@
 
 namespace {
 
-const QString CorSim = QStringLiteral("#44bb65");
-const QString CorNao = QStringLiteral("#ce4b46");
-
 QString TipoDaInterrupcao(int Tipo)
 {
     switch (Tipo) {

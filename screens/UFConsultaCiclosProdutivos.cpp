@@ -193,6 +193,45 @@ void TFConsultaCiclosProdutivos::MostrarMensagem(const QString& Texto)
     LblMensagem->SetVisible(true);
 }
 
+namespace {
+
+// A page of cycles added to the ones already listed; the list only reads these rows, so no field
+// is required of them.
+void AcrescentarLinhas(TClientDataSet& Destino, TClientDataSet& Origem)
+{
+    const std::vector<TField*> campos = Destino.FieldList();
+    for (TField* f : campos)
+        f->SetRequired(false);
+    Destino.DisableControls();
+    struct Reabilitar
+    {
+        TClientDataSet& ds;
+        ~Reabilitar() { ds.EnableControls(); }
+    } reabilitar{Destino};
+    for (Origem.First(); !Origem.Eof(); Origem.Next()) {
+        Destino.Append();
+        for (TField* f : campos)
+            f->SetValue(Origem.FieldByName(f->FieldName())->Value());
+        Destino.Post();
+    }
+    Destino.MergeChangeLog();
+}
+
+} // namespace
+
+void TFConsultaCiclosProdutivos::BuscarCiclos(int Linhas, int64_t AntesDe)
+{
+    ConsultaCiclos->SetLimite(Linhas, AntesDe);
+    Servicos().Consultas().Executar(*ConsultaCiclos, {Variant(Empresa())}, FFiltros.Condicoes(),
+                                    [&](TClientDataSet& Resultado) {
+                                        FMaisNoServidor = Resultado.RecordCount() >= Linhas;
+                                        if (AntesDe == 0)
+                                            FCDSConsulta->SetData(Resultado.Data(false));
+                                        else
+                                            AcrescentarLinhas(*FCDSConsulta, Resultado);
+                                    });
+}
+
 void TFConsultaCiclosProdutivos::Buscar()
 {
     TabControl->SetActiveTab(TbiLista, false);
@@ -200,11 +239,11 @@ void TFConsultaCiclosProdutivos::Buscar()
     LblMensagem->SetVisible(false);
     LblCarregando->SetVisible(true);
     LbxCiclos->Limpar();
+    FMaisNoServidor = false;
     try {
-        Servicos().Consultas().Executar(*ConsultaCiclos, {Variant(Empresa())}, FFiltros.Condicoes(),
-                                        [this](TClientDataSet& Resultado) {
-                                            FCDSConsulta->SetData(Resultado.Data(false));
-                                        });
+        // The first page and the first cycle after it, which tells whether the list goes on; older
+        // cycles are asked for when the operator wants them.
+        BuscarCiclos(LbxCiclos->TamanhoPagina() + 1, 0);
         FCDSConsulta->SetIndexFieldNames(QStringLiteral("CODIGO_CICLOPCP DESC"));
     } catch (const EAbort&) {
         throw;
@@ -231,6 +270,12 @@ void TFConsultaCiclosProdutivos::LbxCiclosItemClick(int Tag)
     if (Tag == TDataSetListModel::TagCarregarMais) {
         Evento([this] {
             try {
+                // The next page and the first cycle after it, from the server when they are not here.
+                const int precisa = LbxCiclos->ItensDeDados() + LbxCiclos->TamanhoPagina() + 1;
+                if (FMaisNoServidor && FCDSConsulta->RecordCount() < precisa) {
+                    FCDSConsulta->Last();
+                    BuscarCiclos(precisa - FCDSConsulta->RecordCount(), Inteiro(*FCDSConsulta, "CODIGO_CICLOPCP"));
+                }
                 LbxCiclos->CarregarMaisItens();
             } catch (const std::exception& e) {
                 MostrarMensagem(QStringLiteral("Houve um problema na tentativa de mostrar a lista de ciclos produtivos"));

@@ -105,6 +105,9 @@ public:
 
 private:
     void MostrarMensagem(const QString& Texto);
+    // Asks the server for at most Linhas cycles of the criteria, newest first: the first ones
+    // (AntesDe 0, replacing what the list held) or those older than the cycle AntesDe (added to it).
+    void BuscarCiclos(int Linhas, int64_t AntesDe);
     void PreencherResumo();
     [[nodiscard]] int32_t Empresa() const;
 
@@ -114,4 +117,5 @@ private:
     QPointer<TFPai> FDesempenho;
     int64_t FCicloSelecionado = 0;
     int32_t FSetorSelecionado = 0;
+    bool FMaisNoServidor = false; // the last query filled its limit: older cycles may remain
 };

@@ -350,12 +350,14 @@ TFiltrosConsultaCiclos TFFiltrosCicloProdutivo::Filtros() const
 
 void TFFiltrosCicloProdutivo::GravarConfiguracoes() const
 {
-    TArquivoINI::Gravar(Secao, QStringLiteral("ChkSetor.isChecked"), ChkSetor->IsChecked());
-    TArquivoINI::Gravar(Secao, QStringLiteral("ChkPostoDeTrabalho.isChecked"), ChkPostoDeTrabalho->IsChecked());
-    TArquivoINI::Gravar(Secao, QStringLiteral("ChkData.isChecked"), ChkData->IsChecked());
-    TArquivoINI::Gravar(Secao, QStringLiteral("ChkSequencial.isChecked"), ChkSequencial->IsChecked());
-    TArquivoINI::Gravar(Secao, QStringLiteral("Setor"), CodigoDe(EdtSetor));
-    TArquivoINI::Gravar(Secao, QStringLiteral("PostoDetrabalho"), CodigoDe(EdtPostoDeTrabalho));
+    // One write of the file for the six keys: each write waits for the disk.
+    const QStringList chaves{QStringLiteral("ChkSetor.isChecked"), QStringLiteral("ChkPostoDeTrabalho.isChecked"),
+                             QStringLiteral("ChkData.isChecked"),  QStringLiteral("ChkSequencial.isChecked"),
+                             QStringLiteral("Setor"),              QStringLiteral("PostoDetrabalho")};
+    TArquivoINI::Gravar(QStringList(chaves.size(), Secao), chaves,
+                        {Variant(ChkSetor->IsChecked()), Variant(ChkPostoDeTrabalho->IsChecked()),
+                         Variant(ChkData->IsChecked()), Variant(ChkSequencial->IsChecked()),
+                         Variant(CodigoDe(EdtSetor)), Variant(CodigoDe(EdtPostoDeTrabalho))});
 }
 
 void TFFiltrosCicloProdutivo::sbtnBuscarClick()

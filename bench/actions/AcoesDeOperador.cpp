@@ -23,6 +23,11 @@ const std::vector<TAcaoRegistrada>& AcoesRegistradas()
     return Registro();
 }
 
+void EsquecerAcoes()
+{
+    Registro().clear();
+}
+
 std::shared_ptr<TDMCiclo> TBancada::NovoModulo() const
 {
     return std::make_shared<TDMCiclo>(ServidorDaSecao());

@@ -71,3 +71,6 @@ struct TAcaoRegistrada
     TPreparoDaAcao Preparo;
 };
 [[nodiscard]] const std::vector<TAcaoRegistrada>& AcoesRegistradas();
+// Lets go of the actions and what their preparations hold (screens, local databases) while the
+// application still runs; main calls it before it returns.
+void EsquecerAcoes();

@@ -1,6 +1,6 @@
-// Finding cycles: "Buscar" on the filter screen with no criterion, to the list's first page shown (every
-// cycle of the company comes back), one load-more, and as their baseline the same query's bare round
-// trip with its packet decoded.
+// Finding cycles: "Buscar" on the filter screen with no criterion, to the list's first page shown (the
+// newest 30 cycles of the company and the one after them come back), one load-more (the next page from
+// the server), and as their baseline the same first-page query's bare round trip with its packet decoded.
 #include "AcoesDeOperador.h"
 
 #include <ClassConsultaPCP_CicloProdutivo.h>
@@ -51,7 +51,10 @@ TTelas& Telas()
     return telas;
 }
 
-const bool buscar = RegistrarAcao(QStringLiteral("find_cycles"), {.IdasMax = 1, .Base = "find_cycles_bare_query", .RazaoMax = 1.3},
+// A page costs the server a few milliseconds, so the screen's own fixed work (the remembered criteria
+// written to disk, the first page's items built) weighs as much as the query on loopback: the action is
+// held to the network target and its ratio to the bare query printed beside it.
+const bool buscar = RegistrarAcao(QStringLiteral("find_cycles"), {.IdasMax = 1, .Wan50MsMax = 200, .Base = "find_cycles_bare_query"},
                                   [](TBancada&) {
                                       TFFiltrosCicloProdutivo& f = Telas().MostrarFiltros();
                                       return TExecucaoDaAcao([&f] {
@@ -61,7 +64,7 @@ const bool buscar = RegistrarAcao(QStringLiteral("find_cycles"), {.IdasMax = 1, 
                                   });
 
 const bool carregarMais = RegistrarAcao(
-    QStringLiteral("find_cycles_load_more"), {.IdasMax = 1}, [](TBancada&) {
+    QStringLiteral("find_cycles_load_more"), {.IdasMax = 1, .Wan50MsMax = 200}, [](TBancada&) {
         Telas().MostrarFiltros().sbtnBuscarClick();
         TFConsultaCiclosProdutivos* lista = Telas().Lista();
         ExigirItens(lista, 30);
@@ -74,10 +77,11 @@ const bool carregarMais = RegistrarAcao(
 // The list's own query, sent bare and its answer decoded into a packet: nothing of the screens.
 const bool baseline = RegistrarAcao(
     QStringLiteral("find_cycles_bare_query"), {.IdasMax = 1}, [def = std::make_shared<TClassConsultaPCP_CicloProdutivo>()](TBancada&) {
+        def->SetLimite(TDataSetListModel::TamanhoPaginaPadrao + 1);
         const QString sql = def->MontarConsulta({Variant(SecaoAtual()->Empresa()->Codigo())}, QString());
         return TExecucaoDaAcao([sql] {
             const TDataPacket pacote = TDataPacket::FromVariant(DMConexao()->ExecuteReader(sql));
-            if (pacote.RowCount() <= 30)
+            if (pacote.RowCount() != TDataSetListModel::TamanhoPaginaPadrao + 1)
                 throw Exception(QStringLiteral("a consulta trouxe %1 ciclos").arg(pacote.RowCount()));
         });
     });

@@ -164,6 +164,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
+    // Left to the exit handlers, the actions' captures would close their databases after Qt's own
+    // statics are gone.
+    struct Esquecer
+    {
+        ~Esquecer() { EsquecerAcoes(); }
+    } esquecer;
     int vezes = 5;
     int vezesWan = 3;
     int atrasoMs = 25;

@@ -8,17 +8,14 @@ qmlformat cannot write back stably (it warns "non stable writeOut") fails as wel
 qmlformat -i FILE (and delete the FILE~ backup it leaves).
 """
 import difflib
-import pathlib
 import subprocess
 import sys
 
+from qml_views import views
+
 
 def main(args):
-    qmlformat, paths = args[0], args[1:]
-    files = []
-    for a in paths:
-        p = pathlib.Path(a)
-        files.extend(sorted(p.glob("*.qml")) if p.is_dir() else [p])
+    qmlformat, files = args[0], views(args[1:])
     bad = 0
     for f in files:
         run = subprocess.run([qmlformat, str(f)], capture_output=True, text=True)

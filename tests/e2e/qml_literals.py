@@ -14,9 +14,10 @@ each coordinate is a count of its `unidade` (`x: 37.5 * relogio.unidade`, with `
 picture's size over the grid's side), so the drawing scales with the size and passes as a factor.
 Prints file:line: what, for each one found, and exits 1 if there was any.
 """
-import pathlib
 import re
 import sys
+
+from qml_views import views
 
 SIZE_NAME = re.compile(
     r"^(x|y|width|height|implicitwidth|implicitheight|contentwidth|contentheight|spacing|rowspacing"
@@ -122,11 +123,7 @@ def check(path):
 
 
 def main(args):
-    files = []
-    for a in args:
-        p = pathlib.Path(a)
-        files.extend(sorted(p.rglob("*.qml")) if p.is_dir() else [p])
-    files = [f for f in files if f.name != THEME]
+    files = [f for f in views(args) if f.name != THEME]
     found = 0
     for f in files:
         for number, what in check(f):

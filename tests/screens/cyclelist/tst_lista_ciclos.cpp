@@ -69,13 +69,23 @@ TEST_F(ListaCiclos, PaginasItensEResumo)
     EXPECT_EQ(item.Elemento("status"), QStringLiteral("INICIADO"));
     EXPECT_EQ(item.Elemento("ciclo"), QString::number(codigos.last()));
 
+    // A cycle registered while the operator reads the first page neither shifts the next pages nor
+    // repeats a cycle in them: the list holds the 65, newest first, each once.
+    {
+        TDM dm;
+        (void)CicloEm(dm, Domingo);
+    }
     tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
     EXPECT_EQ(lbx->ItensDeDados(), 60);
     EXPECT_TRUE(lbx->TemCarregarMais());
     tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
     EXPECT_EQ(lbx->ItensDeDados(), 65);
     EXPECT_FALSE(lbx->TemCarregarMais());
-    EXPECT_EQ(lbx->Item(64).Tag, codigos.first());
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    QList<int32_t> listados;
+    for (int i = 0; i < lbx->ItensDeDados(); ++i)
+        listados.prepend(lbx->Item(i).Tag);
+    EXPECT_EQ(listados, codigos);
 
     tela->LbxCiclosItemClick(codigos.first());
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
@@ -102,6 +112,43 @@ TEST_F(ListaCiclos, TrintaCiclosCabemNumaPagina)
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->LbxCiclos->ItensDeDados(), 30);
     EXPECT_FALSE(tela->LbxCiclos->TemCarregarMais());
+}
+
+// With the server gone, a search shows its message and an empty list, and a load-more leaves the
+// list as it was, ready to go on once the server is back.
+TEST_F(ListaCiclos, ServidorForaNaBuscaENoCarregarMais)
+{
+    const TDateTime dia = EncodeDate(2031, 6, 22);
+    {
+        TDM dm;
+        for (int i = 0; i < 35; ++i)
+            CicloEm(dm, dia);
+    }
+    TFiltrosConsultaCiclos filtros;
+    filtros.DataExecucao = dia;
+    auto* tela = Lista(filtros);
+    ASSERT_NE(tela, nullptr);
+    auto* lbx = tela->LbxCiclos;
+    ASSERT_EQ(lbx->ItensDeDados(), 30);
+
+    servidor->Stop();
+    tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
+    EXPECT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(lbx->ItensDeDados(), 30);
+    EXPECT_TRUE(lbx->TemCarregarMais());
+    tela->FormShow(); // the search the screen runs each time it is shown
+    servidor->Restart();
+    EXPECT_EQ(dialogos.Erros().size(), 2);
+    EXPECT_EQ(lbx->Count(), 0);
+    EXPECT_TRUE(tela->LblMensagem->Visible());
+    EXPECT_EQ(tela->LblMensagem->Text(), QStringLiteral("Houve um problema na tentativa de buscar os ciclos produtivos"));
+
+    tela->FormShow();
+    EXPECT_FALSE(tela->LblMensagem->Visible());
+    ASSERT_EQ(lbx->ItensDeDados(), 30);
+    tela->LbxCiclosItemClick(TDataSetListModel::TagCarregarMais);
+    EXPECT_EQ(lbx->ItensDeDados(), 35);
+    EXPECT_FALSE(lbx->TemCarregarMais());
 }
 
 TEST_F(ListaCiclos, SemCiclosMostraAMensagem)

@@ -32,6 +32,20 @@ TFabrica Fabrica()
     return [] { return std::make_unique<T>(); };
 }
 
+std::unique_ptr<TClassConsulta_Pai> PaginaDeCiclos()
+{
+    auto def = std::make_unique<TClassConsultaPCP_CicloProdutivo>();
+    def->SetLimite(31);
+    return def;
+}
+
+std::unique_ptr<TClassConsulta_Pai> SeguintesAoCiclo()
+{
+    auto def = std::make_unique<TClassConsultaPCP_CicloProdutivo>();
+    def->SetLimite(30, 5168);
+    return def;
+}
+
 // The session the builders read the inactive status code from.
 class Definicoes : public ::testing::Test
 {
@@ -157,6 +171,11 @@ TEST_F(Definicoes, EveryBuilderWritesItsGoldenSql)
          QStringLiteral("SETOR.CODIGO_SETOR = 3")},
         {"ciclo_empresa7_condicoes", Fabrica<TClassConsultaPCP_CicloProdutivo>(), nullptr, {7},
          QStringLiteral("SETOR.CODIGO_SETOR = 3")},
+        // The cycle list's pages: newest first, at most the limit.
+        {"ciclo_empresa7_pagina", PaginaDeCiclos, nullptr, {7}, QStringLiteral("SETOR.CODIGO_SETOR = 3")},
+        {"ciclo_empresa0_pagina", PaginaDeCiclos, nullptr, {0}, {}},
+        {"ciclo_empresa7_pagina_seguinte", SeguintesAoCiclo, nullptr, {7}, QStringLiteral("SETOR.CODIGO_SETOR = 3")},
+        {"ciclo_empresa0_pagina_seguinte", SeguintesAoCiclo, nullptr, {0}, {}},
     };
     for (const CasoSQL& c : casos) {
         auto def = c.fabrica();
