@@ -76,7 +76,7 @@ void TFPrincipal::MostrarHome()
 
 void TFPrincipal::MostrarPerfis(TFPai* Origem)
 {
-    TFListaPerfis* lista = MostrarForm<TFListaPerfis>(Referencia<TFListaPerfis>(), Origem);
+    auto* lista = MostrarForm<TFListaPerfis>(Referencia<TFListaPerfis>(), Origem);
     lista->Carregar();
 }
 

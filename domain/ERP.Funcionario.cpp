@@ -14,7 +14,7 @@ void TFuncionario::SetPIS(const QString& Value)
 
 void TFuncionario::Assign(TClasseBase* AObj) const
 {
-    TFuncionario* target = AssignTarget<TFuncionario>(AObj);
+    auto* target = AssignTarget<TFuncionario>(AObj);
     TPessoa::Assign(target);
     target->SetMatricula(FMatricula);
     target->SetPIS(FPIS);

@@ -35,7 +35,7 @@ TTipoDePessoa TPessoa::ConverterTipoDePessoa(QChar Tipo)
 
 void TPessoa::Assign(TClasseBase* AObj) const
 {
-    TPessoa* target = AssignTarget<TPessoa>(AObj);
+    auto* target = AssignTarget<TPessoa>(AObj);
     target->SetCodigo(FCodigo);
     target->SetNomeRazao(FNomeRazao);
     target->SetApelidoNomeFantasia(FApelidoNomeFantasia);

@@ -49,7 +49,7 @@ public:
     Currency operator/(Currency o) const; // rounded ties to even; throws on division by zero
     Currency& operator+=(Currency o) { return *this = *this + o; }
     Currency& operator-=(Currency o) { return *this = *this - o; }
-    constexpr auto operator<=>(const Currency&) const = default;
+    constexpr auto operator<=>(const Currency&) const = default; // NOLINT(modernize-use-nullptr): tidy 14 bug
     constexpr bool operator==(const Currency&) const = default;
 
 private:

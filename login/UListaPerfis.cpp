@@ -73,7 +73,7 @@ void TFListaPerfis::LbxPerfisItemClick(int Codigo)
             TFPaiPrincipal& p;
             ~Fechar() { p.FecharAguarde(); }
         } fechar{Principal()};
-        TFCadPerfilAcesso* editor =
+        auto* editor =
             Principal().MostrarForm<TFCadPerfilAcesso>(Principal().Referencia<TFCadPerfilAcesso>(), this);
         editor->Carregar(Codigo);
     });
@@ -88,7 +88,7 @@ void TFListaPerfis::BtnFlutuanteClick()
             TFPaiPrincipal& p;
             ~Fechar() { p.FecharAguarde(); }
         } fechar{Principal()};
-        TFCadPerfilAcesso* editor =
+        auto* editor =
             Principal().MostrarForm<TFCadPerfilAcesso>(Principal().Referencia<TFCadPerfilAcesso>(), this);
         editor->Carregar(-1);
         Principal().RestorePosition();

@@ -80,7 +80,7 @@ void TFLogin::FormActivate()
     Principal().DesabilitarNavigationDrawer();
     BuscarPerfis();
     if (FColecaoPerfis.empty()) {
-        TFCadPerfilAcesso* editor = Principal().MostrarForm<TFCadPerfilAcesso>(
+        auto* editor = Principal().MostrarForm<TFCadPerfilAcesso>(
             Principal().Referencia<TFCadPerfilAcesso>(), this);
         editor->Carregar(-1);
         return;
@@ -232,7 +232,7 @@ void TFLogin::Conectar(const TPerfilConexao& P, const TCredenciais& credenciais)
 void TFLogin::LblGerenciarConexoesClick()
 {
     Evento([this] {
-        TFListaPerfis* lista = Principal().MostrarForm<TFListaPerfis>(Principal().Referencia<TFListaPerfis>(), this);
+        auto* lista = Principal().MostrarForm<TFListaPerfis>(Principal().Referencia<TFListaPerfis>(), this);
         Q_UNUSED(lista);
     });
 }

@@ -25,7 +25,7 @@ QString TClassConsultaPCP_OrdemProducao::CampoIndice() const
 QString TClassConsultaPCP_OrdemProducao::MontarFiltro(const QString& Texto) const
 {
     // A number is the order's own number or digits of its lot's reference.
-    const QString referencia =
+    QString referencia =
         QStringLiteral("REFERENCIA_LOTE LIKE '%") + TextoDePesquisa(Aparar(Texto)) + QStringLiteral("%'");
     if (EhNumero(Texto))
         return QStringLiteral("AUTOINC_OP = ") + Texto + QStringLiteral("\ror ") + referencia;

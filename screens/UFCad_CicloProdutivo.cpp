@@ -837,7 +837,7 @@ void TFCad_CicloProdutivo::BarraNavegacaoCadParte1sbtnAvancarClick()
             home = Principal().Instancia<TFHome>();
         if (!home)
             throw EDozEvuridException(QStringLiteral("A tela inicial não está aberta"));
-        TFCicloProdutivo* tela = Principal().MostrarForm<TFCicloProdutivo>(home->FCicloProdutivo, home);
+        auto* tela = Principal().MostrarForm<TFCicloProdutivo>(home->FCicloProdutivo, home);
         if (tela)
             tela->Carregar(c->Codigo(), &abertura);
     });

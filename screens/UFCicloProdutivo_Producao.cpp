@@ -796,7 +796,7 @@ void TFCicloProdutivo_Producao::InserirVariosItens(const QList<TItemApontamento*
     for (qsizetype i = 0; i < Itens.size(); ++i)
         codigos << servidor.ProximoCodigo(QStringLiteral("PCP_APONTAMENTO"));
     std::sort(codigos.begin(), codigos.end(), std::greater<>());
-    const Variant lote = resposta.Valor(loteDaOrdem);
+    const Variant& lote = resposta.Valor(loteDaOrdem);
     FDMCadastro->GuardarPrevisoesDeProducao(resposta, leitores, previsoes);
     try {
         for (qsizetype i = 0; i < Itens.size(); ++i) {

@@ -275,7 +275,7 @@ void TFFiltrosCicloProdutivo::EdtExit(TEditModel* Sender)
     if (!campo || !campo->EmEdicao())
         return;
     campo->Esquecer();
-    Evento([this, campo] {
+    Evento([campo] {
         try {
             campo->Sair();
         } catch (const EAbort&) {

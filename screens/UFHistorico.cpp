@@ -224,7 +224,7 @@ QString TFHistorico::Linha(const TAlteracao& a)
 {
     QStringList partes;
     const QJsonArray alteracoes = QJsonDocument::fromJson(a.Alteracoes.toUtf8()).array();
-    for (const QJsonValue& item : alteracoes) {
+    for (const QJsonValue item : alteracoes) {
         const QJsonArray c = item.toArray();
         const QString coluna = c.at(0).toString();
         const TCampo* campo = Campo(coluna);

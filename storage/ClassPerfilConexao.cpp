@@ -13,7 +13,7 @@ QString NomeDaClasse(const std::type_info& tipo)
 {
     int status = 0;
     char* nome = abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &status);
-    const QString resultado = QString::fromLatin1(status == 0 && nome ? nome : tipo.name());
+    QString resultado = QString::fromLatin1(status == 0 && nome ? nome : tipo.name());
     std::free(nome);
     return resultado;
 }

@@ -543,7 +543,7 @@ FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QStri
             session = d->sessions.Validate(headers.value("x-session-token"));
         TVariantArray args;
         try {
-            for (const QJsonValue& v : paramsJson.toArray())
+            for (const QJsonValue v : paramsJson.toArray())
                 args.append(VariantFromJson(v));
         }
         catch (const std::exception& e) {

@@ -17,7 +17,7 @@ struct AppServerOptions
     int Port = 5700; // 0: any free port
     QString Context = "datasnap/";
     int Threads = 48;
-    size_t MaxBodyBytes = 8 * 1024 * 1024;
+    size_t MaxBodyBytes = size_t{8} * 1024 * 1024;
     bool LogCalls = false;
     // Connections: a new one must send its first request within FirstRequestSeconds (it holds no
     // worker meanwhile); a kept-alive one is closed after IdleSeconds of silence; one address holds

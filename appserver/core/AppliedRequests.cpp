@@ -31,7 +31,7 @@ void RememberApplied(QSqlDatabase& db, const CallContext& ctx)
     // Old ids go with an apply now and then (at most every ten minutes per process).
     static std::atomic<qint64> lastPurge = 0;
     qint64 last = lastPurge.load();
-    if (now - last > 10 * 60 * 1000 && lastPurge.compare_exchange_strong(last, now))
+    if (now - last > qint64{10} * 60 * 1000 && lastPurge.compare_exchange_strong(last, now))
         (void)Database::Exec(db, "delete from APPSERVER_APLICACAO where MOMENTO_APLIC < ?",
                              {Variant(int64_t(now - AppliedRequestLifetimeMs))});
 }

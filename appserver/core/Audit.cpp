@@ -25,7 +25,7 @@ QString Encoded(const QString& value, bool text)
     if (!text)
         return "coalesce(" + asText + ", '\\N')";
     return "coalesce(replace(replace(replace(replace(" + asText +
-           ", '\\', '\\\\'), ascii_char(9), '\\t'), ascii_char(10), '\\n'), ascii_char(13), '\\r'), '\\N')";
+           R"(, '\', '\\'), ascii_char(9), '\t'), ascii_char(10), '\n'), ascii_char(13), '\r'), '\N'))";
 }
 
 QString OrNull(const QString& expression)

@@ -21,7 +21,7 @@ Variant RunEntry(const MethodRegistry& registry, const CallContext& ctx, const V
 {
     if (!entry.IsArray() || entry.ToArray().isEmpty() || entry.ToArray().size() > 2)
         throw Exception(QStringLiteral("Chamada de lote inválida: cada chamada é [método, [argumentos]]."));
-    const TVariantArray parts = entry.ToArray();
+    const TVariantArray& parts = entry.ToArray();
     const QString method = parts[0].ToString();
     const MethodInfo* info = registry.Find(method);
     if (!info)

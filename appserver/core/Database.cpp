@@ -94,7 +94,7 @@ int StatementType(const QSqlQuery& query)
     char buffer[16] = {};
     if (isc_dsql_sql_info(status, &stmt, 1, &item, sizeof buffer, buffer) || buffer[0] != isc_info_sql_stmt_type)
         throw EDatabaseError("O tipo da instrução SQL não pôde ser verificado: " + StatusMessage(status));
-    const short length = short(isc_vax_integer(buffer + 1, 2));
+    const auto length = short(isc_vax_integer(buffer + 1, 2));
     return int(isc_vax_integer(buffer + 3, length));
 }
 

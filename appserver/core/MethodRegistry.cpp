@@ -73,7 +73,7 @@ void MethodRegistry::Register(const QString& qualifiedName, QList<ParamInfo> par
     const QString key = qualifiedName.toUpper();
     if (!m_methods.contains(key))
         m_order.append(key);
-    m_methods.insert(key, std::move(info));
+    m_methods.insert(key, info);
 }
 
 void MethodRegistry::RegisterProvider(const QString& name, ProviderHandlers handlers)

@@ -120,7 +120,7 @@ bool PasswordCheck::Verify(const QString& login, const QString& password, const 
             if (m_known.size() >= MaxRemembered)
                 m_known.clear();
         }
-        m_known.insert(login, std::move(known));
+        m_known.insert(login, known);
     }
     return right;
 }

@@ -40,7 +40,8 @@ public:
         {
         }
         Attempt(Attempt&& other) noexcept
-            : m_guard(std::exchange(other.m_guard, nullptr)), m_login(other.m_login), m_failures(other.m_failures)
+            : m_guard(std::exchange(other.m_guard, nullptr)), m_login(std::move(other.m_login)),
+              m_failures(other.m_failures)
         {
         }
         Attempt(const Attempt&) = delete;

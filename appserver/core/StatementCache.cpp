@@ -454,7 +454,7 @@ std::shared_ptr<Statement> Prepare(Connection& c, const QString& sql)
     char buffer[16] = {};
     if (isc_dsql_sql_info(status, &s->Handle, 1, &item, sizeof buffer, buffer) || buffer[0] != isc_info_sql_stmt_type)
         throw EDatabaseError("O tipo da instrução SQL não pôde ser verificado: " + StatusText(status));
-    const short length = short(isc_vax_integer(buffer + 1, 2));
+    const auto length = short(isc_vax_integer(buffer + 1, 2));
     s->Type = int(isc_vax_integer(buffer + 3, length));
     s->Readable = s->Type == isc_info_sql_stmt_select;
     for (int i = 0; s->Readable && i < s->Out->sqld; ++i)

@@ -253,7 +253,7 @@ void MakeMaster(QSqlDatabase& db)
     // The next company made by code must not be given code 2 again.
     Run(db, "alter sequence GEN_EMPRESA restart with 2");
     for (int p = FirstEmployee; p <= LastEmployee; ++p) {
-        const int k = p - FirstEmployee;
+        const qsizetype k = p - FirstEmployee;
         const QString name = FirstNames[(k * 7) % FirstNames.size()] + " " + Surnames[k % Surnames.size()] + " " +
                              Surnames[(k / Surnames.size() + 3) % Surnames.size()];
         pessoa({p, name, FirstNames[(k * 7) % FirstNames.size()], "F", EmployeeActive(p) ? Ativo : Inativo, "S"});
@@ -424,7 +424,7 @@ QHash<qint64, std::vector<Planned>> MakeOrders(QSqlDatabase& db)
                                    "DATA_CRIACAO_LOTE", "DATA_INICIO_LOTE", "DATA_PREV_FINAL_LOTE",
                                    "CONSIDERA_PRODUZIDO_LOTE"});
     for (int l = 1; l <= LotsCompany1 + LotsCompany2; ++l) {
-        const QDate created = QDate(2025, 11, 20).addDays(l * 2);
+        const QDate created = QDate(2025, 11, 20).addDays(qint64{l} * 2);
         lote({l, l <= LotsCompany1 ? 1 : 2, QString("26%1").arg(l, 3, 10, QChar('0')),
               QString("LOTE %1/2026").arg(l, 3, 10, QChar('0')), Day(created), Day(created.addDays(5)),
               Day(created.addDays(40)), "N"});

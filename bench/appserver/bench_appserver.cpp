@@ -84,6 +84,7 @@ double Throughput(const Target& target, const std::vector<std::string>& tokens, 
     std::atomic<bool> go{false}, stop{false};
     std::atomic<long> done{0}, failed{0};
     std::vector<std::thread> threads;
+    threads.reserve(tokens.size());
     for (const std::string& token : tokens) {
         threads.emplace_back([&, token] {
             Caller caller(target, token, scalar);
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
 
     constexpr int clients = 32;
     std::vector<std::string> tokens;
+    tokens.reserve(clients);
     for (int i = 0; i < clients; ++i)
         tokens.push_back(server.SignIn().toStdString());
     const double pingRate = Throughput(target, tokens, false, 4.0);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -67,7 +68,7 @@ double Percentile(std::vector<double> v, double p)
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+    return v[std::min(v.size() - 1, size_t(std::lround(p * double(v.size() - 1))))];
 }
 
 int Silent(int port)
@@ -76,12 +77,12 @@ int Silent(int port)
     sockaddr_in from{};
     from.sin_family = AF_INET;
     from.sin_addr.s_addr = htonl(0x7F000002); // 127.0.0.2
-    ::bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    (void)::bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(uint16_t(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    (void)::connect(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     return sock;
 }
 } // namespace
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
         Body("TSMConexao.Autenticar", {TestAppServer::AutenticarRequest(TestAppServer::User, TestAppServer::Password, 1)});
 
     std::vector<int> silent;
+    silent.reserve(size_t(silentCount));
     for (int i = 0; i < silentCount; ++i)
         silent.push_back(Silent(server.Port()));
 
@@ -111,6 +113,7 @@ int main(int argc, char** argv)
     std::atomic<bool> stop{false};
     const auto start = Clock::now();
     std::vector<std::thread> threads;
+    threads.reserve(size_t(clients));
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             std::mt19937 random(unsigned(c) * 7919u + 1u);

@@ -195,7 +195,7 @@ int main(int argc, char** argv)
     const double load = Median(5, [&] { ds.Close(); }, [&] { ds.SetData(TDataPacket::FromJsonText(text)); });
     Report("load from packet text / QJsonDocument parse", load, parse, "(target <= 1.5)");
     const double raw = RawBytes(rows);
-    const double stored = double(ds.Impl().store->MemoryBytes() + ds.Impl().view.capacity() * 4);
+    const auto stored = double(ds.Impl().store->MemoryBytes() + ds.Impl().view.capacity() * 4);
     std::printf("%-44s %9.1f MB vs %9.1f MB  ratio %5.2fx  (target <= 2.0)\n", "memory of the loaded rows / raw values",
                 stored / 1e6, raw / 1e6, stored / raw);
 
@@ -306,7 +306,7 @@ int main(int argc, char** argv)
     Report("build delta of 10,000 modified rows / log select", oursDeltaOnly, sqliteDelta, "(no target)");
     Report("CancelUpdates of 10,000 rows / rollback", oursCancel, sqliteRollback, "(no target)");
 
-    const double after = double(ds.Impl().store->MemoryBytes() + ds.Impl().view.capacity() * 4);
+    const auto after = double(ds.Impl().store->MemoryBytes() + ds.Impl().view.capacity() * 4);
     std::printf("%-44s %9.1f MB vs %9.1f MB  ratio %5.2fx  (after the edits above)\n",
                 "memory of the rows / raw values", after / 1e6, raw / 1e6, after / raw);
     std::printf("(delta rows %d, checksum %lld)\n", deltaRows, static_cast<long long>(checksum));

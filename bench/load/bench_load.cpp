@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -105,7 +106,7 @@ double Percentil(std::vector<double> v, double p)
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+    return v[std::min(v.size() - 1, size_t(std::lround(p * double(v.size() - 1))))];
 }
 
 // What a device holds of one cycle: the table's own columns of the cycle and of its records.
@@ -301,6 +302,7 @@ void Rodar(TRodada& rodada, const std::vector<TInstancia>& instancias, int dispo
     const auto inicio = Clock::now();
     const auto fim = inicio + std::chrono::seconds(segundos);
     std::vector<std::thread> threads;
+    threads.reserve(size_t(dispositivos));
     for (int i = 0; i < dispositivos; ++i)
         threads.emplace_back([&, i] {
             Trabalhar(instancias[size_t(i) % instancias.size()], i + 1, fim, referencia, pausaMs, rodada.Medidas,
@@ -366,6 +368,7 @@ bool Relatar(const char* titulo, TRodada& rodada, const std::vector<TInstancia>&
     int diferentes = 0;
     QString primeiraDiferenca;
     std::vector<std::unique_ptr<TDM>> leitores;
+    leitores.reserve(instancias.size());
     for (const TInstancia& instancia : instancias)
         leitores.push_back(std::make_unique<TDM>(std::make_shared<TDispositivo>(instancia.Host, instancia.Porta)));
     for (size_t i = 0; i < rodada.Resultados.size(); ++i) {

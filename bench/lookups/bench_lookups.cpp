@@ -154,7 +154,7 @@ int main(int argc, char** argv)
         const auto [abrir, leitor] = EmTurnos(
             [] {}, [&] { TConsulta::Abrir(item, {}, CondicaoItens, nullptr); },
             [&] {
-                TFConsulta* tela = principal.Instancia<TFConsulta>();
+                auto* tela = principal.Instancia<TFConsulta>();
                 itensNaLista = tela->LbxConsulta->Count();
                 principal.FecharForm(tela, false);
             },

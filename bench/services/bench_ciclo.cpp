@@ -16,7 +16,7 @@ using TDM = TDMMobileCadPCP_CicloProdutivo;
 
 CicloNoServidor& Ambiente()
 {
-    static CicloNoServidor* ambiente = new CicloNoServidor;
+    static auto* ambiente = new CicloNoServidor;
     return *ambiente;
 }
 

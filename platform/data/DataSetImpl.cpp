@@ -628,7 +628,7 @@ void TClientDataSet::TImpl::Write(TField& f, const Variant& v)
         Fail(QString("Dataset not in edit or insert mode (field '%1')").arg(f.FieldName()));
     if (f.DataType() == ftDataSet)
         Fail(QString("Field '%1' is a nested dataset").arg(f.FieldName()));
-    const size_t col = size_t(f.m_column);
+    const auto col = size_t(f.m_column);
     const Variant old = buffer[col];
     buffer[col] = v;
     if (f.OnValidate) {

@@ -120,7 +120,7 @@ private:
             return false;
         m_text.clear();
         while (p < e) {
-            const unsigned char c = static_cast<unsigned char>(*p);
+            const auto c = static_cast<unsigned char>(*p);
             if (c == '"') {
                 ++p;
                 return true;
@@ -186,7 +186,7 @@ private:
                 return false;
             ++p;
             for (int i = 0; i < extra; ++i) {
-                const unsigned char cc = static_cast<unsigned char>(*p++);
+                const auto cc = static_cast<unsigned char>(*p++);
                 if ((cc & 0xC0) != 0x80)
                     return false;
                 cp = (cp << 6) | (cc & 0x3F);

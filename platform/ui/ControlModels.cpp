@@ -8,9 +8,9 @@ TControlModel::TControlModel(const QString& name, QObject* parent) : QObject(par
 #define VARIZO_SETTER(Class, Setter, Type, member, signal)                                                      \
     void Class::Setter(Type value)                                                                              \
     {                                                                                                           \
-        if (member == value)                                                                                    \
+        if ((member) == value)                                                                                  \
             return;                                                                                             \
-        member = value;                                                                                         \
+        (member) = value;                                                                                       \
         emit signal();                                                                                          \
     }
 

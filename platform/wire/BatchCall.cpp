@@ -24,7 +24,7 @@ TRespostaDeLote LerRespostaDeLote(const TLoteDeChamadas& lote, const Variant& re
     };
     if (!resposta.IsArray() || resposta.ToArray().size() != 2 || !resposta.ToArray()[1].IsArray())
         throw invalida();
-    const TVariantArray partes = resposta.ToArray();
+    const TVariantArray& partes = resposta.ToArray();
     const TVariantArray resultados = partes[1].ToArray();
     if (resultados.size() != lote.Tamanho())
         throw invalida();
@@ -35,7 +35,7 @@ TRespostaDeLote LerRespostaDeLote(const TLoteDeChamadas& lote, const Variant& re
         const Variant& item = resultados[i];
         if (!item.IsArray() || item.ToArray().isEmpty())
             throw invalida();
-        const TVariantArray campos = item.ToArray();
+        const TVariantArray& campos = item.ToArray();
         TResultadoDeChamada c;
         c.Metodo = lote.MetodoDe(i);
         c.Sucesso = campos[0].ToBool();

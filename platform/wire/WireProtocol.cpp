@@ -18,7 +18,7 @@ TServerMethodInfo ParseMetadata(const QString& method, const QJsonObject& answer
         throw EServerError("Invalid method metadata for \"" + method + "\"", QString());
     TServerMethodInfo info;
     info.Name = result.toObject().value("method").toString(method);
-    for (const QJsonValue& p : result.toObject().value("params").toArray()) {
+    for (const QJsonValue p : result.toObject().value("params").toArray()) {
         const QJsonObject o = p.toObject();
         info.Parameters.append({o.value("name").toString(), DataTypeFromName(o.value("type").toString())});
     }

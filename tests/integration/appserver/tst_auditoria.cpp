@@ -106,11 +106,11 @@ TEST_F(AuditTrail, AnInsertAChangeAndADeleteEachLeaveOneRowWithTheirValues)
              items.FieldByName("AUTOINC_APONT")->SetValue(newKey);
              items.FieldByName("QUANTIDADE_APONT")->SetValue(Currency(7));
              items.Post();
-         }, "I", [&](TClientDataSet&) { return newKey; }, "[\"QUANTIDADE_APONT\",null,\"7.0000\"]"},
+         }, "I", [&](TClientDataSet&) { return newKey; }, R"(["QUANTIDADE_APONT",null,"7.0000"])"},
         {"delete", [&](TClientDataSet& items) {
              ASSERT_TRUE(items.Locate("AUTOINC_APONT", newKey));
              items.Delete();
-         }, "E", [&](TClientDataSet&) { return newKey; }, "[\"QUANTIDADE_APONT\",\"7.0000\",null]"},
+         }, "E", [&](TClientDataSet&) { return newKey; }, R"(["QUANTIDADE_APONT","7.0000",null])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

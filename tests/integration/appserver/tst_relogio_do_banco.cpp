@@ -80,6 +80,7 @@ TEST(DatabaseClock, ConcurrentCallersShareOneReading)
     DatabaseClock clock(std::chrono::hours(1), local.Source());
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 200; ++i)

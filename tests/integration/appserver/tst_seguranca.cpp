@@ -348,6 +348,7 @@ TEST(SecurityLimits, RunawayQueriesAreCancelledByTimeByDepartureAndAtShutdown)
 
     // Three runaway statements do not keep SIGTERM from ending the server promptly.
     std::vector<std::thread> runaway;
+    runaway.reserve(3);
     std::atomic<int> answered{0};
     for (int i = 0; i < 3; ++i)
         runaway.emplace_back([&] {
@@ -369,6 +370,7 @@ TEST(SecurityLimits, SilentConnectionsNeitherStarveTheServerNorStayOpen)
     TestAppServer server;
     server.Start({.extraArgs = {"--first-request-timeout", "2", "--max-connections-per-address", "80"}});
     std::vector<int> silent;
+    silent.reserve(80);
     for (int i = 0; i < 80; ++i)
         silent.push_back(SilentConnection(server.Port()));
     // Past the cap of one address, a connection is closed at once.
@@ -401,6 +403,7 @@ TEST(SecurityLimits, SilentConnectionsHoldNoWorker)
     TestAppServer server;
     server.Start({.extraArgs = {"--threads", "4", "--max-connections", "8"}});
     std::vector<int> silent;
+    silent.reserve(20);
     for (int i = 0; i < 20; ++i)
         silent.push_back(SilentConnection(server.Port()));
     QElapsedTimer timer;

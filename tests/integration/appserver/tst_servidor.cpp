@@ -113,7 +113,7 @@ TEST_F(AppServerTest, EveryMethodButAutenticarNeedsALiveSession)
     ASSERT_TRUE(all.ok());
     const QJsonArray methods = all.result().toObject().value("methods").toArray();
     ASSERT_GE(methods.size(), 8);
-    for (const QJsonValue& m : methods) {
+    for (const QJsonValue m : methods) {
         const QString name = m.toObject().value("method").toString();
         if (name == "TSMConexao.Autenticar")
             continue;
@@ -195,6 +195,7 @@ TEST_F(AppServerTest, KeysAreNeverGivenTwiceUnderConcurrentCalls)
     QList<qint64> keys;
     QStringList failures;
     std::vector<std::thread> workers;
+    workers.reserve(threads);
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
             const QString token = server->SignIn();

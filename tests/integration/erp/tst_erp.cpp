@@ -68,7 +68,7 @@ QString DemoDatabase()
     hash.addData(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toString(Qt::ISODateWithMs).toUtf8());
     const QString cacheDir = BinaryDir() + "/erp-test-cache";
     QDir().mkpath(cacheDir);
-    const QString cached = cacheDir + "/demo-" + hash.result().toHex().left(16) + ".fdb";
+    QString cached = cacheDir + "/demo-" + hash.result().toHex().left(16) + ".fdb";
     QLockFile lock(cacheDir + "/lock");
     lock.setStaleLockTime(15 * 60 * 1000);
     lock.lock();

@@ -59,7 +59,7 @@ TEST_F(FalhasNaTela, TheScreenNamesTheFailureAndTheRetryStoresTheInterruptionOnc
         TFCicloProdutivo* ciclo = Abrir(codigo);
         ASSERT_NE(ciclo, nullptr);
         std::atomic<bool> morto = false;
-        rele->CutNext(caso.corte, "ApplyUpdates\",\"params\"", [&] {
+        rele->CutNext(caso.corte, R"(ApplyUpdates","params")", [&] {
             ::kill(pid_t(servidor->ProcessId()), SIGKILL);
             morto = true;
         });

@@ -28,7 +28,7 @@ using Cut = TcpProxy::Cut;
 // Idle seconds after which the server expires a session: short, so the expired case waits little.
 constexpr int SessaoOciosa = 3;
 // The request of a change (the provider's apply), as its body starts on the wire.
-const std::string PedidoDeGravacao = "ApplyUpdates\",\"params\"";
+const std::string PedidoDeGravacao = R"(ApplyUpdates","params")";
 
 // The server, the relay in front of it, and the program's connection module signed in through the
 // relay: what a device on the shop floor has.
@@ -388,7 +388,7 @@ TEST_F(FalhasNoServidorTest, UmaGravacaoRepetidaComSeuIdEGuardadaUmaSoVezMesmoAp
 
     // An id is a short plain token; anything else is a malformed request.
     const QString token = ambiente->Servidor.SignIn();
-    for (const char* id : {"\"\"", "\"a b\"", "\"linha\\r\\nX-Falsa: 1\"", "12",
+    for (const char* id : {"\"\"", "\"a b\"", R"("linha\r\nX-Falsa: 1")", "12",
                            "\"0123456789012345678901234567890123456789012345678901234567890123456789\""}) {
         const RawResponse r = ambiente->Servidor.Post(
             "call", QByteArray(R"({"method":"TSMConexao.DataHora","params":[],"id":)") + id + "}", token);

@@ -90,7 +90,7 @@ TEST_F(SignInTest, OutcomesAgainstTheServer)
         bool conectado;
     };
     const QList<Case> cases = {
-        {"no server listening", {.porta = 1}, TTipo::rconServAplicNaoEncontrado, "^Socket error: .*127\\.0\\.0\\.1:1", false},
+        {"no server listening", {.porta = 1}, TTipo::rconServAplicNaoEncontrado, R"(^Socket error: .*127\.0\.0\.1:1)", false},
         {"wrong password", {.porta = server->Port(), .senha = "ERRADA"}, TTipo::rconErro,
          "^Usuário ou senha inválidos\\.\r\n\r\nExecução do método: TSMConexao\\.Autenticar$", false},
         {"profile fixes company 5, the user may not enter it", {.porta = server->Port(), .empresaUnica = 5},
@@ -194,6 +194,7 @@ struct DocumentServer
         const QString doc = QJsonDocument(Campos(fields)).toJson(QJsonDocument::Compact);
         fake.Add("TSMConexao.Autenticar", {{{"Dados", "WideString"}}, "WideString",
                                            [](const QJsonArray&) { return "{GUID-AUTENTICADO}"; }});
+        // NOLINTNEXTLINE(performance-no-automatic-move): a capture is copied on each call, never moved
         fake.Add("TSMConexao.SecaoAtualSerializada", {{}, "WideString", [doc](const QJsonArray&) { return doc; }});
         fake.Add("TSMConexao.ExecuteReader",
                  {{{"SQL", "WideString"}, {"TamanhoPacote", "INT32"}, {"CriarTransacao", "BOOL"}}, "Variant",

@@ -71,7 +71,7 @@ QString Template(bool demo)
     QMutexLocker lock(&mutex);
     if (templates.contains(demo))
         return templates.value(demo);
-    const QString path = folder.filePath(demo ? "demo.fdb" : "core.fdb");
+    QString path = folder.filePath(demo ? "demo.fdb" : "core.fdb");
     QString out;
     QStringList init{"--init", "--no-forced-writes", "--database", path};
     if (demo)

@@ -559,7 +559,7 @@ TEST_F(TelasCiclo, AdjustmentsEnteredAfterTheCycleAreCheckedAndShowTheirItem)
     EXPECT_EQ(tela->ItemCadastroAjuste->InputItem->Cod(), item);
     EXPECT_TRUE(tela->ItemCadastroAjuste->LblSetorNormal->Visible());
     EXPECT_EQ(tela->ItemCadastroAjuste->Altura(), 350);
-    const int32_t setorNormal = int32_t(TFuncoesUI::ExtrairCod(tela->ItemCadastroAjuste->LblSetorNormal->Text()));
+    const auto setorNormal = int32_t(TFuncoesUI::ExtrairCod(tela->ItemCadastroAjuste->LblSetorNormal->Text()));
     EXPECT_NE(setorNormal, 0);
     const QString cor = tela->ItemCadastroAjuste->LblCor->Text();
 

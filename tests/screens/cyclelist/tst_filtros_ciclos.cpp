@@ -38,7 +38,7 @@ TEST_F(ListaCiclos, PrimeiroUsoEOsCriteriosLembradosNaProximaVisita)
     f->sbtnBuscarClick();
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
 
-    TLista* lista = Aberta<TLista>();
+    auto* lista = Aberta<TLista>();
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(lista->FormOrigem(), f);
     const TFiltrosConsultaCiclos& enviados = lista->Filtros();
@@ -209,7 +209,7 @@ TEST_F(ListaCiclos, SequencialPrecisaSerUmNumeroInteiro)
     f->EdtSequencial->SetText(QStringLiteral("4"));
     f->ChkSequencial->SetIsChecked(true);
     f->sbtnBuscarClick();
-    TLista* lista = Aberta<TLista>();
+    auto* lista = Aberta<TLista>();
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(lista->Filtros().Sequencia, 4);
     EXPECT_EQ(lista->Filtros().DataExecucao, TDateTime(0));
@@ -235,7 +235,7 @@ TEST_F(ListaCiclos, DaTelaInicialAUmCicloFinalizadoAberto)
     f->ChkData->SetIsChecked(true);
     f->DteData->SetDate(dia);
     f->sbtnBuscarClick();
-    TLista* lista = Aberta<TLista>();
+    auto* lista = Aberta<TLista>();
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(lista->Filtros().CodigoSetor, -1);
     EXPECT_EQ(lista->Filtros().CodigoPostoDeTrabalho, -1);

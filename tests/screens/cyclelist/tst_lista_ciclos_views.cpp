@@ -43,7 +43,7 @@ TEST_F(ListaNaTela, EveryStateOfTheFilterAndListScreensIsPictured)
     f->EdtSequencial->SetText(QStringLiteral("1"));
     f->DteData->SetDate(dia);
     f->sbtnBuscarClick();
-    TLista* lista = Aberta<TLista>();
+    auto* lista = Aberta<TLista>();
     ASSERT_NE(lista, nullptr);
     ASSERT_EQ(lista->LbxCiclos->ItensDeDados(), 30);
     Fotografar(QStringLiteral("UFConsultaCiclosProdutivos-primeira-pagina"));

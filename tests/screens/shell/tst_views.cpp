@@ -49,7 +49,7 @@ void Capturar(QtMsgType tipo, const QMessageLogContext& contexto, const QString&
 QString PastaImagens()
 {
     const QString base = QStringLiteral(VARIZO_PASTA_BUILD);
-    const QString pasta = QDir(base).filePath(QStringLiteral("screenshots"));
+    QString pasta = QDir(base).filePath(QStringLiteral("screenshots"));
     QDir().mkpath(pasta);
     return pasta;
 }

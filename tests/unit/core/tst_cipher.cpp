@@ -45,14 +45,14 @@ TEST(Cipher, Properties)
     EXPECT_NE(Cod("abc", "Qyz").left(2), Cod("abc", "Ryz").left(2));
     // The running value carries over: a change in the first character changes every pair.
     const QString c1 = Cod("abcd", "key"), c2 = Cod("xbcd", "key");
-    for (int i = 0; i < 4; ++i)
+    for (qsizetype i = 0; i < 4; ++i)
         EXPECT_NE(c1.mid(i * 2, 2), c2.mid(i * 2, 2)) << i;
 }
 
 TEST(Cipher, EmptyKeyUsesTheDefaultKeysFirstCharacter)
 {
     TRorUdiruVurida c;
-    const QString def = c.DefaultKey();
+    const QString& def = c.DefaultKey();
     uint32_t s = 0;
     for (int i = 1; i < def.size(); ++i)
         s ^= def[i].unicode();

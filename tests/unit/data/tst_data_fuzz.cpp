@@ -27,7 +27,7 @@ void MakeRows(TClientDataSet& t)
         t.FieldByName("CODIGO")->SetAsInteger(i);
         if (i % 3)
             t.FieldByName("DESCRICAO")->SetAsString(QString("ITEM %1 'X'").arg(i));
-        t.FieldByName("VALOR")->SetAsCurrency(Currency::FromRaw(i * 12345));
+        t.FieldByName("VALOR")->SetAsCurrency(Currency::FromRaw(int64_t(i) * 12345));
         if (i % 4)
             t.FieldByName("DATA")->SetAsDateTime(TDateTime(46000 + i));
         t.FieldByName("ATIVO")->SetAsBoolean(i % 2);
@@ -141,7 +141,7 @@ TEST(DataFuzz, PacketDecoderRefusesBrokenInputCleanly)
         tree.Post();
         detail->Append();
         detail->FieldByName("X")->SetAsString(QString::fromUtf8("ação \"%1\"").arg(i));
-        detail->FieldByName("V")->SetAsCurrency(Currency::FromRaw(i * 12345));
+        detail->FieldByName("V")->SetAsCurrency(Currency::FromRaw(int64_t(i) * 12345));
         detail->FieldByName("D")->SetAsDateTime(EncodeDate(2026, 1, i + 1));
         detail->Post();
     }

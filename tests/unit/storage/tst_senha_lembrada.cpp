@@ -102,7 +102,7 @@ TEST_F(SenhaLembradaTest, UntickingErasesEverywhere)
     cofre->disponivel = false;
     TSenhaLembrada::Registrar(QStringLiteral("JOSE"), QStringLiteral("ABC"), true);
     cofre->disponivel = true;
-    cofre->guardado[QStringLiteral("SenhaUltimoUsuario")] = "{\"usuario\":\"JOSE\",\"token\":\"XYZ\"}";
+    cofre->guardado[QStringLiteral("SenhaUltimoUsuario")] = R"({"usuario":"JOSE","token":"XYZ"})";
     TSenhaLembrada::Registrar(QStringLiteral("JOSE"), QStringLiteral("ABC"), false);
     EXPECT_TRUE(cofre->guardado.isEmpty());
     EXPECT_FALSE(QFile::exists(TSenhaLembrada::ArquivoDeReserva()));

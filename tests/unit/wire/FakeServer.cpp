@@ -92,7 +92,7 @@ FakeServer::~FakeServer()
 void FakeServer::Add(const QString& name, Method method)
 {
     std::lock_guard lock(d->mutex);
-    d->methods.insert(name.toUpper(), std::move(method));
+    d->methods.insert(name.toUpper(), method);
 }
 
 void FakeServer::FailNextCall(const QString& message, int status)

@@ -114,6 +114,7 @@ TEST_F(CallLayerTest, ReturnValuesAreConvertedByDeclaredType)
     for (const Case& c : cases) {
         const QString method = QString("Teste.Retorno_%1").arg(c.type);
         const QJsonValue json = VariantToJson(c.sent);
+        // NOLINTNEXTLINE(performance-no-automatic-move): a capture is copied on each call, never moved
         server.Add(method, {{}, c.type, [json](const QJsonArray&) { return json; }});
         SCOPED_TRACE(method.toStdString());
         const Variant result = Sync(method, {});
