@@ -199,9 +199,12 @@ namespace {
 // is required of them.
 void AcrescentarLinhas(TClientDataSet& Destino, TClientDataSet& Origem)
 {
-    const std::vector<TField*> campos = Destino.FieldList();
-    for (TField* f : campos)
+    // Each field of the list paired once with the page's field of the same name.
+    std::vector<std::pair<TField*, TField*>> campos;
+    for (TField* f : Destino.FieldList()) {
         f->SetRequired(false);
+        campos.emplace_back(f, Origem.FieldByName(f->FieldName()));
+    }
     Destino.DisableControls();
     struct Reabilitar
     {
@@ -210,8 +213,8 @@ void AcrescentarLinhas(TClientDataSet& Destino, TClientDataSet& Origem)
     } reabilitar{Destino};
     for (Origem.First(); !Origem.Eof(); Origem.Next()) {
         Destino.Append();
-        for (TField* f : campos)
-            f->SetValue(Origem.FieldByName(f->FieldName())->Value());
+        for (const auto& [destino, origem] : campos)
+            destino->SetValue(origem->Value());
         Destino.Post();
     }
     Destino.MergeChangeLog();

@@ -133,12 +133,11 @@ void MarkAuditSession(QSqlDatabase& db, const CallContext& ctx)
                          "select rdb$set_context('USER_TRANSACTION', 'VARIZO_USUARIO', ?), "
                          "rdb$set_context('USER_TRANSACTION', 'VARIZO_EMPRESA', ?), "
                          "rdb$set_context('USER_TRANSACTION', 'VARIZO_SESSAO', ?), "
-                         // A context value holds 255 bytes: longer device lines stay out, and the
-                         // triggers read them from the session.
-                         "rdb$set_context('USER_TRANSACTION', 'VARIZO_DISPOSITIVO', "
-                         "(select iif(octet_length(DISPOSITIVO_SESSAO) <= 255, DISPOSITIVO_SESSAO, null) "
-                         "from APPSERVER_SESSAO where GUID_SESSAO = ?)) from rdb$database",
-                         {session->UsuarioNome.left(63), session->EmpresaCodigo, session->Guid, session->Guid});
+                         "rdb$set_context('USER_TRANSACTION', 'VARIZO_DISPOSITIVO', ?) from rdb$database",
+                         {session->UsuarioNome.left(63), session->EmpresaCodigo, session->Guid,
+                          // A context value holds 255 bytes: longer device lines stay out, and the
+                          // triggers read them from the session.
+                          session->Dispositivo.toUtf8().size() <= 255 ? Variant(session->Dispositivo) : Variant()});
     if (!q.next())
         throw EDatabaseError("Não foi possível marcar a transação com a sessão.");
 }

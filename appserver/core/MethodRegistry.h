@@ -49,6 +49,7 @@ struct SessionInfo
     QString UsuarioNomeCompleto; // full name
     int EmpresaCodigo = 0;
     int Sistema = 0;
+    QString Dispositivo; // the device lines the client signed in with (at most 1000 characters)
 };
 
 // What a handler knows about its call: who is calling and where the data is.

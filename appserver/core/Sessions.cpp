@@ -29,6 +29,7 @@ SessionStore::Created SessionStore::Create(SessionInfo info, const QString& devi
     created.Guid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
     created.Token = NewSessionToken();
     info.Guid = created.Guid;
+    info.Dispositivo = device.left(1000);
     const qint64 now = NowMs();
     bool purge = false;
     {
@@ -46,7 +47,7 @@ SessionStore::Created SessionStore::Create(SessionInfo info, const QString& devi
                              "EMPRESA_SESSAO, SISTEMA_SESSAO, CRIACAO_SESSAO, ULTIMOACESSO_SESSAO, DISPOSITIVO_SESSAO) "
                              "values (?, ?, ?, ?, ?, ?, ?, ?)",
                              {created.Guid, TokenHash(created.Token), info.UsuarioCodigo, info.EmpresaCodigo,
-                              info.Sistema, int64_t(now), int64_t(now), device.left(1000)});
+                              info.Sistema, int64_t(now), int64_t(now), info.Dispositivo});
     });
     std::lock_guard lock(m_mutex);
     m_cache.insert(TokenHash(created.Token), Cached{info, now, now, now});
@@ -73,7 +74,7 @@ SessionInfo SessionStore::Validate(const QString& token)
         const bool found = m_db.ReadTransaction([&](QSqlDatabase& db) {
             QSqlQuery q = Database::Exec(db,
                                          "select s.GUID_SESSAO, s.USUARIO_SESSAO, s.EMPRESA_SESSAO, s.SISTEMA_SESSAO, "
-                                         "s.ULTIMOACESSO_SESSAO, u.NOME_USUARIO, u.NOMECOMPLETO_USUARIO "
+                                         "s.ULTIMOACESSO_SESSAO, u.NOME_USUARIO, u.NOMECOMPLETO_USUARIO, s.DISPOSITIVO_SESSAO "
                                          "from APPSERVER_SESSAO s join USUARIO u on u.CODIGO_USUARIO = s.USUARIO_SESSAO "
                                          "where s.TOKENHASH_SESSAO = ?",
                                          {hash});
@@ -86,6 +87,7 @@ SessionInfo SessionStore::Validate(const QString& token)
             entry.DbLastAccess = q.value(4).toLongLong();
             entry.Info.UsuarioNome = q.value(5).toString();
             entry.Info.UsuarioNomeCompleto = q.value(6).toString();
+            entry.Info.Dispositivo = q.value(7).toString();
             entry.CheckedAt = now;
             return true;
         });

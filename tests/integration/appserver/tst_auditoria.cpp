@@ -64,6 +64,21 @@ protected:
     }
 };
 
+// A new record with the current one's values and the key given, left in insert for the caller to
+// change and post.
+void AppendCopy(TClientDataSet& items, int key)
+{
+    TVariantArray values;
+    for (TField* f : items.FieldList())
+        values.push_back(f->Value());
+    items.Append();
+    const std::vector<TField*> fields = items.FieldList();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i]->DataType() != ftDataSet && fields[i]->FieldName().endsWith("_APONT"))
+            fields[i]->SetValue(values[i]);
+    items.FieldByName("AUTOINC_APONT")->SetValue(key);
+}
+
 QString Changes(const TestRow& row)
 {
     return row.value("ALTERACOES_AUDIT").ToString();
@@ -95,15 +110,7 @@ TEST_F(AuditTrail, AnInsertAChangeAndADeleteEachLeaveOneRowWithTheirValues)
              items.Post();
          }, "A", [](TClientDataSet& items) { return items.FieldByName("AUTOINC_APONT")->Value().ToInt(); }, {}},
         {"insert", [&](TClientDataSet& items) {
-             TVariantArray values;
-             for (TField* f : items.FieldList())
-                 values.push_back(f->Value());
-             items.Append();
-             const std::vector<TField*> fields = items.FieldList();
-             for (size_t i = 0; i < fields.size(); ++i)
-                 if (fields[i]->DataType() != ftDataSet && fields[i]->FieldName().endsWith("_APONT"))
-                     fields[i]->SetValue(values[i]);
-             items.FieldByName("AUTOINC_APONT")->SetValue(newKey);
+             AppendCopy(items, newKey);
              items.FieldByName("QUANTIDADE_APONT")->SetValue(Currency(7));
              items.Post();
          }, "I", [&](TClientDataSet&) { return newKey; }, R"(["QUANTIDADE_APONT",null,"7.0000"])"},
@@ -161,15 +168,7 @@ TEST_F(AuditTrail, LongDeviceLinesAndADeletedTextAreRecordedWhole)
         SCOPED_TRACE(operation.toStdString());
         auto open = Open(session);
         if (operation == "I") {
-            TVariantArray values;
-            for (TField* f : open->Items->FieldList())
-                values.push_back(f->Value());
-            open->Items->Append();
-            const std::vector<TField*> fields = open->Items->FieldList();
-            for (size_t i = 0; i < fields.size(); ++i)
-                if (fields[i]->DataType() != ftDataSet && fields[i]->FieldName().endsWith("_APONT"))
-                    fields[i]->SetValue(values[i]);
-            open->Items->FieldByName("AUTOINC_APONT")->SetValue(key);
+            AppendCopy(*open->Items, key);
             open->Items->FieldByName("OBSERVACAO_APONT")->SetValue(note);
             open->Items->Post();
         } else {

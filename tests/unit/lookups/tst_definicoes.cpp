@@ -32,18 +32,14 @@ TFabrica Fabrica()
     return [] { return std::make_unique<T>(); };
 }
 
-std::unique_ptr<TClassConsulta_Pai> PaginaDeCiclos()
+// The cycle list's page of at most `linhas` cycles, older than `antesDe` when it is not 0.
+TFabrica PaginaDeCiclos(int linhas, int64_t antesDe)
 {
-    auto def = std::make_unique<TClassConsultaPCP_CicloProdutivo>();
-    def->SetLimite(31);
-    return def;
-}
-
-std::unique_ptr<TClassConsulta_Pai> SeguintesAoCiclo()
-{
-    auto def = std::make_unique<TClassConsultaPCP_CicloProdutivo>();
-    def->SetLimite(30, 5168);
-    return def;
+    return [=] {
+        auto def = std::make_unique<TClassConsultaPCP_CicloProdutivo>();
+        def->SetLimite(linhas, antesDe);
+        return std::unique_ptr<TClassConsulta_Pai>(std::move(def));
+    };
 }
 
 // The session the builders read the inactive status code from.
@@ -172,10 +168,10 @@ TEST_F(Definicoes, EveryBuilderWritesItsGoldenSql)
         {"ciclo_empresa7_condicoes", Fabrica<TClassConsultaPCP_CicloProdutivo>(), nullptr, {7},
          QStringLiteral("SETOR.CODIGO_SETOR = 3")},
         // The cycle list's pages: newest first, at most the limit.
-        {"ciclo_empresa7_pagina", PaginaDeCiclos, nullptr, {7}, QStringLiteral("SETOR.CODIGO_SETOR = 3")},
-        {"ciclo_empresa0_pagina", PaginaDeCiclos, nullptr, {0}, {}},
-        {"ciclo_empresa7_pagina_seguinte", SeguintesAoCiclo, nullptr, {7}, QStringLiteral("SETOR.CODIGO_SETOR = 3")},
-        {"ciclo_empresa0_pagina_seguinte", SeguintesAoCiclo, nullptr, {0}, {}},
+        {"ciclo_empresa7_pagina", PaginaDeCiclos(31, 0), nullptr, {7}, QStringLiteral("SETOR.CODIGO_SETOR = 3")},
+        {"ciclo_empresa0_pagina", PaginaDeCiclos(31, 0), nullptr, {0}, {}},
+        {"ciclo_empresa7_pagina_seguinte", PaginaDeCiclos(30, 5168), nullptr, {7}, QStringLiteral("SETOR.CODIGO_SETOR = 3")},
+        {"ciclo_empresa0_pagina_seguinte", PaginaDeCiclos(30, 5168), nullptr, {0}, {}},
     };
     for (const CasoSQL& c : casos) {
         auto def = c.fabrica();
