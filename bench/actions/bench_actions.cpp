@@ -129,7 +129,7 @@ void MedirBuscaNoServidor(const QString& banco, int32_t codigo)
 {
     Database db(DatabaseSettings{banco, QStringLiteral("SYSDBA"), {}});
     const SessionInfo sessao{QStringLiteral("{BENCH}"), 1, TestAppServer::User, TestAppServer::User,
-                             TestAppServer::Company, 25};
+                             TestAppServer::Company, 25, {}};
     const CallContext ctx(db, &sessao);
     int linhas = 0;
     int itens = 0;

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const Exception&) {
         return 0;
     }
-    const SessionInfo sessao{QStringLiteral("fuzz"), 1, QStringLiteral("FUZZ"), QStringLiteral("Fuzz"), 1, 1};
+    const SessionInfo sessao{QStringLiteral("fuzz"), 1, QStringLiteral("FUZZ"), QStringLiteral("Fuzz"), 1, 1, {}};
     CallContext ctx(g->db, &sessao);
     try {
         const Variant r = g->modules.Methods.Find(QStringLiteral("TSMConexao.ExecutarLote"))->Handler(ctx, {chamadas});

@@ -49,8 +49,8 @@ struct Fixture
     std::unique_ptr<Database> db;
     ServerModules modules;
     std::unique_ptr<SessionStore> sessions;
-    SessionInfo company1{"{TESTE}", 1, "TESTE", "TESTE", 1, 25};
-    SessionInfo company2{"{TESTE2}", 1, "TESTE", "TESTE", 2, 25};
+    SessionInfo company1{"{TESTE}", 1, "TESTE", "TESTE", 1, 25, {}};
+    SessionInfo company2{"{TESTE2}", 1, "TESTE", "TESTE", 2, 25, {}};
 };
 Fixture* g = nullptr;
 
