@@ -6,9 +6,15 @@
 
 // Sanitizer settings for the test process itself; child processes (the reference server started
 // by integration fixtures) get the same through the environment set in main().
+// intercept_tls_get_addr=0: the runtime's __tls_get_addr hook (GCC up to 13) takes a thread-local
+// block of a loaded library (the database engine's) for an old glibc layout when its address happens
+// to fall at one offset in its page, and the leak check at exit then crashes reading it. It depends
+// only on where the allocator put the block, so the same test passes or crashes with the size of
+// the environment.
+#define VARIZO_ASAN_OPTIONS "detect_leaks=1:detect_odr_violation=0:intercept_tls_get_addr=0"
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=1:detect_odr_violation=0";
+    return VARIZO_ASAN_OPTIONS;
 }
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -24,7 +30,7 @@ int main(int argc, char** argv)
     tzset();
     setenv("VARIZO_SOURCE_DIR", VARIZO_TEST_SOURCE_DIR, 0);
     setenv("VARIZO_BINARY_DIR", VARIZO_TEST_BINARY_DIR, 0);
-    setenv("ASAN_OPTIONS", "detect_leaks=1:detect_odr_violation=0", 0);
+    setenv("ASAN_OPTIONS", VARIZO_ASAN_OPTIONS, 0);
     setenv("LSAN_OPTIONS", "suppressions=" VARIZO_TEST_SOURCE_DIR "/tests/support/lsan.supp", 0);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ::testing::InitGoogleTest(&argc, argv);
