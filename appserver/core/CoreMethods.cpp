@@ -348,7 +348,7 @@ public:
         const QString name = "GEN_" + table.trimmed().toUpper();
         if (!identifier.match(table.trimmed()).hasMatch())
             throw Exception("Não existe gerador de códigos para a tabela \"" + table + "\".");
-        return database.WriteTransaction([&](QSqlDatabase& db) {
+        return database.PreparedWriteTransaction([&](QSqlDatabase& db) {
             if (!Known(name)) {
                 if (Database::Scalar(db, "select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = ?", {name})
                         .ToInt() == 0)

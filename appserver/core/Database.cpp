@@ -490,6 +490,24 @@ QSqlQuery Database::Exec(QSqlDatabase& db, const QString& sql, const TVariantArr
     return q;
 }
 
+QSqlQuery Database::ExecValues(QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    if (std::optional<QSqlQuery> cached = StatementCache::Exec(db, sql, binds, false))
+        return std::move(*cached);
+    StatementCache::QtTransactionNeeded(db);
+    if (StatementCache::ChangesSchema(sql))
+        StatementCache::SchemaChanged();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql))
+        throw EDatabaseError(ErrorText(q.lastError()));
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        q.bindValue(int(i), binds[i]);
+    Run(q);
+    return q;
+}
+
 QSqlQuery Database::Select(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
 {
     if (std::optional<QSqlQuery> cached = StatementCache::Exec(db, sql, binds, true))

@@ -62,6 +62,13 @@ public:
     template <class Fn>
     auto WriteTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()));
 
+    // As WriteTransaction, with fn's statements kept prepared on the connection for the next call, as
+    // reads keep theirs (StatementCache.h): for the writes every device repeats. Only selects and plain
+    // inserts, updates and deletes may run in it; anything else is refused (EDatabaseError). Inside
+    // another transaction on this thread it runs as WriteTransaction.
+    template <class Fn>
+    auto PreparedWriteTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()));
+
     // Runs fn inside a transaction that is always rolled back, so nothing fn runs can change data.
     // Queries run through Select() inside it are refused unless they are select statements. Its selects
     // stay prepared on the connection for the next call (StatementCache.h).
@@ -91,6 +98,8 @@ public:
     // Prepared query with positional "?" parameters bound from Variants; throws EDatabaseError with
     // Firebird's message on failure.
     [[nodiscard]] static QSqlQuery Exec(QSqlDatabase& db, const QString& sql, const TVariantArray& binds = {});
+    // As Exec, with values already in Qt's form.
+    [[nodiscard]] static QSqlQuery ExecValues(QSqlDatabase& db, const QString& sql, const QVariantList& binds);
     // As Exec, but refuses anything but a select statement before executing it.
     [[nodiscard]] static QSqlQuery Select(QSqlDatabase& db, const QString& sql, const TVariantArray& binds = {});
     // The first column of the first row, or Null when there is no row.
@@ -142,6 +151,36 @@ auto Database::WriteTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabas
     catch (...)
     {
         Rollback(db);
+        throw;
+    }
+}
+
+template <class Fn>
+auto Database::PreparedWriteTransaction(Fn&& fn) -> decltype(fn(std::declval<QSqlDatabase&>()))
+{
+    if (StatementCache::Active())
+        return WriteTransaction(std::forward<Fn>(fn));
+    QSqlDatabase db = Connection();
+    StatementCache::Begin(db, StatementCache::Mode::Write);
+    try
+    {
+        if constexpr (std::is_void_v<decltype(fn(db))>)
+        {
+            fn(db);
+            StatementCache::Commit(db);
+            StatementCache::End(db);
+        }
+        else
+        {
+            auto result = fn(db);
+            StatementCache::Commit(db);
+            StatementCache::End(db);
+            return result;
+        }
+    }
+    catch (...)
+    {
+        StatementCache::End(db);
         throw;
     }
 }

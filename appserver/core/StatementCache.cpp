@@ -107,8 +107,9 @@ struct Statement
     XSQLDA* Out = nullptr;
     std::vector<char> InData, OutData;
     std::vector<short> InNulls, OutNulls;
+    std::vector<bool> InNullable; // as described, before every value got a null flag
     int Type = 0;
-    bool Readable = false;
+    bool Readable = false; // a select, or (in a write transaction) an insert, update or delete, over types it reads
     bool Busy = false;     // a result is reading it
     bool CursorOpen = false;
     bool Cached = true;    // still in its connection's cache (else freed when its result lets go)
@@ -158,10 +159,12 @@ void Allocate(XSQLDA* area, std::vector<char>& data, std::vector<short>& nulls)
     }
 }
 
-// A parameter set the way Qt's driver sets it, so what is compared stays the same.
-void Bind(XSQLVAR& v, const QVariant& value)
+// A parameter set the way Qt's driver sets it, so what is compared stays the same. Qt's driver
+// writes a null into a parameter described as not null as its type's zero; a write keeps that
+// (columns declared "default 0 not null" are stored as 0, not refused), a select binds the null.
+void Bind(XSQLVAR& v, const QVariant& value, bool nullAsZero = false)
 {
-    if (value.isNull()) {
+    if (value.isNull() && !nullAsZero) {
         *v.sqlind = -1;
         return;
     }
@@ -370,11 +373,69 @@ private:
     mutable QSqlRecord m_record;
 };
 
+// What a QSqlQuery sees of an insert, update or delete run on a cached statement: no rows, and the
+// count of the rows it touched.
+class DoneResult : public QSqlResult
+{
+public:
+    DoneResult(const QSqlDriver* driver, int rows) : QSqlResult(driver), m_rows(rows)
+    {
+        setForwardOnly(true);
+        setSelect(false);
+        setActive(true);
+    }
+
+protected:
+    QVariant data(int) override { return {}; }
+    bool isNull(int) override { return true; }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int) override { return false; }
+    bool fetchFirst() override { return false; }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return m_rows; }
+
+private:
+    int m_rows;
+};
+
+bool Writes(int type)
+{
+    return type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete;
+}
+
+// The rows an insert, update or delete just touched, as the engine counts them.
+int RowsAffected(Statement& s)
+{
+    char item = isc_info_sql_records;
+    char buffer[64] = {};
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, &s.Handle, 1, &item, sizeof buffer, buffer) || buffer[0] != isc_info_sql_records)
+        return -1;
+    const char wanted = s.Type == isc_info_sql_stmt_insert   ? char(isc_info_req_insert_count)
+                        : s.Type == isc_info_sql_stmt_update ? char(isc_info_req_update_count)
+                                                             : char(isc_info_req_delete_count);
+    const char* end = buffer + 3 + std::min<long>(isc_vax_integer(buffer + 1, 2), long(sizeof buffer) - 3);
+    for (const char* p = buffer + 3; p + 3 <= end && *p != isc_info_end;) {
+        const char code = *p++;
+        const auto length = short(isc_vax_integer(p, 2));
+        p += 2;
+        if (length < 0 || p + length > end)
+            break;
+        const auto value = int(isc_vax_integer(p, length));
+        p += length;
+        if (code == wanted)
+            return value;
+    }
+    return 0;
+}
+
 struct Connection
 {
     isc_db_handle Attachment = 0;
     isc_tr_handle Transaction = 0;
     bool QtTransaction = false;
+    bool Writing = false; // a write transaction: every statement runs here, none through Qt
     quint64 Generation = 0;
     std::list<std::pair<QString, std::shared_ptr<Statement>>> Order; // most recently used first
     QHash<QString, decltype(Order)::iterator> Index;
@@ -399,6 +460,7 @@ struct ThreadState
 {
     std::map<QString, Connection> Connections;
     QString Reading; // the connection inside Begin/End, if any
+    int Suspended = 0; // Qt's write transactions running on this thread
     qint64 Prepared = 0;
     qint64 Reused = 0;
 };
@@ -456,12 +518,14 @@ std::shared_ptr<Statement> Prepare(Connection& c, const QString& sql)
         throw EDatabaseError("O tipo da instrução SQL não pôde ser verificado: " + StatusText(status));
     const auto length = short(isc_vax_integer(buffer + 1, 2));
     s->Type = int(isc_vax_integer(buffer + 3, length));
-    s->Readable = s->Type == isc_info_sql_stmt_select;
+    s->Readable = s->Type == isc_info_sql_stmt_select || (Writes(s->Type) && s->Out->sqld == 0);
     for (int i = 0; s->Readable && i < s->Out->sqld; ++i)
         s->Readable = Readable(s->Out->sqlvar[i].sqltype);
     for (int i = 0; s->Readable && i < s->In->sqld; ++i)
         s->Readable = Readable(s->In->sqlvar[i].sqltype);
     if (s->Readable) {
+        for (int i = 0; i < s->In->sqld; ++i)
+            s->InNullable.push_back((s->In->sqlvar[i].sqltype & 1) != 0);
         Allocate(s->Out, s->OutData, s->OutNulls);
         Allocate(s->In, s->InData, s->InNulls);
     }
@@ -470,7 +534,7 @@ std::shared_ptr<Statement> Prepare(Connection& c, const QString& sql)
 
 } // namespace
 
-void Begin(QSqlDatabase& db)
+void Begin(QSqlDatabase& db, Mode mode)
 {
     const QString name = db.connectionName();
     Connection& c = t_state.Connections[name];
@@ -485,7 +549,24 @@ void Begin(QSqlDatabase& db)
     if (isc_start_transaction(status, &c.Transaction, 1, &c.Attachment, 0, nullptr))
         throw EDatabaseError("Não foi possível iniciar a transação: " + StatusText(status));
     c.QtTransaction = false;
+    c.Writing = mode == Mode::Write;
     t_state.Reading = name;
+}
+
+void Commit(QSqlDatabase& db)
+{
+    Connection* c = ReadingConnection(db);
+    if (!c || !c->Writing || !c->Transaction)
+        throw EDatabaseError("Não foi possível confirmar a transação: não há transação de gravação aberta.");
+    ISC_STATUS_ARRAY status;
+    if (isc_commit_transaction(status, &c->Transaction))
+        throw EDatabaseError("Não foi possível confirmar a transação: " + StatusText(status));
+    c->Transaction = 0;
+}
+
+bool Active()
+{
+    return !t_state.Reading.isEmpty() || t_state.Suspended > 0;
 }
 
 void End(QSqlDatabase& db) noexcept
@@ -503,17 +584,20 @@ void End(QSqlDatabase& db) noexcept
     if (c.QtTransaction)
         db.rollback();
     c.QtTransaction = false;
+    c.Writing = false;
 }
 
 Suspend::Suspend() : m_saved(new QString(t_state.Reading))
 {
     t_state.Reading.clear();
+    ++t_state.Suspended;
 }
 
 Suspend::~Suspend()
 {
     auto* saved = static_cast<QString*>(m_saved);
     t_state.Reading = *saved;
+    --t_state.Suspended;
     delete saved;
 }
 
@@ -528,6 +612,17 @@ void QtTransactionNeeded(QSqlDatabase& db)
 }
 
 std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const TVariantArray& binds, bool selectOnly)
+{
+    if (!ReadingConnection(db))
+        return std::nullopt;
+    QVariantList values;
+    values.reserve(binds.size());
+    for (const Variant& b : binds)
+        values << Database::FromVariant(b);
+    return Exec(db, sql, values, selectOnly);
+}
+
+std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, bool selectOnly)
 {
     Connection* c = ReadingConnection(db);
     if (!c)
@@ -559,17 +654,22 @@ std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const TVaria
             s->Cached = false;
         }
     }
-    if (!s->Readable) {
-        if (selectOnly && s->Type == isc_info_sql_stmt_select_for_upd)
-            throw EDatabaseError("Consultas com bloqueio (with lock) não podem ser executadas por este método.");
-        if (selectOnly && s->Type != isc_info_sql_stmt_select)
-            throw EDatabaseError("Somente consultas (select) podem ser executadas por este método.");
+    if (selectOnly && s->Type == isc_info_sql_stmt_select_for_upd)
+        throw EDatabaseError("Consultas com bloqueio (with lock) não podem ser executadas por este método.");
+    if (selectOnly && s->Type != isc_info_sql_stmt_select)
+        throw EDatabaseError("Somente consultas (select) podem ser executadas por este método.");
+    if (!s->Readable || (Writes(s->Type) && !c->Writing)) {
+        // A write transaction has no second transaction to hand a statement to: what it cannot run
+        // is refused rather than run apart from the rest.
+        if (c->Writing)
+            throw EDatabaseError("Esta instrução não pode ser executada numa transação de gravação: " + sql.left(80));
         return std::nullopt;
     }
     if (binds.size() > s->In->sqld)
         throw EDatabaseError(QString("A instrução espera %1 parâmetros e recebeu %2.").arg(s->In->sqld).arg(binds.size()));
+    const bool writes = Writes(s->Type);
     for (int i = 0; i < s->In->sqld; ++i)
-        Bind(s->In->sqlvar[i], i < binds.size() ? Database::FromVariant(binds[i]) : QVariant());
+        Bind(s->In->sqlvar[i], i < binds.size() ? binds[i] : QVariant(), writes && !s->InNullable[size_t(i)]);
     ISC_STATUS_ARRAY status;
     if (isc_dsql_execute(status, &c->Transaction, &s->Handle, SQLDA_VERSION1, s->In)) {
         const auto it = c->Index.find(sql);
@@ -577,6 +677,8 @@ std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const TVaria
             c->Drop(it.value(), false);
         throw EDatabaseError(StatusText(status));
     }
+    if (writes)
+        return QSqlQuery(new DoneResult(db.driver(), RowsAffected(*s)));
     s->Busy = true;
     s->CursorOpen = true;
     return QSqlQuery(new CachedResult(db.driver(), s));

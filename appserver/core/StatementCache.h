@@ -18,13 +18,25 @@ namespace StatementCache {
 
 constexpr int Limit = 64;
 
+enum class Mode
+{
+    Read,
+    Write,
+};
+
 // Starts a snapshot transaction (the same parameters as Qt's) on db's attachment; selects run through
-// Exec on this connection use it until End. Statements the cache does not take (anything but a plain
-// select over the column types it reads) run through Qt's driver in a transaction of its own, started
-// when the first one needs it and rolled back with this one.
-void Begin(QSqlDatabase& db);
-// Rolls back both transactions. Never throws.
+// Exec on this connection use it until End. Reading, statements the cache does not take (anything but
+// a plain select over the column types it reads) run through Qt's driver in a transaction of its own,
+// started when the first one needs it and rolled back with this one. Writing, inserts, updates and
+// deletes over those types stay prepared too, and every other statement is refused: a write has one
+// transaction.
+void Begin(QSqlDatabase& db, Mode mode = Mode::Read);
+// Commits a write transaction; End follows it. Throws EDatabaseError.
+void Commit(QSqlDatabase& db);
+// Rolls back what is still open. Never throws.
 void End(QSqlDatabase& db) noexcept;
+// True inside Begin/End or a Qt write transaction on this thread.
+[[nodiscard]] bool Active();
 
 // While alive, statements on this thread go through Qt's driver as before (a write transaction run
 // inside a read one).
@@ -44,6 +56,8 @@ private:
 // can read; otherwise returns nothing and the caller runs it through Qt. selectOnly refuses anything
 // but a select with the messages Database::Select gives. Throws EDatabaseError on failure.
 std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const TVariantArray& binds, bool selectOnly);
+// The same with values already in Qt's form.
+std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, bool selectOnly);
 
 // Makes sure Qt's driver has a transaction open on db when it is inside Begin/End.
 void QtTransactionNeeded(QSqlDatabase& db);

@@ -498,13 +498,12 @@ void WriteRow(const ApplyContext& ctx, const DeltaRow& row, const QString& table
         sql = "update " + table + " set " + sets.join(", ") + " where " + columns.front().Name + " = ?";
         values << key;
     }
-    QSqlQuery q(ctx.Db);
-    if (!q.prepare(sql))
-        throw EDatabaseError(q.lastError().databaseText());
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values[i]);
-    if (!q.exec())
-        throw EDatabaseError(table + ": " + q.lastError().databaseText().trimmed());
+    QSqlQuery q;
+    try {
+        q = Database::ExecValues(ctx.Db, sql, values);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(table + ": " + ExceptionMessage(e).trimmed());
+    }
     if (row.Status() == usModified && q.numRowsAffected() == 0)
         throw EDatabaseError(QString("%1: o registro de código %2 não foi encontrado (excluído por outro usuário?)")
                                  .arg(table)
@@ -753,7 +752,7 @@ ProviderResult ApplyCicloProdutivo(const CallContext& ctx, const Variant& delta)
         return result;
     try {
         const TDataPacket packet = TDataPacket::FromVariant(delta);
-        ctx.Db().WriteTransaction([&](QSqlDatabase& db) {
+        ctx.Db().PreparedWriteTransaction([&](QSqlDatabase& db) {
             MarkAuditSession(db, ctx);
             ApplyCycle(ApplyContext{db, ctx.EmpresaCodigo()}, packet);
             RememberApplied(db, ctx);

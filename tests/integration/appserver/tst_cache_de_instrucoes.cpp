@@ -1,6 +1,6 @@
-// The selects of read transactions stay prepared between calls; what they read must be exactly what
-// Qt's driver reads, and what is prepared must never outlive a change of the data, the schema or the
-// connection.
+// The selects of read transactions, and the statements of prepared write transactions, stay prepared
+// between calls; what they read and store must be exactly what Qt's driver reads and stores, and what
+// is prepared must never outlive a change of the data, the schema or the connection.
 #include "Database.h"
 #include "StatementCache.h"
 
@@ -148,6 +148,68 @@ TEST_F(StatementCacheTest, ASchemaChangeAClosedConnectionAndTheBoundDropWhatWasP
     for (int i = 0; i < StatementCache::Limit + 10; ++i)
         EXPECT_EQ(Rows(true, QString("select %1 from T where K = 1").arg(i)).value(0).value(0).toInt(), i);
     EXPECT_EQ(Stats().Cached, StatementCache::Limit);
+}
+
+TEST_F(StatementCacheTest, PreparedWritesStoreWhatQtsDriverStoresAndCommitOrRollBackWhole)
+{
+    Write("create table V (K integer not null primary key, NOME varchar(20), VALOR numeric(18,4), QUANDO timestamp, "
+          "DIA date, HORA time, SIGLA char(3), GRANDE bigint, ZERO integer default 0 not null)");
+    const QString insert = "insert into V (K, NOME, VALOR, QUANDO, DIA, HORA, SIGLA, GRANDE, ZERO) values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    // The same rows through Qt's driver (keys 1, 2) and the prepared write (11, 12): a null into the
+    // "default 0 not null" column is stored as 0 by both.
+    const QList<QVariantList> rows = {
+        {QString("Ação"), QString("12.3456"), QDateTime({2026, 12, 14}, {6, 30, 15, 125}), QDate(2026, 12, 14),
+         QTime(23, 59, 58, 7), QString("ab"), qlonglong(1) << 40, 5},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    auto store = [&](int base, QSqlDatabase& db) {
+        for (int r = 0; r < rows.size(); ++r)
+            (void)Database::ExecValues(db, insert, QVariantList{base + r + 1} + rows[r]);
+    };
+    m_db->WriteTransaction([&](QSqlDatabase& db) { store(0, db); });
+    const qint64 prepared = Stats().Prepared;
+    m_db->PreparedWriteTransaction([&](QSqlDatabase& db) { store(10, db); });
+    EXPECT_EQ(Stats().Prepared, prepared + 1) << "one insert text, prepared once for both rows";
+    const QString read = "select NOME, VALOR, QUANDO, DIA, HORA, SIGLA, GRANDE, ZERO from V where K = ?";
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_EQ(Rows(false, read, {r + 10}), Rows(false, read, {r})) << "row " << r;
+    EXPECT_EQ(Rows(false, read, {12}).value(0).value(7).toInt(), 0);
+
+    // The rows touched, as Qt's driver counts them; a second transaction prepares nothing again.
+    auto touched = [&](bool prepared, const QString& sql) {
+        auto run = [&](QSqlDatabase& db) { return Database::Exec(db, sql).numRowsAffected(); };
+        return prepared ? m_db->PreparedWriteTransaction(run) : m_db->WriteTransaction(run);
+    };
+    EXPECT_EQ(touched(true, "update V set NOME = 'x' where K > 10"), touched(false, "update V set NOME = 'x' where K < 10"));
+    EXPECT_EQ(touched(true, "update V set NOME = 'x' where K > 10"), 2);
+    EXPECT_EQ(touched(true, "update V set NOME = 'x' where K = 99"), 0);
+    const qint64 again = Stats().Prepared;
+    EXPECT_EQ(touched(true, "update V set NOME = 'x' where K > 10"), 2);
+    EXPECT_EQ(Stats().Prepared, again);
+
+    // A failure anywhere takes the whole transaction back: a thrown error, a refused statement (a
+    // blob parameter, a schema change: it cannot run apart from the rest), the engine's own error.
+    const QString one = "insert into V (K) values (?)";
+    const QList<std::function<void(QSqlDatabase&)>> failures = {
+        [](QSqlDatabase&) { throw Exception("desistiu"); },
+        [](QSqlDatabase& db) { (void)Database::Exec(db, "update T set TEXTO = ? where K = 1", {QString("b")}); },
+        [](QSqlDatabase& db) { (void)Database::Exec(db, "create table W (A integer)"); },
+        [&](QSqlDatabase& db) { (void)Database::Exec(db, one, {11}); },
+    };
+    for (qsizetype i = 0; i < failures.size(); ++i) {
+        EXPECT_ANY_THROW(m_db->PreparedWriteTransaction([&](QSqlDatabase& db) {
+            (void)Database::Exec(db, one, {int(50 + i)});
+            failures[i](db);
+        })) << "failure " << i;
+        EXPECT_TRUE(Rows(false, "select K from V where K = ?", {int(50 + i)}).isEmpty()) << "failure " << i;
+    }
+    EXPECT_EQ(Rows(false, "select TEXTO from T where K = 1").value(0).value(0).toString(), QString());
+
+    // Inside a read on the same thread it runs as a write of Qt's, committed as usual.
+    m_db->ReadTransaction([&](QSqlDatabase&) {
+        m_db->PreparedWriteTransaction([&](QSqlDatabase& db) { (void)Database::Exec(db, one, {60}); });
+    });
+    EXPECT_EQ(Rows(false, "select K from V where K = 60").size(), 1);
 }
 
 } // namespace
