@@ -14,8 +14,11 @@
 
 #include <httplib.h>
 
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -86,6 +89,88 @@ struct ProcessSocketAccess
 };
 template struct ProcessSocketAccess<&httplib::Server::process_and_close_socket>;
 
+// A kept-alive plain connection as the library's request reader sees it. It reads the request head
+// a byte at a time, so reads go through a buffer, kept from one request to the next.
+class KeptSocketStream final : public httplib::Stream
+{
+public:
+    KeptSocketStream(int sock, int readMs, int writeMs) : m_sock(sock), m_readMs(readMs), m_writeMs(writeMs) {}
+
+    [[nodiscard]] bool Buffered() const { return m_begin < m_end; }
+
+    bool is_readable() const override { return Wait(POLLIN, m_readMs); }
+    bool is_writable() const override { return Wait(POLLOUT, m_writeMs); }
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (!Buffered()) {
+            if (!is_readable())
+                return -1;
+            const ssize_t n = Receive(m_buffer.data(), m_buffer.size());
+            if (n <= 0)
+                return n;
+            m_begin = 0;
+            m_end = size_t(n);
+        }
+        const size_t n = std::min(size, m_end - m_begin);
+        std::memcpy(ptr, m_buffer.data() + m_begin, n);
+        m_begin += n;
+        return ssize_t(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        ssize_t n;
+        do
+            n = ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
+    socket_t socket() const override { return m_sock; }
+
+private:
+    bool Wait(short events, int ms) const
+    {
+        pollfd p{m_sock, events, 0};
+        int r;
+        do
+            r = ::poll(&p, 1, ms);
+        while (r < 0 && errno == EINTR);
+        return r > 0 && !(p.revents & (POLLERR | POLLNVAL));
+    }
+    ssize_t Receive(char* ptr, size_t size) const
+    {
+        ssize_t n;
+        do
+            n = ::recv(m_sock, ptr, size, 0);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+    void Address(bool remote, std::string& ip, int& port) const
+    {
+        sockaddr_storage a{};
+        socklen_t length = sizeof a;
+        const int r = remote ? ::getpeername(m_sock, reinterpret_cast<sockaddr*>(&a), &length)
+                             : ::getsockname(m_sock, reinterpret_cast<sockaddr*>(&a), &length);
+        std::array<char, NI_MAXHOST> host{};
+        if (r != 0 || ::getnameinfo(reinterpret_cast<sockaddr*>(&a), length, host.data(), socklen_t(host.size()),
+                                    nullptr, 0, NI_NUMERICHOST) != 0)
+            return;
+        ip = host.data();
+        port = ntohs(a.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
+                                             : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
+    }
+
+    int m_sock;
+    int m_readMs;
+    int m_writeMs;
+    std::array<char, 4096> m_buffer{};
+    size_t m_begin = 0;
+    size_t m_end = 0;
+};
+
 // The library's server with the listening socket set from outside (its serving loops run while
 // that socket is valid).
 template <class Base>
@@ -95,6 +180,33 @@ public:
     using Base::Base;
     void SetListening(socket_t sock) { this->svr_sock_ = sock; }
     void SetIdle(time_t keepAliveSeconds) { this->keep_alive_timeout_sec_ = keepAliveSeconds; }
+
+    // Serves a plain connection's requests until the client closes it, stays silent for the
+    // keep-alive time or the server stops, then closes it. Between requests the worker waits in one
+    // poll: the library's own wait (process_and_close_socket) looks every 10 ms and sleeps 1 ms
+    // between looks, which with fifty kept-alive devices woke the server some 4,500 times a second
+    // and delayed a request by up to a millisecond.
+    void ServeKeptAlive(socket_t sock)
+    {
+        KeptSocketStream stream(sock, int(this->read_timeout_sec_ * 1000 + this->read_timeout_usec_ / 1000),
+                                int(this->write_timeout_sec_ * 1000 + this->write_timeout_usec_ / 1000));
+        for (bool first = true; this->svr_sock_ != INVALID_SOCKET; first = false) {
+            if (!first && !stream.Buffered()) {
+                pollfd p{sock, POLLIN, 0};
+                int r;
+                do
+                    r = ::poll(&p, 1, int(this->keep_alive_timeout_sec_ * 1000));
+                while (r < 0 && errno == EINTR);
+                if (r <= 0 || !(p.revents & POLLIN))
+                    break;
+            }
+            bool closed = false;
+            if (!this->process_request(stream, false, closed, nullptr) || closed)
+                break;
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+    }
 };
 
 // The connection the current worker serves, for the "client went away" check.
@@ -155,6 +267,7 @@ struct AppServer::Impl
     AppServerOptions options;
     std::unique_ptr<httplib::Server> server;
     std::function<void(socket_t)> setListening;
+    std::function<void(socket_t)> serveSocket; // serves an accepted socket's requests, then closes it
 
     int listenSocket = -1;
     int wakePipe[2] = {-1, -1};
@@ -193,7 +306,7 @@ struct AppServer::Impl
     {
         t_connectionSocket = sock;
         try {
-            (server.get()->*ProcessAndCloseSocket())(sock); // also closes the socket
+            serveSocket(sock);
         }
         catch (...) {
             ::close(sock);
@@ -268,6 +381,8 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
                             ", " + d->options.TlsKey);
         auto* raw = tls.get();
         d->setListening = [raw](socket_t sock) { raw->SetListening(sock); };
+        // A TLS connection's state lives in the library's own stream: its serving loop keeps it.
+        d->serveSocket = [raw](socket_t sock) { (raw->*ProcessAndCloseSocket())(sock); };
         raw->SetIdle(std::max(1, d->options.IdleSeconds));
         d->server = std::move(tls);
     }
@@ -275,6 +390,7 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
         auto plain = std::make_unique<FrontServer<httplib::Server>>();
         auto* raw = plain.get();
         d->setListening = [raw](socket_t sock) { raw->SetListening(sock); };
+        d->serveSocket = [raw](socket_t sock) { raw->ServeKeptAlive(sock); };
         raw->SetIdle(std::max(1, d->options.IdleSeconds));
         d->server = std::move(plain);
     }

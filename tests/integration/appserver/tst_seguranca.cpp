@@ -415,6 +415,61 @@ TEST(SecurityLimits, SilentConnectionsHoldNoWorker)
         ::close(s);
 }
 
+TEST(SecurityLimits, AKeptConnectionAnswersInTurnThenClosesWhenSilentOrAsked)
+{
+    TestAppServer server;
+    server.Start({.extraArgs = {"--idle-timeout", "1"}});
+    // Reads until count answers (each a head and the body its length gives) have come, or 5 s.
+    auto answers = [](int sock, int count) {
+        QByteArray in;
+        QList<QByteArray> bodies;
+        QElapsedTimer timer;
+        timer.start();
+        while (bodies.size() < count && timer.elapsed() < 5000) {
+            for (;;) {
+                const qsizetype head = in.indexOf("\r\n\r\n");
+                const qsizetype at = in.indexOf("Content-Length: ");
+                if (head < 0 || at < 0 || at > head)
+                    break;
+                const int length = in.mid(at + 16, in.indexOf("\r\n", at) - at - 16).toInt();
+                if (in.size() < head + 4 + length)
+                    break;
+                bodies << in.mid(head + 4, length);
+                in.remove(0, head + 4 + length);
+            }
+            pollfd p{sock, POLLIN, 0};
+            if (bodies.size() < count && poll(&p, 1, 100) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                in.append(buffer, n);
+            }
+        }
+        return bodies;
+    };
+    const QByteArray ping = "GET /datasnap/ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+    // Two requests in one write, then a third on the same connection: each answered in turn.
+    const int sock = SilentConnection(server.Port());
+    ASSERT_GE(sock, 0);
+    ASSERT_EQ(::send(sock, (ping + ping).constData(), size_t(ping.size() * 2), 0), ping.size() * 2);
+    EXPECT_EQ(answers(sock, 2).size(), 2);
+    ASSERT_EQ(::send(sock, ping.constData(), size_t(ping.size()), 0), ping.size());
+    EXPECT_EQ(answers(sock, 1).size(), 1);
+    // Silent past the keep-alive time: closed by the server.
+    EXPECT_TRUE(ClosedByServer(sock, 3000));
+    ::close(sock);
+
+    // Asked to close: closed right after the answer.
+    const int once = SilentConnection(server.Port());
+    const QByteArray closing = "GET /datasnap/ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(::send(once, closing.constData(), size_t(closing.size()), 0), closing.size());
+    EXPECT_EQ(answers(once, 1).size(), 1);
+    EXPECT_TRUE(ClosedByServer(once, 500));
+    ::close(once);
+}
+
 TEST(SecurityLimits, SessionsEndOnSignOutAndExpiredOnesArePurged)
 {
     TestAppServer server;
