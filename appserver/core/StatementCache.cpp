@@ -647,8 +647,16 @@ std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const QVaria
         if (found == c->Index.end()) {
             c->Order.emplace_front(sql, s);
             c->Index.insert(sql, c->Order.begin());
-            while (c->Order.size() > size_t(Limit))
-                c->Drop(std::prev(c->Order.end()), false);
+            // Reads and writes are bounded apart: an apply's updates name only the columns that
+            // changed, so their texts vary, and they must not push out the selects every call repeats.
+            const bool writing = Writes(s->Type);
+            size_t same = 0;
+            for (auto it = c->Order.begin(); it != c->Order.end();) {
+                const auto next = std::next(it);
+                if (Writes(it->second->Type) == writing && ++same > size_t(Limit))
+                    c->Drop(it, false);
+                it = next;
+            }
         }
         else {
             s->Cached = false;

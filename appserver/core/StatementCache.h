@@ -11,7 +11,8 @@
 // Read transactions run on the engine's own API so that their selects stay prepared between calls:
 // Qt's driver ties a statement to the transaction it first ran in, so every call prepared each of its
 // statements again (a third of the server's time under load). Each connection keeps up to
-// StatementCache::Limit selects, keyed by their text, used least recently dropped first. The cache of a
+// StatementCache::Limit selects and as many inserts, updates and deletes, keyed by their text, used
+// least recently dropped first. The cache of a
 // connection goes when the connection is closed or reopened, and every cache when a statement changes
 // the schema.
 namespace StatementCache {

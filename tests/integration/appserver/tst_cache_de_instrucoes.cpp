@@ -187,6 +187,16 @@ TEST_F(StatementCacheTest, PreparedWritesStoreWhatQtsDriverStoresAndCommitOrRoll
     EXPECT_EQ(touched(true, "update V set NOME = 'x' where K > 10"), 2);
     EXPECT_EQ(Stats().Prepared, again);
 
+    // Writes are bounded apart from reads: more distinct updates than the bound leave a select
+    // prepared before them in place.
+    (void)Rows(true, read, {1});
+    for (int i = 0; i < StatementCache::Limit + 10; ++i)
+        (void)touched(true, QString("update V set GRANDE = %1 where K = 1").arg(i));
+    const qint64 afterWrites = Stats().Prepared;
+    (void)Rows(true, read, {1});
+    EXPECT_EQ(Stats().Prepared, afterWrites) << "the select was pushed out by the writes";
+    EXPECT_EQ(Stats().Cached, StatementCache::Limit + 1) << "the writes at their bound, and the select";
+
     // A failure anywhere takes the whole transaction back: a thrown error, a refused statement (a
     // blob parameter, a schema change: it cannot run apart from the rest), the engine's own error.
     const QString one = "insert into V (K) values (?)";
