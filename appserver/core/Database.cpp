@@ -106,7 +106,16 @@ isc_db_handle AttachmentHandle(const QSqlDatabase& db)
     return *static_cast<const isc_db_handle*>(handle.constData());
 }
 
-QSqlQuery Prepare(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
+QVariantList ToValues(const TVariantArray& binds)
+{
+    QVariantList values;
+    values.reserve(binds.size());
+    for (const Variant& b : binds)
+        values << Database::FromVariant(b);
+    return values;
+}
+
+QSqlQuery Prepare(QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -114,7 +123,7 @@ QSqlQuery Prepare(QSqlDatabase& db, const QString& sql, const TVariantArray& bin
     if (!q.prepare(sql))
         throw EDatabaseError(ErrorText(q.lastError()));
     for (qsizetype i = 0; i < binds.size(); ++i)
-        q.bindValue(int(i), Database::FromVariant(binds[i]));
+        q.bindValue(int(i), binds[i]);
     return q;
 }
 
@@ -480,14 +489,7 @@ void Database::Rollback(QSqlDatabase& db) noexcept
 
 QSqlQuery Database::Exec(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
 {
-    if (std::optional<QSqlQuery> cached = StatementCache::Exec(db, sql, binds, false))
-        return std::move(*cached);
-    StatementCache::QtTransactionNeeded(db);
-    if (StatementCache::ChangesSchema(sql))
-        StatementCache::SchemaChanged();
-    QSqlQuery q = Prepare(db, sql, binds);
-    Run(q);
-    return q;
+    return ExecValues(db, sql, ToValues(binds));
 }
 
 QSqlQuery Database::ExecValues(QSqlDatabase& db, const QString& sql, const QVariantList& binds)
@@ -497,13 +499,7 @@ QSqlQuery Database::ExecValues(QSqlDatabase& db, const QString& sql, const QVari
     StatementCache::QtTransactionNeeded(db);
     if (StatementCache::ChangesSchema(sql))
         StatementCache::SchemaChanged();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql))
-        throw EDatabaseError(ErrorText(q.lastError()));
-    for (qsizetype i = 0; i < binds.size(); ++i)
-        q.bindValue(int(i), binds[i]);
+    QSqlQuery q = Prepare(db, sql, binds);
     Run(q);
     return q;
 }
@@ -513,7 +509,7 @@ QSqlQuery Database::Select(QSqlDatabase& db, const QString& sql, const TVariantA
     if (std::optional<QSqlQuery> cached = StatementCache::Exec(db, sql, binds, true))
         return std::move(*cached);
     StatementCache::QtTransactionNeeded(db);
-    QSqlQuery q = Prepare(db, sql, binds);
+    QSqlQuery q = Prepare(db, sql, ToValues(binds));
     const int type = StatementType(q);
     if (type == isc_info_sql_stmt_select_for_upd)
         throw EDatabaseError("Consultas com bloqueio (with lock) não podem ser executadas por este método.");
