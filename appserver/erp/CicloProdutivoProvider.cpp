@@ -717,7 +717,9 @@ Variant FetchCicloProdutivo(const CallContext& ctx, const Variant& empresa, int 
             master.append(DetailJson(db, InterruptionSelect, InterruptionColumns, codigo));
             rows.append(master);
         }
-        const QJsonObject packet{{"fields", FieldsJson(PacketDefs())}, {"rows", rows}};
+        // The fields never change: written once, shared by every fetch.
+        static const QJsonArray fields = FieldsJson(PacketDefs());
+        const QJsonObject packet{{"fields", fields}, {"rows", rows}};
         return TDataPacket::FromJson(packet).ToVariant();
     });
 }

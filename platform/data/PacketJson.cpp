@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <cmath>
 #include <mutex>
@@ -183,6 +184,14 @@ QString Shown(const QJsonValue& v)
     }
 }
 
+// False when name (in any case) is already among names; adds it otherwise.
+bool Unique(QSet<QString>& names, const QString& name)
+{
+    const qsizetype before = names.size();
+    names.insert(name.toCaseFolded());
+    return names.size() != before;
+}
+
 } // namespace
 
 std::vector<TFieldDef> varizo_data_detail::FieldsFromJson(const QJsonValue& json, const QString& where, int depth)
@@ -193,38 +202,42 @@ std::vector<TFieldDef> varizo_data_detail::FieldsFromJson(const QJsonValue& json
         Bad(where, "the field list must be an array");
     std::vector<TFieldDef> defs;
     const QJsonArray arr = json.toArray();
+    defs.reserve(size_t(arr.size()));
+    // Every packet a server answers or a client sends is read here, so the place named in an error
+    // is only spelled out when there is one, and names are checked for repeats in one pass.
+    QSet<QString> names;
+    names.reserve(arr.size());
     for (qsizetype i = 0; i < arr.size(); ++i) {
-        const QString at = QString("%1[%2]").arg(where).arg(i);
+        const auto at = [&] { return QString("%1[%2]").arg(where).arg(i); };
         if (!arr[i].isObject())
-            Bad(at, "a field must be an object");
+            Bad(at(), "a field must be an object");
         const QJsonObject o = arr[i].toObject();
         TFieldDef def;
         if (!o.value("name").isString() || o.value("name").toString().trimmed().isEmpty())
-            Bad(at, "the field has no name");
+            Bad(at(), "the field has no name");
         def.Name = o.value("name").toString();
-        for (const auto& other : defs)
-            if (other.Name.compare(def.Name, Qt::CaseInsensitive) == 0)
-                Bad(at, QString("duplicate field '%1'").arg(def.Name));
+        if (!Unique(names, def.Name))
+            Bad(at(), QString("duplicate field '%1'").arg(def.Name));
         def.DataType = FieldTypeFromName(o.value("type").toString());
         if (def.DataType == ftUnknown)
-            Bad(at, QString("field '%1' has an unknown type %2").arg(def.Name, Shown(o.value("type"))));
+            Bad(at(), QString("field '%1' has an unknown type %2").arg(def.Name, Shown(o.value("type"))));
         const QJsonValue size = o.value("size");
         if (!size.isUndefined()) {
             if (!size.isDouble() || size.toDouble() < 0 || size.toDouble() > 1e9 ||
                 size.toDouble() != std::floor(size.toDouble()))
-                Bad(at, QString("field '%1' has an invalid size %2").arg(def.Name, Shown(size)));
+                Bad(at(), QString("field '%1' has an invalid size %2").arg(def.Name, Shown(size)));
             def.Size = size.toInt();
         }
         const QJsonValue req = o.value("required");
         if (!req.isUndefined()) {
             if (!req.isBool())
-                Bad(at, QString("field '%1': \"required\" must be true or false").arg(def.Name));
+                Bad(at(), QString("field '%1': \"required\" must be true or false").arg(def.Name));
             def.Required = req.toBool();
         }
         const QJsonValue flags = o.value("flags");
         if (!flags.isUndefined()) {
             if (!flags.isArray())
-                Bad(at, QString("field '%1': \"flags\" must be an array").arg(def.Name));
+                Bad(at(), QString("field '%1': \"flags\" must be an array").arg(def.Name));
             def.ProviderFlags = {};
             for (const QJsonValue f : flags.toArray()) {
                 const QString n = f.toString();
@@ -237,7 +250,7 @@ std::vector<TFieldDef> varizo_data_detail::FieldsFromJson(const QJsonValue& json
                 else if (n == "hidden")
                     def.ProviderFlags |= pfHidden;
                 else
-                    Bad(at, QString("field '%1' has an unknown provider flag %2").arg(def.Name, Shown(f)));
+                    Bad(at(), QString("field '%1' has an unknown provider flag %2").arg(def.Name, Shown(f)));
             }
         }
         const QJsonValue kind = o.value("kind");
@@ -245,12 +258,12 @@ std::vector<TFieldDef> varizo_data_detail::FieldsFromJson(const QJsonValue& json
             if (kind.toString() == "internalCalc")
                 def.Kind = fkInternalCalc;
             else if (kind.toString() != "data")
-                Bad(at, QString("field '%1' has an unknown kind %2").arg(def.Name, Shown(kind)));
+                Bad(at(), QString("field '%1' has an unknown kind %2").arg(def.Name, Shown(kind)));
         }
         if (def.DataType == ftDataSet) {
             if (def.Kind != fkData)
-                Bad(at, QString("field '%1': a nested dataset cannot be calculated").arg(def.Name));
-            def.ChildDefs = FieldsFromJson(o.value("fields"), at + ".fields", depth + 1);
+                Bad(at(), QString("field '%1': a nested dataset cannot be calculated").arg(def.Name));
+            def.ChildDefs = FieldsFromJson(o.value("fields"), at() + ".fields", depth + 1);
         }
         defs.push_back(std::move(def));
     }
@@ -259,12 +272,15 @@ std::vector<TFieldDef> varizo_data_detail::FieldsFromJson(const QJsonValue& json
 
 namespace {
 
-Variant CellFromJson(const TFieldDef& def, const QJsonValue& v, const QString& where)
+// row is the row's place and part what follows it ("" or ".original"); the cell's place is
+// only spelled out for an error.
+Variant CellFromJson(const TFieldDef& def, const QJsonValue& v, const QString& row, const char* part, size_t column)
 {
     if (v.isNull())
         return Variant::Null();
     auto wrong = [&](const QString& expected) -> Variant {
-        Bad(where, QString("field '%1' expects %2, found %3").arg(def.Name, expected, Shown(v)));
+        Bad(QString("%1%2[%3]").arg(row, QLatin1String(part)).arg(column),
+            QString("field '%1' expects %2, found %3").arg(def.Name, expected, Shown(v)));
     };
     switch (def.DataType) {
     case ftShortint:
@@ -402,19 +418,18 @@ void RowsFromJson(TRecordStore& store, uint32_t group, const QJsonValue& json, b
             Bad(at, QString("expected %1 values, found %2").arg(n).arg(values.size()));
         const uint32_t slot = store.NewSlot(group);
         for (size_t c = 0; c < n; ++c) {
-            const QString cellAt = QString("%1[%2]").arg(at).arg(c);
             if (store.children[c])
-                RowsFromJson(*store.children[c], slot, values[qsizetype(c)], changeLog, cellAt, depth + 1);
+                RowsFromJson(*store.children[c], slot, values[qsizetype(c)], changeLog,
+                             QString("%1[%2]").arg(at).arg(c), depth + 1);
             else
-                store.cols[c].Set(slot, CellFromJson(store.defs[c], values[qsizetype(c)], cellAt));
+                store.cols[c].Set(slot, CellFromJson(store.defs[c], values[qsizetype(c)], at, "", c));
         }
         store.status[slot] = uint8_t(st);
         if (!original.isEmpty()) {
             std::vector<Variant> orig(n);
             for (size_t c = 0; c < n; ++c)
                 orig[c] = store.children[c] ? Variant::Null()
-                                            : CellFromJson(store.defs[c], original[qsizetype(c)],
-                                                           QString("%1.original[%2]").arg(at).arg(c));
+                                            : CellFromJson(store.defs[c], original[qsizetype(c)], at, ".original", c);
             store.originals.emplace(slot, std::move(orig));
         }
     }
