@@ -299,7 +299,7 @@ Variant RunClientQuery(const CallContext& ctx, const QString& sql, Fn&& read)
 Variant ExecuteReader(const CallContext& ctx, const QString& sql, int packetSize)
 {
     return RunClientQuery(ctx, sql, [&](QSqlQuery& q) {
-        const QSqlRecord record = q.record();
+        const QSqlRecord record = StatementCache::Columns(q);
         QList<PacketColumn> columns;
         QList<int> scales;
         for (int i = 0; i < record.count(); ++i) {
@@ -327,7 +327,7 @@ Variant ExecuteScalar(const CallContext& ctx, const QString& sql)
     return RunClientQuery(ctx, sql, [&](QSqlQuery& q) {
         if (!q.next())
             return Variant::Null();
-        return Database::ToVariant(q.value(0), q.record().field(0).precision());
+        return Database::ToVariant(q.value(0), StatementCache::Columns(q).field(0).precision());
     });
 }
 

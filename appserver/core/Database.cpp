@@ -524,7 +524,7 @@ Variant Database::Scalar(QSqlDatabase& db, const QString& sql, const TVariantArr
     QSqlQuery q = Exec(db, sql, binds);
     if (!q.next())
         return Variant::Null();
-    return ToVariant(q.value(0), q.record().field(0).precision());
+    return ToVariant(q.value(0), StatementCache::Columns(q).field(0).precision());
 }
 
 Variant Database::ToVariant(const QVariant& value, int scale)

@@ -93,6 +93,23 @@ QMetaType TypeOf(const XSQLVAR& v)
     }
 }
 
+// The columns as Qt's driver describes them (name, type, length, scale as precision), from what the
+// engine described; Qt's driver would also look each scaled column up in the catalogue.
+QSqlRecord RecordOf(const XSQLDA& area)
+{
+    QSqlRecord record;
+    for (int i = 0; i < area.sqld; ++i) {
+        const XSQLVAR& v = area.sqlvar[i];
+        QSqlField f(QString::fromLatin1(v.aliasname, v.aliasname_length).simplified(), TypeOf(v),
+                    QString::fromLatin1(v.relname, v.relname_length));
+        f.setLength(v.sqllen);
+        f.setPrecision(qAbs(v.sqlscale));
+        f.setSqlType(v.sqltype);
+        record.append(f);
+    }
+    return record;
+}
+
 const QDate& BaseDate()
 {
     static const QDate base(1858, 11, 17);
@@ -336,20 +353,10 @@ protected:
     int numRowsAffected() override { return -1; }
     QSqlRecord record() const override
     {
-        QSqlRecord record;
         if (!m_record.isEmpty() || !m_statement)
             return m_record;
-        for (int i = 0; i < m_statement->Out->sqld; ++i) {
-            const XSQLVAR& v = m_statement->Out->sqlvar[i];
-            QSqlField f(QString::fromLatin1(v.aliasname, v.aliasname_length).simplified(), TypeOf(v),
-                        QString::fromLatin1(v.relname, v.relname_length));
-            f.setLength(v.sqllen);
-            f.setPrecision(qAbs(v.sqlscale));
-            f.setSqlType(v.sqltype);
-            record.append(f);
-        }
-        m_record = record;
-        return record;
+        m_record = RecordOf(*m_statement->Out);
+        return m_record;
     }
     QVariant handle() const override
     {
@@ -713,6 +720,33 @@ bool ChangesSchema(const QString& sql)
     static const QRegularExpression ddl(R"(^\s*(create|alter|drop|recreate|declare|grant|revoke|comment|set\s+generator)\b)",
                                         QRegularExpression::CaseInsensitiveOption);
     return ddl.match(sql).hasMatch();
+}
+
+QSqlRecord Columns(const QSqlQuery& q)
+{
+    const QSqlResult* result = q.result();
+    if (!result || dynamic_cast<const CachedResult*>(result))
+        return q.record();
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(isc_stmt_handle))
+        return q.record();
+    isc_stmt_handle statement = *static_cast<const isc_stmt_handle*>(handle.constData());
+    if (!statement)
+        return q.record();
+    ISC_STATUS_ARRAY status;
+    std::unique_ptr<XSQLDA, decltype(&std::free)> area(NewArea(16), &std::free);
+    if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, area.get()))
+        return q.record();
+    if (area->sqld > area->sqln) {
+        area.reset(NewArea(area->sqld));
+        if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, area.get()))
+            return q.record();
+    }
+    // A type this layer does not read (blobs, booleans, arrays) is left to Qt's driver whole.
+    for (int i = 0; i < area->sqld; ++i)
+        if (!TypeOf(area->sqlvar[i]).isValid())
+            return q.record();
+    return RecordOf(*area);
 }
 
 Stats ThreadStats(const QSqlDatabase& db)

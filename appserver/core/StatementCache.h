@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 
 #include <optional>
@@ -69,6 +70,12 @@ void Forget(const QString& connectionName) noexcept;
 // A statement that may change the schema ran: every connection prepares its statements again.
 void SchemaChanged();
 [[nodiscard]] bool ChangesSchema(const QString& sql);
+
+// q's columns as QSqlQuery::record() gives them, but without the catalogue query Qt's driver runs
+// for every scaled (numeric, decimal) column on every call: a scaled column's length is its storage
+// size rather than its declared digits, and required status is left unset. Columns of a type the
+// cache does not read fall back to QSqlQuery::record().
+[[nodiscard]] QSqlRecord Columns(const QSqlQuery& q);
 
 struct Stats
 {

@@ -5,6 +5,7 @@
 #include "StatementCache.h"
 
 #include <QDateTime>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -93,6 +94,44 @@ TEST_F(StatementCacheTest, ReadsWhatQtsDriverReadsForEveryColumnTypeAndNulls)
               FromQDate({2026, 12, 14}), FromQTime({23, 59, 58, 7}), QString("ab"), int64_t(1) << 40});
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0][0].toInt(), 1);
+}
+
+// Clients' queries run through Qt's driver, whose record() looks every scaled column up in the
+// catalogue on every call; Columns() describes them from the statement alone.
+TEST_F(StatementCacheTest, ColumnsDescribeAQtQueryAsItsRecordDoesWithoutAskingTheCatalogue)
+{
+    m_db->WriteTransaction([](QSqlDatabase& db) {
+        QSqlQuery q = Database::Exec(db, "select K, NOME, VALOR, QUANDO, DIA, HORA, SIGLA, GRANDE, PEQUENO, FRACAO, "
+                                         "VALOR * 3 as TRIPLO, cast(null as numeric(9,2)) from T order by K");
+        const QSqlRecord qt = q.record();
+        const QSqlRecord ours = StatementCache::Columns(q);
+        ASSERT_EQ(ours.count(), 12);
+        ASSERT_EQ(qt.count(), 12);
+        for (int i = 0; i < qt.count(); ++i) {
+            SCOPED_TRACE(qt.fieldName(i).toStdString());
+            EXPECT_EQ(ours.fieldName(i), qt.fieldName(i));
+            EXPECT_EQ(ours.field(i).metaType(), qt.field(i).metaType());
+            EXPECT_EQ(ours.field(i).precision(), qt.field(i).precision());
+            EXPECT_EQ(ours.field(i).tableName(), qt.field(i).tableName());
+            if (qt.field(i).precision() == 0) {
+                EXPECT_EQ(ours.field(i).length(), qt.field(i).length());
+            }
+        }
+        EXPECT_EQ(ours.field(2).precision(), 4);
+        EXPECT_EQ(ours.field(11).precision(), 2);
+        // Qt's driver read VALOR's declared digits from the catalogue; Columns() asked nothing.
+        EXPECT_EQ(qt.field(2).length(), 18);
+        EXPECT_EQ(ours.field(2).length(), 8);
+        // The rows are still there to read.
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(1).toString(), "Ação 1");
+
+        // A blob column leaves the whole description to Qt's driver.
+        QSqlQuery b = Database::Exec(db, "select VALOR, TEXTO from T");
+        const QSqlRecord withBlob = StatementCache::Columns(b);
+        EXPECT_EQ(withBlob.field(0).length(), 18);
+        EXPECT_EQ(withBlob.field(1).metaType(), b.record().field(1).metaType());
+    });
 }
 
 TEST_F(StatementCacheTest, AStatementIsPreparedOnceAndEveryReadSeesTheLatestCommit)
