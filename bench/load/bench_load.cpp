@@ -5,7 +5,8 @@
 //              embedded engine: the throughput, p50 and p99 per action;
 //   paced      every device waits like an operator between actions (--pace-ms, drawn from 0.5x to
 //              1.5x; the devices start spread over one pause and end the cycle they are in at the same
-//              pace): the cycle fetch's p99 against its idle time (target: at most 3x);
+//              pace): the cycle fetch's p99 against its idle time, the same fetch after the same pauses
+//              by one device alone (target: at most 3x);
 //   scaleout   as saturated, on two erp-appserver instances over one Firebird server database (the
 //              server started in a folder of its own and stopped at the end), the devices spread over
 //              both: the throughput against the saturated run's (skipped when the Firebird server
@@ -324,6 +325,24 @@ void Rodar(TRodada& rodada, const std::vector<TInstancia>& instancias, int dispo
         rodada.Acoes += r.Acoes;
 }
 
+// The p50 of n fetches of the reference cycle by one device alone, each after a pause drawn as the
+// paced devices draw theirs (the first fetch, which prepares the connection's statements, not counted).
+double FetchAposPausa(const TestAppServer& servidor, int32_t referencia, int pausaMs, int n)
+{
+    TDM dm(std::make_shared<TDispositivo>(servidor.Host(), servidor.Port()));
+    (void)dm.AbrirRegistro(referencia);
+    std::mt19937 sorteio(2718u);
+    std::uniform_int_distribution<int> pausa(pausaMs / 2, pausaMs * 3 / 2);
+    std::vector<double> ms;
+    for (int i = 0; i < n; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pausa(sorteio)));
+        const auto inicio = Clock::now();
+        (void)dm.AbrirRegistro(referencia);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - inicio).count());
+    }
+    return Percentil(ms, 0.5);
+}
+
 // The machine's load average (1, 5, 15 min), to read the figures by.
 QByteArray MediaDeCarga()
 {
@@ -448,6 +467,7 @@ int main(int argc, char** argv)
         // own actions as under load, and back to back.
         int32_t referencia = 0;
         double fetchOcioso = 0;
+        double fetchSeguido = 0;
         {
             TRodada r;
             Rodar(r, embutido, 1, 2, 0, 0);
@@ -464,9 +484,10 @@ int main(int argc, char** argv)
                 (void)dm.AbrirRegistro(referencia);
                 seguidas.Somar(QStringLiteral("f"), std::chrono::duration<double, std::milli>(Clock::now() - inicio).count());
             }
+            fetchSeguido = Percentil(seguidas.Ms[QStringLiteral("f")], 0.5);
             std::printf("idle cycle fetch (a 10-item cycle): p50_ms=%.1f between one device's actions, p50_ms=%.1f "
                         "back to back\n",
-                        fetchOcioso, Percentil(seguidas.Ms[QStringLiteral("f")], 0.5));
+                        fetchOcioso, fetchSeguido);
         }
 
         double vazaoEmbutido = 0;
@@ -477,8 +498,15 @@ int main(int argc, char** argv)
             vazaoEmbutido = r.Acoes / r.Segundos;
         }
         if (rodadas.contains(QLatin1String("paced"))) {
+            // The idle time the paced fetches are held to: the same fetch made the same way, after an
+            // operator's pause, with no other device working. Measured just before the run, as the
+            // machine's speed drifts; a fetch after a pause costs more than one in a tight loop (caches
+            // gone cold, an idle processor waking), and that is not load.
+            const double fetchPausado = FetchAposPausa(servidor, referencia, pausaMs, 30);
+            std::printf("idle cycle fetch after an operator's pause (%d..%d ms), alone: p50_ms=%.1f (30 fetches)\n",
+                        pausaMs / 2, pausaMs * 3 / 2, fetchPausado);
             TControle controle;
-            controle.Calibrar(std::max(1.0, fetchOcioso));
+            controle.Calibrar(std::max(1.0, fetchPausado));
             TRodada r;
             Rodar(r, embutido, dispositivos, segundos, referencia, pausaMs, &controle);
             std::vector<double>& cpu = r.Medidas.Ms[QStringLiteral("cpu_control")];
@@ -489,9 +517,12 @@ int main(int argc, char** argv)
                                           .toUtf8();
             ok = Relatar(titulo.constData(), r, embutido) && ok;
             const double fetchCarga = Percentil(r.Medidas.Ms[QStringLiteral("fetch_cycle")], 0.99);
-            const double razao = fetchOcioso > 0 ? fetchCarga / fetchOcioso : 0;
-            std::printf("  cycle fetch: idle p50_ms=%.1f, under load p99_ms=%.1f, ratio=%.2f (target <= 3)\n",
-                        fetchOcioso, fetchCarga, razao);
+            const double razao = fetchPausado > 0 ? fetchCarga / fetchPausado : 0;
+            std::printf("  cycle fetch: idle p50_ms=%.1f (alone, after a pause), under load p99_ms=%.1f, ratio=%.2f "
+                        "(target <= 3); against the idle fetch between one device's actions ratio=%.2f, back to back "
+                        "ratio=%.2f\n",
+                        fetchPausado, fetchCarga, razao, fetchOcioso > 0 ? fetchCarga / fetchOcioso : 0,
+                        fetchSeguido > 0 ? fetchCarga / fetchSeguido : 0);
             std::printf("  machine control (arithmetic only, no server): alone %.1f ms, p99 beside the devices %.1f ms, "
                         "ratio=%.2f; load average %s\n",
                         controle.MsOcioso, controleP99, controle.MsOcioso > 0 ? controleP99 / controle.MsOcioso : 0,
