@@ -506,10 +506,11 @@ QSqlQuery Database::ExecValues(QSqlDatabase& db, const QString& sql, const QVari
 
 QSqlQuery Database::Select(QSqlDatabase& db, const QString& sql, const TVariantArray& binds)
 {
-    if (std::optional<QSqlQuery> cached = StatementCache::Exec(db, sql, binds, true))
+    const QVariantList values = ToValues(binds);
+    if (std::optional<QSqlQuery> cached = StatementCache::Exec(db, sql, values, true))
         return std::move(*cached);
     StatementCache::QtTransactionNeeded(db);
-    QSqlQuery q = Prepare(db, sql, ToValues(binds));
+    QSqlQuery q = Prepare(db, sql, values);
     const int type = StatementType(q);
     if (type == isc_info_sql_stmt_select_for_upd)
         throw EDatabaseError("Consultas com bloqueio (with lock) não podem ser executadas por este método.");

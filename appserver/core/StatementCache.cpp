@@ -618,17 +618,6 @@ void QtTransactionNeeded(QSqlDatabase& db)
     c->QtTransaction = true;
 }
 
-std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const TVariantArray& binds, bool selectOnly)
-{
-    if (!ReadingConnection(db))
-        return std::nullopt;
-    QVariantList values;
-    values.reserve(binds.size());
-    for (const Variant& b : binds)
-        values << Database::FromVariant(b);
-    return Exec(db, sql, values, selectOnly);
-}
-
 std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, bool selectOnly)
 {
     Connection* c = ReadingConnection(db);

@@ -54,11 +54,10 @@ private:
     void* m_saved;
 };
 
-// Runs sql on a cached statement when db is inside Begin/End and the statement is a select the cache
-// can read; otherwise returns nothing and the caller runs it through Qt. selectOnly refuses anything
-// but a select with the messages Database::Select gives. Throws EDatabaseError on failure.
-std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const TVariantArray& binds, bool selectOnly);
-// The same with values already in Qt's form.
+// Runs sql, with binds already in Qt's form, on a cached statement when db is inside Begin/End and the
+// statement is one the cache can run; otherwise returns nothing and the caller runs it through Qt.
+// selectOnly refuses anything but a select with the messages Database::Select gives. Throws
+// EDatabaseError on failure.
 std::optional<QSqlQuery> Exec(QSqlDatabase& db, const QString& sql, const QVariantList& binds, bool selectOnly);
 
 // Makes sure Qt's driver has a transaction open on db when it is inside Begin/End.
