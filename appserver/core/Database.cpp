@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "EngineHandles.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -84,11 +85,9 @@ QString TrimEnd(QString text)
 // The statement type as Firebird reports it for a prepared statement.
 int StatementType(const QSqlQuery& query)
 {
-    const QVariant handle = query.result()->handle();
-    // The driver hands out the statement handle by value; its registered name varies with the headers.
-    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(isc_stmt_handle))
+    isc_stmt_handle stmt = StatementHandleOf(query);
+    if (!stmt)
         throw EDatabaseError("O tipo da instrução SQL não pôde ser verificado.");
-    isc_stmt_handle stmt = *static_cast<const isc_stmt_handle*>(handle.constData());
     ISC_STATUS_ARRAY status;
     char item = isc_info_sql_stmt_type;
     char buffer[16] = {};
@@ -96,14 +95,6 @@ int StatementType(const QSqlQuery& query)
         throw EDatabaseError("O tipo da instrução SQL não pôde ser verificado: " + StatusMessage(status));
     const auto length = short(isc_vax_integer(buffer + 1, 2));
     return int(isc_vax_integer(buffer + 3, length));
-}
-
-isc_db_handle AttachmentHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(isc_db_handle))
-        return 0;
-    return *static_cast<const isc_db_handle*>(handle.constData());
 }
 
 QVariantList ToValues(const TVariantArray& binds)
@@ -350,7 +341,7 @@ int Database::BeginWatch(QSqlDatabase& db, int limitMs, std::function<bool()> cl
         if (!m_watch)
             m_watch = std::make_unique<StatementWatch>();
     }
-    return m_watch->Begin(AttachmentHandle(db), limitMs, std::move(clientGone));
+    return m_watch->Begin(AttachmentHandleOf(db), limitMs, std::move(clientGone));
 }
 
 void Database::EndWatch(int id, bool failed)

@@ -1,6 +1,7 @@
 #include "StatementCache.h"
 
 #include "Database.h"
+#include "EngineHandles.h"
 #include "Exceptions.h"
 
 #include <QDate>
@@ -473,14 +474,6 @@ struct ThreadState
 };
 thread_local ThreadState t_state;
 
-isc_db_handle AttachmentOf(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(isc_db_handle))
-        return 0;
-    return *static_cast<const isc_db_handle*>(handle.constData());
-}
-
 Connection* ReadingConnection(const QSqlDatabase& db)
 {
     if (t_state.Reading.isEmpty() || t_state.Reading != db.connectionName())
@@ -545,7 +538,7 @@ void Begin(QSqlDatabase& db, Mode mode)
 {
     const QString name = db.connectionName();
     Connection& c = t_state.Connections[name];
-    const isc_db_handle attachment = AttachmentOf(db);
+    const isc_db_handle attachment = AttachmentHandleOf(db);
     if (c.Attachment != attachment) {
         // The connection was reopened: what was prepared belonged to the old attachment.
         c.Clear(true);
@@ -713,13 +706,9 @@ bool ChangesSchema(const QString& sql)
 
 QSqlRecord Columns(const QSqlQuery& q)
 {
-    const QSqlResult* result = q.result();
-    if (!result || dynamic_cast<const CachedResult*>(result))
+    if (dynamic_cast<const CachedResult*>(q.result()))
         return q.record();
-    const QVariant handle = result->handle();
-    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(isc_stmt_handle))
-        return q.record();
-    isc_stmt_handle statement = *static_cast<const isc_stmt_handle*>(handle.constData());
+    isc_stmt_handle statement = StatementHandleOf(q);
     if (!statement)
         return q.record();
     ISC_STATUS_ARRAY status;

@@ -463,8 +463,8 @@ int main(int argc, char** argv)
         servidor.Start(opcoes);
         const std::vector<TInstancia> embutido{{servidor.Host(), servidor.Port()}};
 
-        // The reference cycle, then one device alone: the cycle fetch's idle time, between the device's
-        // own actions as under load, and back to back.
+        // The reference cycle, then one device alone: the cycle fetch's time between the device's own
+        // actions (no pauses) and back to back, printed beside the paced run's own idle baseline.
         int32_t referencia = 0;
         double fetchOcioso = 0;
         double fetchSeguido = 0;
