@@ -209,6 +209,44 @@ public:
     }
 };
 
+void SendFront(httplib::Response& res, const FrontResponse& r)
+{
+    res.status = r.Status;
+    std::string contentType = "application/json; charset=utf-8";
+    for (auto it = r.Headers.constBegin(); it != r.Headers.constEnd(); ++it) {
+        const std::string name = it.key().toStdString();
+        if (it.key().compare("Content-Type", Qt::CaseInsensitive) == 0)
+            contentType = it.value().toStdString();
+        else if (it.key().compare("Set-Cookie", Qt::CaseInsensitive) == 0)
+            for (const QString& cookie : it.value().split('\n', Qt::SkipEmptyParts))
+                res.headers.emplace(name, cookie.toStdString());
+        else
+            res.set_header(name, it.value().toStdString());
+    }
+    res.set_content(r.Body.toStdString(), contentType);
+}
+
+FrontRequest ToFrontRequest(const httplib::Request& req)
+{
+    FrontRequest out;
+    out.Method = QString::fromStdString(req.method == "HEAD" ? std::string("GET") : req.method);
+    out.Path = QString::fromStdString(req.path);
+    if (const size_t q = req.target.find('?'); q != std::string::npos)
+        out.Query = QString::fromStdString(req.target.substr(q + 1));
+    for (const auto& [name, value] : req.headers) {
+        const QString key = QString::fromStdString(name).toLower();
+        const QString text = QString::fromStdString(value);
+        const auto it = out.Headers.find(key);
+        if (it == out.Headers.end())
+            out.Headers.insert(key, text);
+        else
+            *it += (key == u"cookie" ? QStringLiteral("; ") : QStringLiteral(", ")) + text;
+    }
+    out.Body = QByteArray::fromStdString(req.body);
+    out.Peer = QString::fromStdString(req.remote_addr);
+    return out;
+}
+
 // The connection the current worker serves, for the "client went away" check.
 thread_local int t_connectionSocket = -1;
 
@@ -408,12 +446,7 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
     svr.set_write_timeout(std::max(1, d->options.ReadSeconds), 0);
     svr.set_payload_max_length(d->options.MaxBodyBytes);
 
-    auto send = [](httplib::Response& res, const FrontResponse& r) {
-        res.status = r.Status;
-        for (auto it = r.Headers.constBegin(); it != r.Headers.constEnd(); ++it)
-            res.set_header(it.key().toStdString(), it.value().toStdString());
-        res.set_content(r.Body.toStdString(), "application/json; charset=utf-8");
-    };
+    auto send = [](httplib::Response& res, const FrontResponse& r) { SendFront(res, r); };
     svr.Post(prefix + "call", [this, send](const httplib::Request& req, httplib::Response& res) {
         QHash<QString, QString> headers;
         for (const auto& [name, value] : req.headers)
@@ -630,6 +663,46 @@ void AppServer::Stop()
     if (d->wakePipe[1] >= 0)
         (void)::write(d->wakePipe[1], "x", 1);
     d->jobReady.notify_all();
+}
+
+void AppServer::AddRoute(const QString& method, const QString& pathPrefix, FrontHandler handler)
+{
+    // The prefix is matched as text: every character of it is escaped for the library's pattern.
+    std::string pattern;
+    for (const char c : pathPrefix.toStdString()) {
+        if (std::strchr(".^$|()[]{}*+?\\", c))
+            pattern += '\\';
+        pattern += c;
+    }
+    pattern += ".*";
+    auto serve = [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        FrontResponse answer;
+        try {
+            answer = handler(ToFrontRequest(req));
+        }
+        catch (const std::exception& e) {
+            std::fprintf(stderr, "route %s failed: %s\n", LogSafe(QString::fromStdString(req.path)).toUtf8().constData(),
+                         LogSafe(ExceptionMessage(e)).toUtf8().constData());
+            answer = Error(500, "Erro interno do servidor");
+        }
+        SendFront(res, answer);
+    };
+    auto& svr = *d->server;
+    const QString m = method.toUpper();
+    if (m == "GET")
+        svr.Get(pattern, serve);
+    else if (m == "POST")
+        svr.Post(pattern, serve);
+    else if (m == "PUT")
+        svr.Put(pattern, serve);
+    else if (m == "PATCH")
+        svr.Patch(pattern, serve);
+    else if (m == "DELETE")
+        svr.Delete(pattern, serve);
+    else if (m == "OPTIONS")
+        svr.Options(pattern, serve);
+    else
+        throw Exception("Método HTTP não suportado numa rota: " + method);
 }
 
 FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QString>& headers, const QString& peer) const

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -34,13 +35,27 @@ struct AppServerOptions
     QString TlsKey;
 };
 
-// One answer of the front, before it becomes an HTTP response.
+// One answer of the front, before it becomes an HTTP response. Without a "Content-Type" header the
+// body is sent as JSON; several "Set-Cookie" values go in one entry, separated by '\n'.
 struct FrontResponse
 {
     int Status = 200;
     QByteArray Body;
     QHash<QString, QString> Headers;
 };
+
+// One request as a route added with AddRoute sees it.
+struct FrontRequest
+{
+    QString Method;                  // "GET", "POST"... ("GET" also for a HEAD request)
+    QString Path;                    // decoded, without the query: "/painel/index.html"
+    QString Query;                   // as sent, without the '?': "a=1&b=2"
+    QHash<QString, QString> Headers; // names lower-cased; repeated ones joined ("cookie" with "; ")
+    QByteArray Body;
+    QString Peer;                    // the client's address as the server saw it
+};
+
+using FrontHandler = std::function<FrontResponse(const FrontRequest&)>;
 
 // The HTTP front: decodes calls, checks the session, runs the method, encodes the answer.
 class AppServer
@@ -58,6 +73,11 @@ public:
     void Run();
     // Safe from any thread, also a signal-handling one.
     void Stop();
+
+    // Answers requests of this method ("GET", "POST", "PUT", "PATCH", "DELETE", "OPTIONS") whose path
+    // begins with pathPrefix (e.g. "/painel/"), on a worker thread like a call; add routes before Run().
+    // The call, metadata and ping paths of the context come first. Throws on an unknown method.
+    void AddRoute(const QString& method, const QString& pathPrefix, FrontHandler handler);
 
     // The dispatch the HTTP handlers use (headers with lower-case names).
     [[nodiscard]] FrontResponse Call(const QByteArray& body, const QHash<QString, QString>& headers,
