@@ -133,6 +133,8 @@ int main(int argc, char** argv)
         {"idle-timeout", "Seconds a kept-alive connection may stay silent between requests.", "seconds", "10"},
         {"max-connections", "Connections served at once (worker threads grow up to this).", "count", "256"},
         {"max-connections-per-address", "Open connections one client address may hold.", "count", "64"},
+        {"max-workers-per-address", "Requests of one client address served at once.", "count", "16"},
+        {"request-timeout", "Seconds a request's head and body may take to arrive.", "seconds", "30"},
         {"statement-timeout", "Seconds a client's query may run before it is cancelled (0: no limit).", "seconds", "30"},
         {"signin-user-failures", "Failed sign-ins of one user before it is locked.", "count", "5"},
         {"signin-address-failures", "Failed sign-ins from one address before it is locked.", "count", "20"},
@@ -201,6 +203,8 @@ int main(int argc, char** argv)
         options.IdleSeconds = parser.value("idle-timeout").toInt();
         options.MaxConnections = parser.value("max-connections").toInt();
         options.MaxConnectionsPerAddress = parser.value("max-connections-per-address").toInt();
+        options.MaxWorkersPerAddress = parser.value("max-workers-per-address").toInt();
+        options.RequestSeconds = parser.value("request-timeout").toInt();
         options.StatementSeconds = parser.value("statement-timeout").toInt();
         options.TlsCertificate = parser.value("tls-cert");
         options.TlsKey = parser.value("tls-key");

@@ -14,9 +14,14 @@
 
 #include <httplib.h>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <cstdio>
@@ -32,6 +37,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -76,36 +82,84 @@ QJsonObject ParseObject(const QByteArray& body)
     return doc.object();
 }
 
-// The HTTP library serves one accepted socket through a private member; the server runs its own
-// accept loop (to hold silent connections without a worker and to count them per address) and hands
-// each socket that has sent something to that member. Taking a private member's address is allowed
-// in an explicit instantiation.
-using ProcessSocketFn = bool (httplib::Server::*)(socket_t);
-ProcessSocketFn ProcessAndCloseSocket();
-template <ProcessSocketFn F>
-struct ProcessSocketAccess
-{
-    friend ProcessSocketFn ProcessAndCloseSocket() { return F; }
-};
-template struct ProcessSocketAccess<&httplib::Server::process_and_close_socket>;
+using Clock = std::chrono::steady_clock;
 
-// A kept-alive plain connection as the library's request reader sees it. It reads the request head
-// a byte at a time, so reads go through a buffer, kept from one request to the next.
-class KeptSocketStream final : public httplib::Stream
+// Waits for events on sock until the deadline (and at most maxMs); true when they came.
+bool WaitFor(int sock, short events, Clock::time_point deadline, int maxMs)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{sock, events, 0};
+        const int r = ::poll(&p, 1, int(std::min<long long>(left, maxMs)));
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r > 0 && !(p.revents & (POLLERR | POLLNVAL));
+    }
+}
+
+// One connection as the library's request reader sees it. Reading a request (its head and body)
+// has one deadline for the whole, so a client that sends a byte now and then cannot keep a worker
+// longer than that; each wait is also bounded by the read time-out.
+class FrontStream : public httplib::Stream
 {
 public:
-    KeptSocketStream(int sock, int readMs, int writeMs) : m_sock(sock), m_readMs(readMs), m_writeMs(writeMs) {}
+    FrontStream(int sock, int readMs, int writeMs) : m_sock(sock), m_readMs(readMs), m_writeMs(writeMs) {}
 
-    [[nodiscard]] bool Buffered() const { return m_begin < m_end; }
+    // Bytes already received and not read yet (a pipelined request).
+    [[nodiscard]] virtual bool Buffered() const = 0;
+    void SetDeadline(Clock::time_point deadline) { m_deadline = deadline; }
 
-    bool is_readable() const override { return Wait(POLLIN, m_readMs); }
-    bool is_writable() const override { return Wait(POLLOUT, m_writeMs); }
+    bool is_readable() const override { return WaitFor(m_sock, POLLIN, m_deadline, m_readMs); }
+    bool is_writable() const override
+    {
+        return WaitFor(m_sock, POLLOUT, Clock::now() + std::chrono::milliseconds(m_writeMs), m_writeMs);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
+    socket_t socket() const override { return m_sock; }
+
+protected:
+    int m_sock;
+    int m_readMs;
+    int m_writeMs;
+    Clock::time_point m_deadline = Clock::time_point::max();
+
+private:
+    void Address(bool remote, std::string& ip, int& port) const
+    {
+        sockaddr_storage a{};
+        socklen_t length = sizeof a;
+        const int r = remote ? ::getpeername(m_sock, reinterpret_cast<sockaddr*>(&a), &length)
+                             : ::getsockname(m_sock, reinterpret_cast<sockaddr*>(&a), &length);
+        std::array<char, NI_MAXHOST> host{};
+        if (r != 0 || ::getnameinfo(reinterpret_cast<sockaddr*>(&a), length, host.data(), socklen_t(host.size()),
+                                    nullptr, 0, NI_NUMERICHOST) != 0)
+            return;
+        ip = host.data();
+        port = ntohs(a.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
+                                             : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
+    }
+};
+
+// A plain connection. The library reads the request head a byte at a time, so reads go through a
+// buffer; a connection goes back to the accept loop only with that buffer empty.
+class PlainStream final : public FrontStream
+{
+public:
+    using FrontStream::FrontStream;
+
+    bool Buffered() const override { return m_begin < m_end; }
     ssize_t read(char* ptr, size_t size) override
     {
         if (!Buffered()) {
             if (!is_readable())
                 return -1;
-            const ssize_t n = Receive(m_buffer.data(), m_buffer.size());
+            ssize_t n;
+            do
+                n = ::recv(m_sock, m_buffer.data(), m_buffer.size(), 0);
+            while (n < 0 && errno == EINTR);
             if (n <= 0)
                 return n;
             m_begin = 0;
@@ -126,88 +180,135 @@ public:
         while (n < 0 && errno == EINTR);
         return n;
     }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
-    socket_t socket() const override { return m_sock; }
 
 private:
-    bool Wait(short events, int ms) const
-    {
-        pollfd p{m_sock, events, 0};
-        int r;
-        do
-            r = ::poll(&p, 1, ms);
-        while (r < 0 && errno == EINTR);
-        return r > 0 && !(p.revents & (POLLERR | POLLNVAL));
-    }
-    ssize_t Receive(char* ptr, size_t size) const
-    {
-        ssize_t n;
-        do
-            n = ::recv(m_sock, ptr, size, 0);
-        while (n < 0 && errno == EINTR);
-        return n;
-    }
-    void Address(bool remote, std::string& ip, int& port) const
-    {
-        sockaddr_storage a{};
-        socklen_t length = sizeof a;
-        const int r = remote ? ::getpeername(m_sock, reinterpret_cast<sockaddr*>(&a), &length)
-                             : ::getsockname(m_sock, reinterpret_cast<sockaddr*>(&a), &length);
-        std::array<char, NI_MAXHOST> host{};
-        if (r != 0 || ::getnameinfo(reinterpret_cast<sockaddr*>(&a), length, host.data(), socklen_t(host.size()),
-                                    nullptr, 0, NI_NUMERICHOST) != 0)
-            return;
-        ip = host.data();
-        port = ntohs(a.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
-                                             : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
-    }
-
-    int m_sock;
-    int m_readMs;
-    int m_writeMs;
     std::array<char, 4096> m_buffer{};
     size_t m_begin = 0;
     size_t m_end = 0;
 };
 
-// The library's server with the listening socket set from outside (its serving loops run while
-// that socket is valid).
+// A TLS connection on a non-blocking socket; its session (SSL) lives with the connection, so an
+// idle one waits in the accept loop like a plain one.
+class TlsStream final : public FrontStream
+{
+public:
+    TlsStream(int sock, SSL* ssl, int readMs, int writeMs) : FrontStream(sock, readMs, writeMs), m_ssl(ssl) {}
+
+    bool Buffered() const override { return SSL_pending(m_ssl) > 0; }
+
+    // The handshake, within the current deadline.
+    bool Accept()
+    {
+        return Retry([this] { return SSL_accept(m_ssl); }) > 0;
+    }
+    ssize_t read(char* ptr, size_t size) override
+    {
+        return Retry([&] { return SSL_read(m_ssl, ptr, int(std::min<size_t>(size, INT_MAX))); });
+    }
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        const auto writeDeadline = Clock::now() + std::chrono::milliseconds(m_writeMs);
+        const auto readDeadline = std::exchange(m_deadline, writeDeadline);
+        const ssize_t n = Retry([&] { return SSL_write(m_ssl, ptr, int(std::min<size_t>(size, INT_MAX))); });
+        m_deadline = readDeadline;
+        return n;
+    }
+
+private:
+    template <class Op>
+    ssize_t Retry(Op op)
+    {
+        for (;;) {
+            ERR_clear_error();
+            const int n = op();
+            if (n > 0)
+                return n;
+            const int error = SSL_get_error(m_ssl, n);
+            if (error == SSL_ERROR_WANT_READ) {
+                if (!WaitFor(m_sock, POLLIN, m_deadline, m_readMs))
+                    return -1;
+            }
+            else if (error == SSL_ERROR_WANT_WRITE) {
+                if (!WaitFor(m_sock, POLLOUT, m_deadline, m_writeMs))
+                    return -1;
+            }
+            else
+                return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
+        }
+    }
+
+    SSL* m_ssl;
+};
+
+// What becomes of a connection after a worker answered what had arrived on it: it waits for its next
+// request in the accept loop (no worker), closes, or stops sending and is closed once the client has
+// read the answer and closed too (or after a few seconds), so that the unread rest of a refused
+// request does not reset the connection before the client reads why.
+enum class AfterServe
+{
+    Wait,
+    Close,
+    Drain
+};
+
+// Set while a request is served when its connection must close after the answer (a request the
+// server refused before reading its body, or one it could not read).
+thread_local bool t_closeAfterAnswer = false;
+
+// The library's server with the listening socket set from outside (it answers while that socket is
+// valid) and the connections served one request at a time by the server's own workers.
 template <class Base>
 class FrontServer final : public Base
 {
 public:
     using Base::Base;
     void SetListening(socket_t sock) { this->svr_sock_ = sock; }
-    void SetIdle(time_t keepAliveSeconds) { this->keep_alive_timeout_sec_ = keepAliveSeconds; }
 
-    // Serves a plain connection's requests until the client closes it, stays silent for the
-    // keep-alive time or the server stops, then closes it. Between requests the worker waits in one
-    // poll: the library's own wait (process_and_close_socket) looks every 10 ms and sleeps 1 ms
-    // between looks, which with fifty kept-alive devices woke the server some 4,500 times a second
-    // and delayed a request by up to a millisecond.
-    void ServeKeptAlive(socket_t sock)
+    [[nodiscard]] int ReadMs() const { return int(this->read_timeout_sec_ * 1000 + this->read_timeout_usec_ / 1000); }
+    [[nodiscard]] int WriteMs() const
     {
-        KeptSocketStream stream(sock, int(this->read_timeout_sec_ * 1000 + this->read_timeout_usec_ / 1000),
-                                int(this->write_timeout_sec_ * 1000 + this->write_timeout_usec_ / 1000));
-        for (bool first = true; this->svr_sock_ != INVALID_SOCKET; first = false) {
-            if (!first && !stream.Buffered()) {
-                pollfd p{sock, POLLIN, 0};
-                int r;
-                do
-                    r = ::poll(&p, 1, int(this->keep_alive_timeout_sec_ * 1000));
-                while (r < 0 && errno == EINTR);
-                if (r <= 0 || !(p.revents & POLLIN))
-                    break;
-            }
+        return int(this->write_timeout_sec_ * 1000 + this->write_timeout_usec_ / 1000);
+    }
+
+    // Serves the requests that have arrived on the connection, each within requestTime.
+    AfterServe Serve(FrontStream& stream, std::chrono::milliseconds requestTime)
+    {
+        do {
+            if (this->svr_sock_ == INVALID_SOCKET)
+                return AfterServe::Close;
+            stream.SetDeadline(Clock::now() + requestTime);
+            t_closeAfterAnswer = false;
             bool closed = false;
-            if (!this->process_request(stream, false, closed, nullptr) || closed)
-                break;
-        }
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
+            const bool answered = this->process_request(stream, false, closed, nullptr);
+            if (t_closeAfterAnswer)
+                return answered ? AfterServe::Drain : AfterServe::Close;
+            if (!answered || closed)
+                return AfterServe::Close;
+        } while (stream.Buffered());
+        return this->svr_sock_ != INVALID_SOCKET ? AfterServe::Wait : AfterServe::Close;
     }
 };
+
+// How a request is framed, checked before its body is read: a length and a chunked coding together
+// (or two lengths) could be read one way here and another way by a balancer in front, and a length
+// over the limit is refused without reading the body. Returns 0 when the request may be read.
+int RefusedFraming(const httplib::Request& req, size_t maxBody)
+{
+    const size_t lengths = req.get_header_value_count("Content-Length");
+    const size_t codings = req.get_header_value_count("Transfer-Encoding");
+    if (lengths > 1 || (lengths && codings))
+        return 400;
+    if (codings > 1 || (codings && strcasecmp(req.get_header_value("Transfer-Encoding").c_str(), "chunked") != 0))
+        return 501;
+    if (lengths) {
+        const std::string text = req.get_header_value("Content-Length");
+        if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+            return 400;
+        if (std::stoull(text) > maxBody)
+            return 413;
+    }
+    return 0;
+}
 
 void SendFront(httplib::Response& res, const FrontResponse& r)
 {
@@ -305,31 +406,43 @@ struct AppServer::Impl
     AppServerOptions options;
     std::unique_ptr<httplib::Server> server;
     std::function<void(socket_t)> setListening;
-    std::function<void(socket_t)> serveSocket; // serves an accepted socket's requests, then closes it
+    // An open connection, as the accept loop and the workers share it.
+    struct Connection
+    {
+        int Sock;
+        std::string Address;
+        SSL* Ssl = nullptr; // a TLS connection's session, from its handshake on
+    };
+    // Serves the requests that have arrived on a connection.
+    std::function<AfterServe(Connection&)> serveConnection;
+    SSL_CTX* tlsContext = nullptr;
 
     int listenSocket = -1;
     int wakePipe[2] = {-1, -1};
     std::atomic<bool> stopping{false};
 
-    // Connections by address (pending and served) and the sockets being served.
     std::mutex mutex;
     std::condition_variable jobReady;
+    // Open connections by address (waiting and served), and by an id of their own (a socket number is
+    // reused as soon as it is closed).
     std::map<std::string, int> perAddress;
-    // Open connections by an id of their own (a socket number is reused as soon as it is closed).
-    struct Connection
-    {
-        int Sock;
-        std::string Address;
-    };
     std::map<quint64, Connection> active;
     quint64 nextId = 0;
+    // Connections with a request arriving: queued for a worker, or waiting for one of their address's
+    // workers (an address holds at most MaxWorkersPerAddress, so its slow requests delay only its own).
     std::deque<quint64> jobs;
+    std::map<std::string, int> working;
+    std::map<std::string, std::deque<quint64>> waiting;
+    // Connections a worker has answered, handed to the accept loop: kept-alive ones to wait for their
+    // next request, closing ones to be drained.
+    std::vector<quint64> parked;
+    std::vector<quint64> draining;
     int idleWorkers = 0;
     std::vector<std::thread> threads;
     int warmed = 0;
     std::condition_variable warmedAll;
 
-    // Called with the mutex held.
+    // Closes a connection and forgets it. Called with the mutex held.
     void Release(quint64 id)
     {
         const auto it = active.find(id);
@@ -337,21 +450,66 @@ struct AppServer::Impl
             return;
         if (--perAddress[it->second.Address] <= 0)
             perAddress.erase(it->second.Address);
+        if (it->second.Ssl) {
+            SSL_shutdown(it->second.Ssl);
+            SSL_free(it->second.Ssl);
+        }
+        ::shutdown(it->second.Sock, SHUT_RDWR);
+        ::close(it->second.Sock);
         active.erase(it);
     }
 
-    void Serve(quint64 id, int sock)
+    void Wake() const
     {
-        t_connectionSocket = sock;
+        if (wakePipe[1] >= 0)
+            (void)::write(wakePipe[1], "x", 1);
+    }
+
+    void Serve(quint64 id)
+    {
+        Connection connection;
+        {
+            std::lock_guard lock(mutex);
+            const auto it = active.find(id);
+            if (it == active.end())
+                return;
+            connection = it->second;
+        }
+        t_connectionSocket = connection.Sock;
+        AfterServe after = AfterServe::Close;
         try {
-            serveSocket(sock);
+            after = serveConnection(connection);
         }
         catch (...) {
-            ::close(sock);
         }
         t_connectionSocket = -1;
         std::lock_guard lock(mutex);
-        Release(id);
+        const auto it = active.find(id);
+        if (it != active.end())
+            it->second.Ssl = connection.Ssl;
+        else if (connection.Ssl)
+            SSL_free(connection.Ssl);
+        const std::string& address = connection.Address;
+        if (--working[address] <= 0)
+            working.erase(address);
+        if (const auto queued = waiting.find(address); queued != waiting.end()) {
+            const quint64 next = queued->second.front();
+            queued->second.pop_front();
+            if (queued->second.empty())
+                waiting.erase(queued);
+            Dispatch(next);
+        }
+        if (after == AfterServe::Wait && !stopping) {
+            parked.push_back(id);
+            Wake();
+        }
+        else if (after == AfterServe::Drain && !stopping) {
+            ::shutdown(connection.Sock, SHUT_WR);
+            draining.push_back(id);
+            Wake();
+        }
+        else
+            Release(id);
     }
 
     // Workers are started as the load needs them, up to MaxConnections, and then kept.
@@ -381,19 +539,25 @@ struct AppServer::Impl
                 return;
             const quint64 id = jobs.front();
             jobs.pop_front();
-            const auto it = active.find(id);
-            if (it == active.end())
-                continue;
-            const int sock = it->second.Sock;
             lock.unlock();
-            Serve(id, sock);
+            Serve(id);
             lock.lock();
         }
     }
 
-    // Called with the mutex held.
+    // Hands a connection with a request arriving to a worker, or queues it behind its address's
+    // workers. Called with the mutex held.
     void Dispatch(quint64 id)
     {
+        const auto it = active.find(id);
+        if (it == active.end())
+            return;
+        int& busy = working[it->second.Address];
+        if (busy >= std::max(1, options.MaxWorkersPerAddress)) {
+            waiting[it->second.Address].push_back(id);
+            return;
+        }
+        ++busy;
         jobs.push_back(id);
         if (idleWorkers < int(jobs.size()) && int(threads.size()) < std::max(2, options.MaxConnections))
             threads.emplace_back([this] { Worker(); });
@@ -417,19 +581,42 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
         if (!tls->is_valid())
             throw Exception("Não foi possível carregar o certificado e a chave TLS: " + d->options.TlsCertificate +
                             ", " + d->options.TlsKey);
+        // TLS 1.2 offers only suites with forward secrecy and authenticated encryption; 1.3 has no others.
+        SSL_CTX* ctx = tls->ssl_context();
+        SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+        if (SSL_CTX_set_cipher_list(ctx, "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                         "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                         "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305") != 1)
+            throw Exception("Não foi possível configurar as cifras TLS.");
+        d->tlsContext = ctx;
         auto* raw = tls.get();
         d->setListening = [raw](socket_t sock) { raw->SetListening(sock); };
-        // A TLS connection's state lives in the library's own stream: its serving loop keeps it.
-        d->serveSocket = [raw](socket_t sock) { (raw->*ProcessAndCloseSocket())(sock); };
-        raw->SetIdle(std::max(1, d->options.IdleSeconds));
+        d->serveConnection = [this, raw](Impl::Connection& c) {
+            const auto requestTime = std::chrono::seconds(std::max(1, d->options.RequestSeconds));
+            if (!c.Ssl) {
+                c.Ssl = SSL_new(d->tlsContext);
+                if (!c.Ssl)
+                    return AfterServe::Close;
+                ::fcntl(c.Sock, F_SETFL, ::fcntl(c.Sock, F_GETFL) | O_NONBLOCK);
+                SSL_set_fd(c.Ssl, c.Sock);
+                TlsStream handshake(c.Sock, c.Ssl, raw->ReadMs(), raw->WriteMs());
+                handshake.SetDeadline(Clock::now() + requestTime);
+                if (!handshake.Accept())
+                    return AfterServe::Close;
+            }
+            TlsStream stream(c.Sock, c.Ssl, raw->ReadMs(), raw->WriteMs());
+            return raw->Serve(stream, requestTime);
+        };
         d->server = std::move(tls);
     }
     else {
         auto plain = std::make_unique<FrontServer<httplib::Server>>();
         auto* raw = plain.get();
         d->setListening = [raw](socket_t sock) { raw->SetListening(sock); };
-        d->serveSocket = [raw](socket_t sock) { raw->ServeKeptAlive(sock); };
-        raw->SetIdle(std::max(1, d->options.IdleSeconds));
+        d->serveConnection = [this, raw](Impl::Connection& c) {
+            PlainStream stream(c.Sock, raw->ReadMs(), raw->WriteMs());
+            return raw->Serve(stream, std::chrono::seconds(std::max(1, d->options.RequestSeconds)));
+        };
         d->server = std::move(plain);
     }
     QString context = d->options.Context;
@@ -446,6 +633,17 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
     svr.set_write_timeout(std::max(1, d->options.ReadSeconds), 0);
     svr.set_payload_max_length(d->options.MaxBodyBytes);
 
+    svr.set_pre_routing_handler([maxBody = d->options.MaxBodyBytes](const httplib::Request& req,
+                                                                     httplib::Response& res) {
+        const int refused = RefusedFraming(req, maxBody);
+        if (!refused)
+            return httplib::Server::HandlerResponse::Unhandled;
+        // The body was not read: nothing on this connection can be read as a request after it.
+        t_closeAfterAnswer = true;
+        res.status = refused;
+        res.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     auto send = [](httplib::Response& res, const FrontResponse& r) { SendFront(res, r); };
     svr.Post(prefix + "call", [this, send](const httplib::Request& req, httplib::Response& res) {
         QHash<QString, QString> headers;
@@ -462,11 +660,18 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
     svr.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())
             return;
+        // An answer the library made itself, but for an unknown path, means the request could not be
+        // read whole: the connection closes after it.
+        if (res.status != 404) {
+            t_closeAfterAnswer = true;
+            res.set_header("Connection", "close");
+        }
         QString message;
         switch (res.status) {
         case 404: message = "Recurso não encontrado"; break;
         case 413: message = "Requisição maior que o limite aceito pelo servidor"; break;
         case 400: message = "Requisição inválida"; break;
+        case 501: message = "Codificação de transferência não suportada"; break;
         default: message = QString("Erro HTTP %1").arg(res.status); break;
         }
         res.set_content(ErrorBody(message, "Exception").toStdString(), "application/json; charset=utf-8");
@@ -537,15 +742,18 @@ int AppServer::Bind()
 
 void AppServer::Impl::AcceptLoop()
 {
-    using Clock = std::chrono::steady_clock;
+    // Connections waiting for a request without a worker: new ones (FirstRequestSeconds) and kept-alive
+    // ones between requests (IdleSeconds).
     struct Pending
     {
         quint64 id;
         int sock;
-        Clock::time_point since;
+        Clock::time_point deadline;
+        bool draining = false; // what arrives is read and dropped until the client closes
     };
     std::vector<Pending> pending;
     const auto firstRequest = std::chrono::seconds(std::max(1, options.FirstRequestSeconds));
+    const auto idle = std::chrono::seconds(std::max(1, options.IdleSeconds));
     while (!stopping) {
         std::vector<pollfd> fds{{listenSocket, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
         for (const Pending& p : pending)
@@ -554,22 +762,42 @@ void AppServer::Impl::AcceptLoop()
             break;
         if (stopping)
             break;
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            while (::read(wakePipe[0], drain, sizeof drain) > 0) {
+            }
+        }
         const auto now = Clock::now();
         // Pending sockets that spoke (or hung up) go to a worker; silent ones past their time are closed.
         std::vector<Pending> still;
-        for (size_t i = 0; i < pending.size(); ++i) {
-            const Pending& p = pending[i];
-            const short ev = fds[i + 2].revents;
+        {
             std::lock_guard lock(mutex);
-            if (ev & POLLIN) {
-                Dispatch(p.id);
+            for (size_t i = 0; i < pending.size(); ++i) {
+                const Pending& p = pending[i];
+                const short ev = fds[i + 2].revents;
+                if (p.draining && (ev & POLLIN) && now <= p.deadline) {
+                    char drop[16384];
+                    const ssize_t n = ::recv(p.sock, drop, sizeof drop, MSG_DONTWAIT);
+                    if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR)))
+                        still.push_back(p);
+                    else
+                        Release(p.id);
+                }
+                else if ((ev & POLLIN) && !p.draining)
+                    Dispatch(p.id);
+                else if ((ev & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) || now > p.deadline)
+                    Release(p.id);
+                else
+                    still.push_back(p);
             }
-            else if ((ev & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) || now - p.since > firstRequest) {
-                Release(p.id);
-                ::close(p.sock);
-            }
-            else
-                still.push_back(p);
+            for (const quint64 id : parked)
+                if (const auto it = active.find(id); it != active.end())
+                    still.push_back({id, it->second.Sock, now + idle});
+            parked.clear();
+            for (const quint64 id : draining)
+                if (const auto it = active.find(id); it != active.end())
+                    still.push_back({id, it->second.Sock, now + std::chrono::seconds(2), true});
+            draining.clear();
         }
         pending.swap(still);
         if (!(fds[0].revents & POLLIN))
@@ -603,14 +831,18 @@ void AppServer::Impl::AcceptLoop()
             }
             const int yes = 1;
             setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            pending.push_back({id, sock, Clock::now()});
+            pending.push_back({id, sock, Clock::now() + firstRequest});
         }
     }
     std::lock_guard lock(mutex);
-    for (const Pending& p : pending) {
+    for (const Pending& p : pending)
         Release(p.id);
-        ::close(p.sock);
-    }
+    for (const quint64 id : parked)
+        Release(id);
+    for (const quint64 id : draining)
+        Release(id);
+    parked.clear();
+    draining.clear();
 }
 
 void AppServer::StartWorkers()
@@ -635,14 +867,13 @@ void AppServer::Run()
         d->setListening(INVALID_SOCKET);
         ::close(d->listenSocket);
         d->listenSocket = -1;
-        for (const quint64 id : d->jobs) {
-            const auto it = d->active.find(id);
-            if (it != d->active.end()) {
-                ::close(it->second.Sock);
-                d->active.erase(it);
-            }
-        }
+        std::vector<quint64> queued(d->jobs.begin(), d->jobs.end());
+        for (const auto& [address, ids] : d->waiting)
+            queued.insert(queued.end(), ids.begin(), ids.end());
+        for (const quint64 id : queued)
+            d->Release(id);
         d->jobs.clear();
+        d->waiting.clear();
         for (const auto& [id, connection] : d->active)
             ::shutdown(connection.Sock, SHUT_RD);
     }
@@ -660,8 +891,7 @@ void AppServer::Stop()
 {
     d->stopping = true;
     d->database.CancelAllReaders();
-    if (d->wakePipe[1] >= 0)
-        (void)::write(d->wakePipe[1], "x", 1);
+    d->Wake();
     d->jobReady.notify_all();
 }
 

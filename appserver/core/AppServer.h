@@ -20,13 +20,17 @@ struct AppServerOptions
     int Threads = 48;
     size_t MaxBodyBytes = size_t{8} * 1024 * 1024;
     bool LogCalls = false;
-    // Connections: a new one must send its first request within FirstRequestSeconds (it holds no
-    // worker meanwhile); a kept-alive one is closed after IdleSeconds of silence; one address holds
-    // at most MaxConnectionsPerAddress at a time; workers grow from Threads up to MaxConnections.
+    // Connections: a new one must send its first request within FirstRequestSeconds and a kept-alive
+    // one its next within IdleSeconds (both wait without a worker); a request's head and body (and a
+    // TLS handshake) must arrive whole within RequestSeconds, with no pause over ReadSeconds; one
+    // address holds at most MaxConnectionsPerAddress connections and MaxWorkersPerAddress workers at a
+    // time (its further requests wait for its own workers); workers grow from Threads up to MaxConnections.
     int FirstRequestSeconds = 5;
     int IdleSeconds = 10;
     int ReadSeconds = 10;
+    int RequestSeconds = 30;
     int MaxConnectionsPerAddress = 64;
+    int MaxWorkersPerAddress = 16;
     int MaxConnections = 256;
     // How long a reading statement (ExecuteReader, ExecuteScalar) may run; 0: no limit.
     int StatementSeconds = 30;
