@@ -70,11 +70,11 @@ const std::string SlowBody =
 
 struct Hostile
 {
-    uint32_t source;
-    int kind; // 0: slow head, 1: slow body, 2: a ping every 5 s
+    uint32_t source = 0;
+    int kind = 0; // 0: slow head, 1: slow body, 2: a ping every 5 s
     int sock = -1;
     Clock::time_point last;
-    long reconnects = 0;
+    long reconnects = 0; // after the server closed it
 
     void Open(int port)
     {
@@ -167,8 +167,12 @@ int main(int argc, char** argv)
     phase(idle, idleFailed);
 
     std::vector<Hostile> hostile;
-    for (int i = 0; i < slowCount; ++i)
-        hostile.push_back({0x7F000002u + uint32_t(i % 5), (i / 5) % 3});
+    for (int i = 0; i < slowCount; ++i) {
+        Hostile h;
+        h.source = 0x7F000002u + uint32_t(i % 5);
+        h.kind = (i / 5) % 3;
+        hostile.push_back(h);
+    }
     for (Hostile& h : hostile)
         h.Open(port);
     std::atomic<bool> stopHostile{false};
@@ -202,7 +206,7 @@ int main(int argc, char** argv)
     std::printf("  %-28s %7zu %7ld %9.2f %9.2f\n", (std::to_string(slowCount) + " slow connections held").c_str(),
                 loaded.size(), loadedFailed, Percentile(loaded, 0.5), Percentile(loaded, 0.99));
     std::printf("  slow connections open at the end: %ld, reconnections after the server closed one: %ld\n", open,
-                reconnects - long(hostile.size()));
+                reconnects);
     std::printf("  p99 with slow connections / idle p99: %.2f (target <= 3)\n",
                 Percentile(loaded, 0.99) / std::max(0.001, Percentile(idle, 0.99)));
     return 0;
