@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <condition_variable>
 #include <cstring>
 #include <cstdio>
@@ -151,6 +152,7 @@ public:
     using FrontStream::FrontStream;
 
     bool Buffered() const override { return m_begin < m_end; }
+    bool is_readable() const override { return Buffered() || FrontStream::is_readable(); }
     ssize_t read(char* ptr, size_t size) override
     {
         if (!Buffered()) {
@@ -195,6 +197,7 @@ public:
     TlsStream(int sock, SSL* ssl, int readMs, int writeMs) : FrontStream(sock, readMs, writeMs), m_ssl(ssl) {}
 
     bool Buffered() const override { return SSL_pending(m_ssl) > 0; }
+    bool is_readable() const override { return Buffered() || FrontStream::is_readable(); }
 
     // The handshake, within the current deadline.
     bool Accept()
@@ -254,6 +257,9 @@ enum class AfterServe
 // Set while a request is served when its connection must close after the answer (a request the
 // server refused before reading its body, or one it could not read).
 thread_local bool t_closeAfterAnswer = false;
+// Set when one of the server's own handlers made the answer (not the library, for a request it
+// could not read or route).
+thread_local bool t_handlerAnswered = false;
 
 // The library's server with the listening socket set from outside (it answers while that socket is
 // valid) and the connections served one request at a time by the server's own workers.
@@ -278,6 +284,7 @@ public:
                 return AfterServe::Close;
             stream.SetDeadline(Clock::now() + requestTime);
             t_closeAfterAnswer = false;
+            t_handlerAnswered = false;
             bool closed = false;
             const bool answered = this->process_request(stream, false, closed, nullptr);
             if (t_closeAfterAnswer)
@@ -312,6 +319,7 @@ int RefusedFraming(const httplib::Request& req, size_t maxBody)
 
 void SendFront(httplib::Response& res, const FrontResponse& r)
 {
+    t_handlerAnswered = true;
     res.status = r.Status;
     std::string contentType = "application/json; charset=utf-8";
     for (auto it = r.Headers.constBegin(); it != r.Headers.constEnd(); ++it) {
@@ -572,6 +580,8 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
 {
     // Packets travel inside variants on this wire: the server's side installs their codec.
     RegisterDataPacketJson();
+    // A client that leaves while its answer (or a TLS alert) is written must not end the process.
+    ::signal(SIGPIPE, SIG_IGN);
     if (!d->options.TlsCertificate.isEmpty() || !d->options.TlsKey.isEmpty()) {
         if (d->options.TlsCertificate.isEmpty() || d->options.TlsKey.isEmpty())
             throw Exception("--tls-cert e --tls-key devem ser informados juntos.");
@@ -658,7 +668,7 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
         res.set_content(R"({"result":"pong"})", "application/json; charset=utf-8");
     });
     svr.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty())
+        if (t_handlerAnswered || !res.body.empty())
             return;
         // An answer the library made itself, but for an unknown path, means the request could not be
         // read whole: the connection closes after it.

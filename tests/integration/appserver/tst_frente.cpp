@@ -135,6 +135,7 @@ TEST(FrontRoutes, AnAddedRouteSeesTheWholeRequestAndShapesTheAnswer)
         return FrontResponse{201, "<p>ok</p>", {{"Content-Type", "text/html"}, {"Set-Cookie", "a=1; HttpOnly\nb=2"}}};
     });
     front.server.AddRoute("GET", "/saude", [](const FrontRequest&) -> FrontResponse { throw std::runtime_error("down"); });
+    front.server.AddRoute("DELETE", "/painel/", [](const FrontRequest&) { return FrontResponse{403, {}, {}}; });
     front.Start();
 
     httplib::Client client("127.0.0.1", front.port);
@@ -159,6 +160,11 @@ TEST(FrontRoutes, AnAddedRouteSeesTheWholeRequestAndShapesTheAnswer)
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
     EXPECT_NE(failed->body.find("\"error\""), std::string::npos);
+    // A route's own error answer is left as it made it.
+    const auto refused = client.Delete("/painel/x");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_EQ(refused->body, "");
     EXPECT_EQ(client.Get("/painel/x")->status, 404);
     EXPECT_EQ(client.Get("/outro")->status, 404);
     EXPECT_EQ(client.Get("/datasnap/ping")->status, 200);
