@@ -145,6 +145,11 @@ int main(int argc, char** argv)
                 const auto res = client.Post("/datasnap/call", signIn, "application/json");
                 const std::string token =
                     res && res->has_header("X-Session-Token") ? res->get_header_value("X-Session-Token") : "";
+                if (token.empty()) {
+                    std::lock_guard lock(mutex);
+                    ++failed; // the sign-in went unanswered (or was refused)
+                    return;
+                }
                 const httplib::Headers headers{{"X-Session-Token", token}};
                 while (!stop) {
                     const auto t0 = Clock::now();
@@ -207,7 +212,10 @@ int main(int argc, char** argv)
                 loaded.size(), loadedFailed, Percentile(loaded, 0.5), Percentile(loaded, 0.99));
     std::printf("  slow connections open at the end: %ld, reconnections after the server closed one: %ld\n", open,
                 reconnects);
-    std::printf("  p99 with slow connections / idle p99: %.2f (target <= 3)\n",
-                Percentile(loaded, 0.99) / std::max(0.001, Percentile(idle, 0.99)));
+    if (loaded.empty())
+        std::printf("  p99 with slow connections / idle p99: no call answered (target <= 3)\n");
+    else
+        std::printf("  p99 with slow connections / idle p99: %.2f (target <= 3)\n",
+                    Percentile(loaded, 0.99) / std::max(0.001, Percentile(idle, 0.99)));
     return 0;
 }
