@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <httplib.h>
 
@@ -705,6 +706,36 @@ FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QStri
         std::fprintf(stderr, "%s %d %lld ms\n", LogSafe(method).toUtf8().constData(), response.Status,
                      static_cast<long long>(timer.elapsed()));
     return response;
+}
+
+void AppServer::AddRoute(const QString& method, const QString& pathPrefix, FrontHandler handler)
+{
+    const std::string pattern = QRegularExpression::escape(pathPrefix).toStdString() + ".*";
+    auto serve = [this, handler = std::move(handler), method](const httplib::Request& req, httplib::Response& res) {
+        FrontRequest request;
+        request.Method = method;
+        request.Path = QString::fromStdString(req.path);
+        for (const auto& [name, value] : req.params)
+            request.Query.insert(QString::fromStdString(name), QString::fromStdString(value));
+        for (const auto& [name, value] : req.headers)
+            request.Headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
+        request.Body = QByteArray::fromStdString(req.body);
+        request.Peer = QString::fromStdString(req.remote_addr);
+        const FrontResponse r = handler(request);
+        res.status = r.Status;
+        QString type = "application/json; charset=utf-8";
+        for (auto it = r.Headers.constBegin(); it != r.Headers.constEnd(); ++it) {
+            if (it.key().compare("Content-Type", Qt::CaseInsensitive) == 0)
+                type = it.value();
+            else
+                res.set_header(it.key().toStdString(), it.value().toStdString());
+        }
+        res.set_content(r.Body.toStdString(), type.toStdString());
+    };
+    if (method == "POST")
+        d->server->Post(pattern, serve);
+    else
+        d->server->Get(pattern, serve);
 }
 
 FrontResponse AppServer::Metadata(const QByteArray& body) const

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -42,6 +43,18 @@ struct FrontResponse
     QHash<QString, QString> Headers;
 };
 
+// A request for a route added with AddRoute.
+struct FrontRequest
+{
+    QString Method; // "GET", "POST"
+    QString Path;   // decoded, from the first '/'
+    QHash<QString, QString> Query;
+    QHash<QString, QString> Headers; // lower-case names
+    QByteArray Body;
+    QString Peer;
+};
+using FrontHandler = std::function<FrontResponse(const FrontRequest&)>;
+
 // The HTTP front: decodes calls, checks the session, runs the method, encodes the answer.
 class AppServer
 {
@@ -63,6 +76,11 @@ public:
     [[nodiscard]] FrontResponse Call(const QByteArray& body, const QHash<QString, QString>& headers,
                                      const QString& peer) const;
     [[nodiscard]] FrontResponse Metadata(const QByteArray& body) const;
+
+    // Serves every path that starts with pathPrefix for this method ("GET" or "POST") with handler,
+    // run on the connection's worker. A "Content-Type" header of the answer is its body's type
+    // (JSON otherwise). Add routes before Run().
+    void AddRoute(const QString& method, const QString& pathPrefix, FrontHandler handler);
 
 private:
     struct Impl;
