@@ -191,12 +191,13 @@ const QString Nonconformities =
     "and a.PROCESSO_APONT = 0 "
     "join PCP_APONTAMENTO_DET d on d.APONTAMENTO_APTDET = a.AUTOINC_APONT and d.TIPO_APTDET is not null "
     "left join MOTIVO m on m.CODIGO_MOTIVO = d.MOTIVO_FALHA_APTDET" BOARD_PERIOD_FILTER;
-// Binds: the company, then the period's.
+// Binds: the period's, then the company. Driven from the period's orders, each read on its index.
 const QString Planned =
     "select ps.OP_OPPECASETOR, ps.SETOR_OPPECASETOR, sum(ps.QUANTIDADE_OPPECASETOR) "
-    "from PCP_ORDEMPRODUCAO_PECA_SETOR ps join PCP_ORDEMPRODUCAO op on op.AUTOINC_OP = ps.OP_OPPECASETOR "
-    "where op.EMPRESA_OP = ? and ps.OP_OPPECASETOR in (select distinct c.ORDEMPRODUCAO_CICLOPCP "
-    "from PCP_CICLO_PRODUTIVO c" BOARD_PERIOD_FILTER ") group by ps.OP_OPPECASETOR, ps.SETOR_OPPECASETOR";
+    "from (select distinct c.ORDEMPRODUCAO_CICLOPCP ORDEM from PCP_CICLO_PRODUTIVO c" BOARD_PERIOD_FILTER ") o "
+    "join PCP_ORDEMPRODUCAO_PECA_SETOR ps on ps.OP_OPPECASETOR = o.ORDEM "
+    "join PCP_ORDEMPRODUCAO op on op.AUTOINC_OP = ps.OP_OPPECASETOR "
+    "where op.EMPRESA_OP = ? group by ps.OP_OPPECASETOR, ps.SETOR_OPPECASETOR";
 #undef BOARD_PERIOD_FILTER
 } // namespace BoardSql
 
@@ -403,7 +404,7 @@ QJsonObject BoardReport(QSqlDatabase& db, int company, const QDateTime& from, co
         QSqlQuery p = Database::Select(
             db,
             BoardSql::Planned,
-            TVariantArray{company} + where);
+            where + TVariantArray{company});
         while (p.next()) {
             const auto it = orders.find({p.value(0).toInt(), p.value(1).toInt()});
             if (it != orders.end())

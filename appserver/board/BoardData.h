@@ -38,7 +38,7 @@ struct OeeSums
 namespace BoardSql {
 extern const QString Clock, Stations, Sectors, Open, Cycles, Records, Nonconformities, Planned;
 }
-// The binds of the report's statements (Planned takes the company before them).
+// The binds of the report's statements (Planned takes the company after them).
 [[nodiscard]] TVariantArray BoardReportBinds(int company, const QDateTime& from, const QDateTime& to, int sector);
 
 // The live board: one tile per active work station, per active sector without one, and per sector

@@ -161,7 +161,7 @@ int main(int argc, char** argv)
                 Bare(db, BoardSql::Cycles, binds);
                 Bare(db, BoardSql::Records, binds);
                 Bare(db, BoardSql::Nonconformities, binds);
-                Bare(db, BoardSql::Planned, TVariantArray{1} + binds);
+                Bare(db, BoardSql::Planned, binds + TVariantArray{1});
             }));
         });
     }

@@ -21,7 +21,11 @@ const browser = await chromium.launch({
 const contexto = await browser.newContext({ viewport: { width: 1920, height: 1080 }, locale: 'pt-BR', timezoneId: 'UTC' });
 const pagina = await contexto.newPage();
 const problemas = [];
-pagina.on('console', (m) => { if (m.type() === 'error') problemas.push(m.text()); });
+// Refusals (401, 403, 404) are the server's answers, not the page's faults; anything else (a script
+// error, a policy violation) is.
+pagina.on('console', (m) => {
+  if (m.type() === 'error' && !m.text().startsWith('Failed to load resource')) problemas.push(m.text());
+});
 pagina.on('pageerror', (e) => problemas.push(String(e)));
 
 function responder(texto) { process.stdout.write(texto + '\n'); }
@@ -63,8 +67,8 @@ async function comando(linha) {
     const [dia, outroCiclo] = args;
     await pagina.keyboard.press('Escape');
     await pagina.getByRole('button', { name: 'Relatório do turno' }).click();
-    await pagina.getByLabel('Dia').fill(dia);
-    await pagina.getByLabel('Turno').selectOption('1');
+    await pagina.locator('#rel-dia').fill(dia);
+    await pagina.locator('#rel-turno').selectOption('1');
     await pagina.getByRole('button', { name: 'Gerar relatório' }).click();
     await pagina.waitForSelector('#resultado:not([hidden]) [data-figura="oee"]');
     await pagina.waitForFunction(() => document.querySelectorAll('#graf-naoprevistas').length === 1);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 using TDM = TDMMobileCadPCP_CicloProdutivo;
@@ -42,9 +43,13 @@ public:
     }
     QJsonObject Pedir(const QString& comando, int ms = 30000)
     {
+        QElapsedTimer relogio;
+        relogio.start();
         m_processo.write(comando.toUtf8() + "\n");
         QString erro;
         const QJsonObject r = Resposta(ms, &erro);
+        std::printf("%s: %lld ms%s\n", comando.toUtf8().constData(), static_cast<long long>(relogio.elapsed()),
+                    r.contains("ms") ? qPrintable(QString(" (visto após %1 ms)").arg(r.value("ms").toInt())) : "");
         EXPECT_TRUE(erro.isEmpty()) << comando.toStdString() << ": " << erro.toStdString();
         EXPECT_TRUE(r.value("problemas").toArray().isEmpty())
             << "erros no console: " << QJsonDocument(r.value("problemas").toArray()).toJson().toStdString();
