@@ -178,18 +178,21 @@ const QString Cycles =
     "left join PCP_POSTO_DE_TRABALHO p on p.CODIGO_POSTOTRAB = c.POSTODETRABALHO_CICLOPCP "
     "left join PCP_ORDEMPRODUCAO op on op.AUTOINC_OP = c.ORDEMPRODUCAO_CICLOPCP" BOARD_PERIOD_FILTER
     " and c.HORARIO_INICIO_CICLOPCP is not null";
+// The records and non-conformities are reached from the period's cycles: written as outer joins so
+// that the engine walks the cycles' index first (an inner join let it read every record of the table
+// and look each cycle up, 1.6 s on a year of data); a cycle without records gives one row of nulls.
 const QString Records =
     "select a.CICLOPRODUTIVO_APONT, a.PROCESSO_APONT, a.QUANTIDADE_APONT, a.TEMPOTOTAL_APONT, a.HORAFIM_APONT, "
     "a.PREVISTA_APONT, d.MOTIVO_FALHA_APTDET, m.DESCRICAO_MOTIVO, m.TIPOINTERRUPCAO_MOTIVO "
-    "from PCP_CICLO_PRODUTIVO c join PCP_APONTAMENTO a on a.CICLOPRODUTIVO_APONT = c.CODIGO_CICLOPCP "
+    "from PCP_CICLO_PRODUTIVO c left join PCP_APONTAMENTO a on a.CICLOPRODUTIVO_APONT = c.CODIGO_CICLOPCP "
     "left join PCP_APONTAMENTO_DET d on a.PROCESSO_APONT = 2 and d.APONTAMENTO_APTDET = a.AUTOINC_APONT "
     "and d.TIPO_APTDET is null "
     "left join MOTIVO m on m.CODIGO_MOTIVO = d.MOTIVO_FALHA_APTDET" BOARD_PERIOD_FILTER;
 const QString Nonconformities =
     "select a.CICLOPRODUTIVO_APONT, d.TIPO_APTDET, d.MOTIVO_FALHA_APTDET, m.DESCRICAO_MOTIVO, d.QUANTIDADE_APTDET "
-    "from PCP_CICLO_PRODUTIVO c join PCP_APONTAMENTO a on a.CICLOPRODUTIVO_APONT = c.CODIGO_CICLOPCP "
+    "from PCP_CICLO_PRODUTIVO c left join PCP_APONTAMENTO a on a.CICLOPRODUTIVO_APONT = c.CODIGO_CICLOPCP "
     "and a.PROCESSO_APONT = 0 "
-    "join PCP_APONTAMENTO_DET d on d.APONTAMENTO_APTDET = a.AUTOINC_APONT and d.TIPO_APTDET is not null "
+    "left join PCP_APONTAMENTO_DET d on d.APONTAMENTO_APTDET = a.AUTOINC_APONT and d.TIPO_APTDET is not null "
     "left join MOTIVO m on m.CODIGO_MOTIVO = d.MOTIVO_FALHA_APTDET" BOARD_PERIOD_FILTER;
 // Binds: the period's, then the company. Driven from the period's orders, each read on its index.
 const QString Planned =
@@ -347,6 +350,8 @@ QJsonObject BoardReport(QSqlDatabase& db, int company, const QDateTime& from, co
         BoardSql::Records,
         where);
     while (r.next()) {
+        if (r.value(0).isNull())
+            continue;
         const auto it = index.constFind(r.value(0).toInt());
         if (it == index.constEnd())
             continue;
@@ -386,6 +391,8 @@ QJsonObject BoardReport(QSqlDatabase& db, int company, const QDateTime& from, co
         BoardSql::Nonconformities,
         where);
     while (n.next()) {
+        if (n.value(1).isNull())
+            continue;
         const auto it = index.constFind(n.value(0).toInt());
         if (it == index.constEnd())
             continue;
