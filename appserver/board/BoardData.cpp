@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateTime.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QLocale>
@@ -14,6 +15,8 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -210,6 +213,50 @@ TVariantArray BoardReportBinds(int company, const QDateTime& from, const QDateTi
             FromQDateTime(QDateTime(to.date().addDays(1), QTime(0, 0))), sector, sector};
 }
 
+namespace {
+// The tiles every company sees (active stations, active sectors without one), kept for a few seconds:
+// the registry changes when someone edits it, the floor every second, and the board asks for both
+// every 2 s from every open page.
+constexpr qint64 RegistrySeconds = 10;
+
+using Registry = std::vector<std::pair<QString, QJsonObject>>;
+
+std::shared_ptr<const Registry> StationsAndSectors(QSqlDatabase& db)
+{
+    static std::mutex mutex;
+    static std::shared_ptr<const Registry> cached;
+    static QString cachedFor;
+    static QElapsedTimer age;
+    {
+        std::lock_guard lock(mutex);
+        if (cached && cachedFor == db.databaseName() && age.isValid() && age.elapsed() < RegistrySeconds * 1000)
+            return cached;
+    }
+    auto fresh = std::make_shared<Registry>();
+    QSqlQuery stations = Database::Select(db, BoardSql::Stations);
+    while (stations.next())
+        fresh->emplace_back("posto-" + stations.value(0).toString(),
+                            QJsonObject{{"tipo", "posto"},
+                                        {"codigo", stations.value(0).toInt()},
+                                        {"descricao", Trimmed(stations.value(1))},
+                                        {"setor", stations.value(2).toInt()},
+                                        {"setorDescricao", Trimmed(stations.value(3))}});
+    QSqlQuery sectors = Database::Select(db, BoardSql::Sectors);
+    while (sectors.next())
+        fresh->emplace_back("setor-" + sectors.value(0).toString(),
+                            QJsonObject{{"tipo", "setor"},
+                                        {"codigo", sectors.value(0).toInt()},
+                                        {"descricao", Trimmed(sectors.value(1))},
+                                        {"setor", sectors.value(0).toInt()},
+                                        {"setorDescricao", Trimmed(sectors.value(1))}});
+    std::lock_guard lock(mutex);
+    cached = fresh;
+    cachedFor = db.databaseName();
+    age.start();
+    return cached;
+}
+} // namespace
+
 QJsonObject BoardNow(QSqlDatabase& db, int company)
 {
     QSqlQuery clock = Database::Select(db, BoardSql::Clock);
@@ -228,18 +275,8 @@ QJsonObject BoardNow(QSqlDatabase& db, int company)
         byKey.insert(key, tiles.size());
         tiles.push_back({std::move(json), 0});
     };
-    QSqlQuery stations = Database::Select(
-        db, BoardSql::Stations);
-    while (stations.next())
-        add("posto-" + stations.value(0).toString(),
-            {{"tipo", "posto"}, {"codigo", stations.value(0).toInt()}, {"descricao", Trimmed(stations.value(1))},
-             {"setor", stations.value(2).toInt()}, {"setorDescricao", Trimmed(stations.value(3))}});
-    QSqlQuery sectors = Database::Select(
-        db, BoardSql::Sectors);
-    while (sectors.next())
-        add("setor-" + sectors.value(0).toString(),
-            {{"tipo", "setor"}, {"codigo", sectors.value(0).toInt()}, {"descricao", Trimmed(sectors.value(1))},
-             {"setor", sectors.value(0).toInt()}, {"setorDescricao", Trimmed(sectors.value(1))}});
+    for (const auto& [key, json] : *StationsAndSectors(db))
+        add(key, json);
 
     // Cycles started and not ended (from yesterday on: an older one left open is not the floor's
     // state now), with their open interruption or adjustment.

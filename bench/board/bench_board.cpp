@@ -1,6 +1,7 @@
 // The supervisor's board, server time: one refresh of the live board with 200 stations busy, and the
 // report of one shift, each against the bare statements behind it (the same texts and binds, rows
-// read and thrown away) measured in the same run. The data: the demo database (200 days of cycles),
+// read and thrown away) measured in the same run; the board keeps its station and sector lists for
+// 10 s, so its refresh is also set against the two statements it runs meanwhile. The data: the demo database (200 days of cycles),
 // copied seven times over onto the same days at other stations (about 210 cycles a working day, some
 // 42,000 cycles with their records: a year of a 200-station floor), 200 stations and one open cycle
 // on each, a third interrupted and a sixth adjusting.
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
 
     const QDateTime from(QDate(2026, 3, 2), QTime(6, 0)), to(QDate(2026, 3, 2), QTime(14, 0));
     const int runs = 60;
-    std::vector<double> board, boardBare, report, reportBare;
+    std::vector<double> board, boardBare, boardOpenBare, report, reportBare;
     int tiles = 0, reportCycles = 0;
     const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(0, 0));
     for (int i = 0; i < runs; ++i) {
@@ -151,6 +152,11 @@ int main(int argc, char** argv)
                 Bare(db, BoardSql::Clock, {});
                 Bare(db, BoardSql::Stations, {});
                 Bare(db, BoardSql::Sectors, {});
+                Bare(db, BoardSql::Open, {1, FromQDateTime(yesterday)});
+            }));
+            // What a refresh runs while the station and sector lists are kept (10 s).
+            boardOpenBare.push_back(TimeMs([&] {
+                Bare(db, BoardSql::Clock, {});
                 Bare(db, BoardSql::Open, {1, FromQDateTime(yesterday)});
             }));
             report.push_back(TimeMs([&] {
@@ -167,6 +173,8 @@ int main(int argc, char** argv)
     }
     std::printf("board refresh (%d tiles): median %.2f ms, bare statements %.2f ms, ratio %.2f (goal: 20 ms)\n", tiles,
                 Median(board), Median(boardBare), Median(board) / Median(boardBare));
+    std::printf("  against the two statements a refresh runs while the lists are kept: %.2f ms, ratio %.2f\n",
+                Median(boardOpenBare), Median(board) / Median(boardOpenBare));
     std::printf("shift report (%d cycles): median %.2f ms, bare statements %.2f ms, ratio %.2f (goal: 150 ms)\n",
                 reportCycles, Median(report), Median(reportBare), Median(report) / Median(reportBare));
     database.CloseThreadConnection();
