@@ -1,5 +1,6 @@
 #include "AppServer.h"
 #include "Audit.h"
+#include "Board.h"
 #include "Database.h"
 #include "Packets.h"
 #include "Schema.h"
@@ -217,6 +218,8 @@ int main(int argc, char** argv)
         db.CloseThreadConnection();
 
         AppServer server(modules, db, sessions, options);
+        const Board board(modules, db, sessions, BoardOptions{.Secure = !options.TlsCertificate.isEmpty()});
+        board.Install(server);
         const int port = server.Bind();
         server.StartWorkers();
         std::thread signalWaiter([&server, stopSignals] {

@@ -267,6 +267,8 @@ void MakeMaster(QSqlDatabase& db)
     AddOrUpdateUser(db, "OPERADOR2", "1234", "OPERADOR DA RIO CLARO", 2);
     AddOrUpdateUser(db, "INATIVO", "1234", "USUARIO DESLIGADO", 1);
     Run(db, "update USUARIO set ATIVO_USUARIO = 'N' where NOME_USUARIO = 'INATIVO'");
+    // The supervisor's board: the administrator may open it, the operators may not.
+    Run(db, "update USUARIO set PAINEL_USUARIO = 'S' where NOME_USUARIO = 'ADMIN'");
 
     Inserter simple(db, "DEPARTAMENTO", {"CODIGO_DEPART", "DESCRICAO_DEPART"});
     simple({1, "PRODUCAO"});
