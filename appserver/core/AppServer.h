@@ -88,11 +88,6 @@ public:
                                      const QString& peer) const;
     [[nodiscard]] FrontResponse Metadata(const QByteArray& body) const;
 
-    // Serves every path that starts with pathPrefix for this method ("GET" or "POST") with handler,
-    // run on the connection's worker. A "Content-Type" header of the answer is its body's type
-    // (JSON otherwise). Add routes before Run().
-    void AddRoute(const QString& method, const QString& pathPrefix, FrontHandler handler);
-
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
