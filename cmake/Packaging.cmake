@@ -69,16 +69,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# gzip: several times faster than xz on the test tree's large binaries, for a few more megabytes.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 set(CPACK_DEBIAN_VARIZO_PACKAGE_NAME varizo)
 set(CPACK_DEBIAN_VARIZO_PACKAGE_SECTION misc)
 # QML modules of Qt the views import (found at run time, not linked).
 set(CPACK_DEBIAN_VARIZO_PACKAGE_DEPENDS
     "qml6-module-qtquick, qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtquick-templates, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-window, libqt6sql6-sqlite")
+# The first line is the synopsis; CPack indents the others (lines under 80 columns, for lintian).
 set(CPACK_COMPONENT_VARIZO_DESCRIPTION "touch client for logging production on the shop floor
- Varizo runs on the panel PCs of a plant: operators sign in, log production cycles, item
- records and stops, and see the shift's history. It talks to erp-appserver over HTTP or HTTPS.")
+Varizo runs on the panel PCs of a plant: operators sign in, log production
+cycles, item records and stops, and see the shift's history. It talks to
+erp-appserver over HTTP or HTTPS.")
 
 set(CPACK_DEBIAN_ERP-APPSERVER_PACKAGE_NAME erp-appserver)
 set(CPACK_DEBIAN_ERP-APPSERVER_PACKAGE_SECTION net)
@@ -87,10 +90,11 @@ set(CPACK_DEBIAN_ERP-APPSERVER_PACKAGE_DEPENDS "adduser, firebird3.0-utils, libq
 set(CPACK_DEBIAN_ERP-APPSERVER_PACKAGE_RECOMMENDS "firebird3.0-server-core")
 set(CPACK_DEBIAN_ERP-APPSERVER_PACKAGE_SUGGESTS "haproxy, firebird3.0-server")
 set(CPACK_COMPONENT_ERP-APPSERVER_DESCRIPTION "application server of the Varizo shop-floor client
- erp-appserver answers the Varizo client's calls on a Firebird database: the embedded
- engine on one machine, or a Firebird server shared by several instances behind a load
- balancer. The package runs it as a systemd service with its own user, backs the database
- up every night and ships a sample HAProxy configuration.")
+erp-appserver answers the Varizo client's calls on a Firebird database: the
+embedded engine on one machine, or a Firebird server shared by several
+instances behind a load balancer. The package runs it as a systemd service
+with its own user, backs the database up every night and ships a sample
+HAProxy configuration.")
 set(CPACK_DEBIAN_ERP-APPSERVER_PACKAGE_CONTROL_EXTRA
     ${VARIZO_PACKAGING_DIR}/debian/postinst ${VARIZO_PACKAGING_DIR}/debian/prerm
     ${VARIZO_PACKAGING_DIR}/debian/postrm ${VARIZO_PACKAGING_DIR}/debian/conffiles)
