@@ -8,6 +8,9 @@ if(NOT TARGET erp-appserver OR NOT TARGET Varizo)
   return()
 endif()
 
+# The programs find every library in the system's folders: no search path of their own once installed.
+set_target_properties(Varizo varizo-http erp-appserver PROPERTIES INSTALL_RPATH "")
+
 set(VARIZO_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(VARIZO_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${VARIZO_PACKAGING_OUT})
