@@ -165,9 +165,11 @@ TEST(ServidorInstalado, SaudeDizSeOBancoRespondeDentroDoLimiteESoIsso)
     if (!FirebirdServer::Available())
         GTEST_SKIP() << "the Firebird server is not installed (scripts/install-deps installs it)";
     FirebirdServer firebird;
+    QString out;
+    ASSERT_EQ(firebird.InitDatabase("erp.fdb", &out), 0) << out.toStdString();
     TestAppServer server;
     TestAppServerOptions options;
-    options.serverDatabase = firebird.AddDemoDatabase();
+    options.serverDatabase = firebird.DatabaseSpec("erp.fdb");
     options.readerUser = FirebirdServer::ReaderUser;
     server.Start(options);
     const Saude ok = GetSaude(server.Port());
@@ -381,14 +383,12 @@ TEST(CopiaDeSeguranca, DoBancoEmbutidoComOServidorRodando)
     EnvironmentChange root("FIREBIRD", VARIZO_SOURCE_DIR "/packaging/firebird");
     EnvironmentChange lock("FIREBIRD_LOCK", dir.filePath("lock").toUtf8());
     TestAppServer server;
-    TestAppServerOptions options;
-    options.demo = true;
-    server.Start(options);
+    server.Start();
     const QString token = server.SignIn();
     QString out;
     ASSERT_EQ(Tool({"--backup", dir.filePath("copia.fbk"), "--database", server.DatabasePath()}, &out), 0)
         << out.toStdString();
-    EXPECT_GT(QFileInfo(dir.filePath("copia.fbk")).size(), 100000);
+    EXPECT_GT(QFileInfo(dir.filePath("copia.fbk")).size(), 10000);
     EXPECT_TRUE(server.Call("TSMConexao.DataHora", {}, token).ok());
 }
 } // namespace
