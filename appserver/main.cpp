@@ -1,7 +1,10 @@
 #include "AppServer.h"
 #include "Audit.h"
+#include "Backup.h"
 #include "Board.h"
+#include "ConfigFile.h"
 #include "Database.h"
+#include "Log.h"
 #include "Packets.h"
 #include "Schema.h"
 #include "ServerModules.h"
@@ -15,18 +18,58 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <cstdio>
 #include <iostream>
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 int Fail(const QString& message)
 {
-    std::fprintf(stderr, "erp-appserver: %s\n", message.toUtf8().constData());
+    LogLine(LogLevel::Error, "erp-appserver: " + message);
     return 1;
+}
+
+const QString DefaultConfigFile = "/etc/erp-appserver/erp-appserver.conf";
+
+// Tells systemd (Type=notify) how the service stands: a datagram to the socket it names. Nothing
+// when it names none (started by hand or by a test).
+void NotifySystemd(const char* state)
+{
+    const QByteArray path = qgetenv("NOTIFY_SOCKET");
+    if (path.isEmpty() || size_t(path.size()) >= sizeof(sockaddr_un::sun_path))
+        return;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (address.sun_path[0] == '@')
+        address.sun_path[0] = '\0'; // an abstract socket
+    const int sock = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return;
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(path.size()));
+    (void)::sendto(sock, state, std::strlen(state), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), length);
+    ::close(sock);
+}
+
+// A password: from its file when one is named, else from systemd's credential of that name
+// (LoadCredential= in the unit), else from the environment variable.
+QString Secret(const QString& file, const QString& credential, const char* variable)
+{
+    if (!file.isEmpty())
+        return ReadSecretFile(file);
+    const QString credentials = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
+    if (!credentials.isEmpty() && QFileInfo::exists(credentials + "/" + credential))
+        return ReadSecretFile(credentials + "/" + credential);
+    return QProcessEnvironment::systemEnvironment().value(variable);
 }
 
 QString DatabasePath(const QString& given)
@@ -104,11 +147,14 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("erp-appserver");
+    InstallLogMessageHandler();
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Reference ERP application server");
     parser.addHelpOption();
-    parser.addOptions({
+    const QList<QCommandLineOption> optionList{
+        {"config-file", "Settings file, one option a line as key = value (the command line wins). Read when "
+                        "it exists: " + DefaultConfigFile + ".", "file"},
         {"init", "Create the database (when missing) and apply the schema scripts, then exit."},
         {"demo", "With --init on a new database: add the demonstration data."},
         {"no-forced-writes", "With --init: do not wait for the disk on every commit (tests, demos)."},
@@ -118,8 +164,16 @@ int main(int argc, char** argv)
         {"purge-audit-before", "Delete the audit trail's rows older than this date (as the database owner), then exit.",
          "yyyy-mm-dd"},
         {"full-name", "Full name of --add-user.", "name"},
+        {"backup", "Back the database up to this file, or into this folder as erp-<time>.fbk, then exit; with "
+                   "--init, first (when the database exists).", "file"},
+        {"backup-keep", "With --backup to a folder: keep only this many newest backups there (0: all).", "count", "0"},
+        {"restore", "Restore this backup as the new database --database, then exit.", "file"},
         {"database", "Embedded database file, or host:/path of a Firebird server.", "path", "erp.fdb"},
         {"db-user", "Database user.", "user", "SYSDBA"},
+        {"db-password-file", "File holding the database user's password, readable by its owner only (else "
+                             "the credential db-password, else ISC_PASSWORD).", "file"},
+        {"db-reader-password-file", "File holding the reading user's password, readable by its owner only "
+                                    "(else the credential db-reader-password, else ISC_READER_PASSWORD).", "file"},
         {"db-reader-user", "Database user of the reading channel on a Firebird server (password from "
                            "ISC_READER_PASSWORD); the embedded engine needs none.", "user"},
         {"db-reader-role", "Role that holds the reading channel's grants.", "role", "VARIZO_LEITURA"},
@@ -145,11 +199,24 @@ int main(int argc, char** argv)
          "Seconds a correct password is remembered, so the same operator's next sign-ins need no hash (0: never).",
          "seconds", "300"},
         {"tls-cert", "PEM certificate (chain) for HTTPS; with --tls-key.", "file"},
-        {"tls-key", "PEM private key for HTTPS.", "file"},
-    });
-    parser.process(app);
+        {"tls-key", "PEM private key for HTTPS (else the credential tls-key).", "file"},
+    };
+    parser.addOptions(optionList);
 
     try {
+        // The configuration file is found before the real parse: its settings go in front of the
+        // command line's.
+        QCommandLineParser first;
+        first.addOptions(optionList);
+        first.addHelpOption();
+        (void)first.parse(app.arguments());
+        const QString configFile = first.isSet("config-file") ? first.value("config-file")
+                                   : QFileInfo::exists(DefaultConfigFile) ? DefaultConfigFile
+                                                                          : QString();
+        const QStringList oneShot{"config-file", "init", "demo", "add-user", "purge-audit-before", "backup", "restore"};
+        parser.process(configFile.isEmpty() ? app.arguments()
+                                            : ArgumentsWithConfigFile(app.arguments(), optionList, configFile, oneShot));
+
         if (parser.isSet("config"))
             TChavesCompartilhadas::Carregar(parser.value("config"));
         (void)TChavesCompartilhadas::Get();
@@ -157,10 +224,27 @@ int main(int argc, char** argv)
         DatabaseSettings dbSettings;
         dbSettings.Path = DatabasePath(parser.value("database"));
         dbSettings.User = parser.value("db-user");
-        dbSettings.Password = QProcessEnvironment::systemEnvironment().value("ISC_PASSWORD");
+        dbSettings.Password = Secret(parser.value("db-password-file"), "db-password", "ISC_PASSWORD");
+        const auto backUp = [&] {
+            const BackupOutcome b = BackupDatabase(dbSettings, parser.value("backup"), parser.value("backup-keep").toInt());
+            LogLine(LogLevel::Info, QString("backup %1: %2 bytes in %3 ms").arg(b.File).arg(b.Bytes).arg(b.Milliseconds));
+            for (const QString& old : b.Removed)
+                LogLine(LogLevel::Info, "backup removed (kept count): " + old);
+        };
+        if (parser.isSet("backup") && !parser.isSet("init")) {
+            backUp();
+            return 0;
+        }
+        if (parser.isSet("restore")) {
+            const qint64 ms = RestoreDatabase(dbSettings, parser.value("restore"));
+            LogLine(LogLevel::Info, QString("restored %1 as %2 in %3 ms")
+                                        .arg(parser.value("restore"), dbSettings.Path)
+                                        .arg(ms));
+            return 0;
+        }
         ReaderSettings reader;
         reader.User = parser.value("db-reader-user");
-        reader.Password = QProcessEnvironment::systemEnvironment().value("ISC_READER_PASSWORD");
+        reader.Password = Secret(parser.value("db-reader-password-file"), "db-reader-password", "ISC_READER_PASSWORD");
         reader.Role = parser.value("db-reader-role");
         if (dbSettings.Path.contains(':') && reader.User.isEmpty())
             return Fail("--db-reader-user é obrigatório com um servidor Firebird");
@@ -179,6 +263,9 @@ int main(int argc, char** argv)
         RegisterErpModule(modules);
 #endif
 
+        // Schema scripts change the database: the copy from before them comes first.
+        if (parser.isSet("init") && parser.isSet("backup") && db.Exists())
+            backUp();
         if (parser.isSet("init"))
             return Init(db, modules, parser.isSet("demo"), parser.value("schema-dir"), parser.isSet("no-forced-writes"));
         if (parser.isSet("add-user"))
@@ -209,6 +296,9 @@ int main(int argc, char** argv)
         options.StatementSeconds = parser.value("statement-timeout").toInt();
         options.TlsCertificate = parser.value("tls-cert");
         options.TlsKey = parser.value("tls-key");
+        const QString credentials = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
+        if (options.TlsKey.isEmpty() && !options.TlsCertificate.isEmpty() && !credentials.isEmpty())
+            options.TlsKey = credentials + "/tls-key";
 
         // Opening the database once here reports a bad path before the server says it is ready; the
         // reader's grants follow tables added since the last --init.
@@ -225,15 +315,17 @@ int main(int argc, char** argv)
         std::thread signalWaiter([&server, stopSignals] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
+            NotifySystemd("STOPPING=1");
             server.Stop();
         });
         std::printf("listening on %s:%d\n", options.Host.toUtf8().constData(), port);
         std::fflush(stdout);
+        NotifySystemd("READY=1");
         server.Run();
         // Wakes the waiter when the server ended on its own.
         kill(getpid(), SIGUSR1);
         signalWaiter.join();
-        std::fprintf(stderr, "erp-appserver: stopped\n");
+        LogLine(LogLevel::Notice, "erp-appserver: stopped");
         return 0;
     }
     catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include "AppliedRequests.h"
 #include "DataPacket.h"
 #include "Database.h"
+#include "Health.h"
+#include "Log.h"
 #include "ServerModules.h"
 #include "Sessions.h"
 #include "VariantJson.h"
@@ -664,6 +666,9 @@ AppServer::AppServer(ServerModules& modules, Database& database, SessionStore& s
     svr.Post(prefix + "metadata", [this, send](const httplib::Request& req, httplib::Response& res) {
         send(res, Metadata(QByteArray::fromStdString(req.body)));
     });
+    svr.Get("/saude", [this, send](const httplib::Request&, httplib::Response& res) {
+        send(res, HealthResponse(d->database));
+    });
     svr.Get(prefix + "ping", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"result":"pong"})", "application/json; charset=utf-8");
     });
@@ -1015,8 +1020,8 @@ FrontResponse AppServer::Call(const QByteArray& body, const QHash<QString, QStri
         response = Error(500, "Erro interno do servidor");
     }
     if (d->options.LogCalls || response.Status >= 500)
-        std::fprintf(stderr, "%s %d %lld ms\n", LogSafe(method).toUtf8().constData(), response.Status,
-                     static_cast<long long>(timer.elapsed()));
+        LogLine(response.Status >= 500 ? LogLevel::Error : LogLevel::Info,
+                QString("%1 %2 %3 ms").arg(LogSafe(method)).arg(response.Status).arg(timer.elapsed()));
     return response;
 }
 
