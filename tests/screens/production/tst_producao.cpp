@@ -716,6 +716,82 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
+// On a finished cycle a non-conformity saved from the details page re-runs the apportionment over all
+// items: the page must still act on the item it shows, not on the last one of the walk.
+TEST_F(TelasProducao, ANonConformityOnAFinishedCycleKeepsTheItemItWasSavedFor)
+{
+    const int32_t codigo = CicloFinalizado();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    QPointer<TFPai> referencia;
+    auto* tela = principal->MostrarForm<TProducao>(referencia, ciclo);
+    tela->Carregar(ciclo->DMCadastro.get(), false);
+    for (const char* leitura : {"BI123V0C0A0G0Q10", "BI124V0C0A0G0Q2", "BI11V0C0A0G0Q1"})
+        Ler(tela, QString::fromLatin1(leitura));
+    ASSERT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    tela->BarraNav_ItensInformadossbtnVoltarClick();
+    ASSERT_EQ(Itens(codigo).size(), 3);
+    int64_t primeiro = 0;
+    for (const auto& r : Itens(codigo))
+        if (r.value("ITEM_APONT").ToInt() == 123)
+            primeiro = r.value("AUTOINC_APONT").ToInt64();
+    const auto abrirPrimeiro = [&] {
+        for (int i = 0; i < tela->LbxItensInformados->Count(); ++i)
+            if (TFuncoesUI::ExtrairCod(tela->LbxItensInformados->Item(i).Elemento("item")) == 123)
+                tela->LbxItensInformadosItemClick(i);
+        ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabInformacoes);
+    };
+    const auto novaNaoConformidade = [&](TNaoConformidade* nc, const char* quantidade) {
+        nc->btnInformarNaoConformidadeClick();
+        nc->BarraNavegacaoInferior1sbtnAvancarClick();
+        nc->EdtQuantidade->SetText(QString::fromLatin1(quantidade));
+        nc->BarraNavegacaoInferior2sbtnAvancarClick();
+        EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    };
+
+    // The first item gets a non-conformity with the item form.
+    abrirPrimeiro();
+    tela->ImgBtnEditarClick();
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    tela->InputNaoConformidadesEditClick();
+    auto* nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    novaNaoConformidade(nc, "1");
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    ASSERT_EQ(NaoConformidades(codigo).size(), 1);
+
+    // A second one straight from its details page; then the list and the page still show the first item.
+    abrirPrimeiro();
+    tela->BtnInfoVisualizarNCsClick();
+    nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    ASSERT_TRUE(nc->GravarDireto());
+    novaNaoConformidade(nc, "2");
+    EXPECT_EQ(nc->lbxNaoConformidades->Count(), 2);
+    novaNaoConformidade(nc, "3");
+    EXPECT_EQ(nc->lbxNaoConformidades->Count(), 3);
+    for (const auto& r : NaoConformidades(codigo))
+        EXPECT_EQ(r.value("APONTAMENTO_APTDET").ToInt64(), primeiro) << r.value("QUANTIDADE_APTDET").ToString().toStdString();
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+    EXPECT_EQ(tela->LblInfoQtdeNCs->Text(), QStringLiteral("3"));
+    EXPECT_EQ(Itens().FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt(), primeiro);
+
+    tela->BtnHistoricoClick();
+    auto* historico = Aberta<TFHistorico>();
+    ASSERT_NE(historico, nullptr);
+    EXPECT_EQ(historico->LblTitulo->Text(), QStringLiteral("Histórico do registro %1").arg(primeiro));
+    historico->BtnVoltarClick();
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+
+    tela->ImgBtnApagarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    const auto restantes = Itens(codigo);
+    ASSERT_EQ(restantes.size(), 2);
+    for (const auto& r : restantes)
+        EXPECT_NE(r.value("ITEM_APONT").ToInt(), 123);
+}
+
 // The item's details page opens the item's own history: the reading that added to its row is there.
 TEST_F(TelasProducao, AnItemsDetailsPageOpensItsOwnHistory)
 {
