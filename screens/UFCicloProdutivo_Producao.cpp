@@ -122,7 +122,6 @@ TFCicloProdutivo_Producao::TFCicloProdutivo_Producao(TServicos& Servicos) : TFPa
     InputNaoConformidades->SetReadOnly(true);
     PreencherItemDoFormulario(TItemApontamento());
     InputQtdeProduzida = new TEditModel(QStringLiteral("InputQtdeProduzida"), this);
-    InputQtdeProduzida->SetNumeric(true);
     rdProducao = new TCheckBoxModel(QStringLiteral("rdProducao"), this);
     rdRetrabalho = new TCheckBoxModel(QStringLiteral("rdRetrabalho"), this);
     memoObs = new TEditModel(QStringLiteral("memoObs"), this);

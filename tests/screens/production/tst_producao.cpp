@@ -36,6 +36,13 @@ TEST(CodigoDeBarras, FormatAndValidityRules)
     EXPECT_EQ(detalhado->CodigoGrade, 1);
     EXPECT_EQ(detalhado->Quantidade, Currency::FromInt64(2));
 
+    // A label's quantity takes either decimal mark and never a thousands separator: "2.5" is not 25.
+    for (const char* decimal : {"BI45V0C0A0G0Q2.5", "BI45V0C0A0G0Q2,5", "BI45V0C0A0G0Q2.50000"}) {
+        const auto lida = TProducao::InterpretarCodigoDeBarras(QString::fromLatin1(decimal));
+        ASSERT_TRUE(lida.has_value()) << decimal;
+        EXPECT_EQ(lida->Quantidade, Currency::FromRaw(25000)) << decimal;
+    }
+
     for (const char* invalido : {
              "BI123V0C0A0G0Q",   // nothing after Q
              "BI0V1C1A1G1Q5",    // item 0
@@ -45,6 +52,9 @@ TEST(CodigoDeBarras, FormatAndValidityRules)
              "BI123V0C0A0G0Qx",  // quantity not a number
              "BI12xV0C0A0G0Q10", // item not a number
              "BI123C0V0A0G0Q10", // C before V
+             "BI123V0C0A0G0Q1.5.3", // two marks
+             "BI123V0C0A0G0Q1.000,5", // grouped thousands
+             "BI123V0C0A0G0Q.5", "BI123V0C0A0G0Q5.", "BI123V0C0A0G0Q2 5", "BI123V0C0A0G0Q+5",
          })
         EXPECT_FALSE(TProducao::InterpretarCodigoDeBarras(QString::fromLatin1(invalido)).has_value()) << invalido;
 }
@@ -509,7 +519,8 @@ TEST_F(TelasProducao, BadReadingsAndQuantitiesStoreNothing)
     ASSERT_EQ(Aberta<TProducao>(), tela);
     for (const QString& quantidade : {QString(), QStringLiteral("   "), QStringLiteral("doze"), QStringLiteral("-1"),
                                       QStringLiteral("99999999999999999999"), QString(300, u'9'),
-                                      QStringLiteral("1'0"), QStringLiteral("\"2\"")}) {
+                                      QStringLiteral("1'0"), QStringLiteral("\"2\""), QStringLiteral("2.5"),
+                                      QStringLiteral("1.5.3")}) {
         SCOPED_TRACE(quantidade.left(30).toStdString());
         dialogos.Limpar();
         tela->InputQtdeProduzida->SetText(quantidade);
@@ -636,7 +647,7 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     ASSERT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
     for (const QString& quantidade : {QStringLiteral("abc"), QString(), QStringLiteral("   "), QStringLiteral("-2"),
                                       QStringLiteral("99999999999999999999"), QString(300, u'9'), QStringLiteral("1'0"),
-                                      QStringLiteral("\"2\"")}) {
+                                      QStringLiteral("\"2\""), QStringLiteral("2.5")}) {
         SCOPED_TRACE(quantidade.left(20).toStdString());
         dialogos.Limpar();
         nc->EdtQuantidade->SetText(quantidade);
