@@ -106,6 +106,28 @@ TEST_F(TelasCiclo, FinishingTheRunningCycleAsksFirstAndClosesTheScreen)
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
 }
 
+// The cycle screen whose module could not be made (server gone) is not kept: the next open builds it anew.
+TEST_F(TelasCiclo, AScreenWhoseCreationFailedIsBuiltAgainOnTheNextOpen)
+{
+    const int32_t codigo = NovoCiclo();
+    servidor->Stop();
+    principal->DMConexao().conServer().Close();
+    EXPECT_ANY_THROW(TFCicloProdutivo::AbrirCiclo(*home, principal->DMPrincipal(), 1, codigo));
+    servidor->Restart();
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+    EXPECT_TRUE(home->FCicloProdutivo.isNull());
+    for (TFPai* f : principal->Forms())
+        EXPECT_EQ(qobject_cast<TFCicloProdutivo*>(f), nullptr);
+
+    dialogos.Limpar();
+    TFCicloProdutivo* tela = Abrir(codigo);
+    ASSERT_NE(tela, nullptr);
+    ASSERT_NE(tela->DMCadastro, nullptr);
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), tela);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
 TEST_F(TelasCiclo, AFailedFinishOnTheInterruptedPageLeavesTheCycleRunning)
 {
     const int32_t codigo = NovoCiclo();
