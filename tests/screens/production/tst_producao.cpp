@@ -533,7 +533,7 @@ TEST_F(TelasProducao, BadReadingsAndQuantitiesStoreNothing)
     EXPECT_EQ(Itens().RecordCount(), 0);
 }
 
-TEST_F(TelasProducao, AServerRefusalDiscardsTheRowAndKeepsPageTwo)
+TEST_F(TelasProducao, AServerRefusalKeepsPageTwoForTheCorrectedSave)
 {
     const int32_t codigo = CicloComPrevistos();
     TProducao* tela = AbrirProducao(codigo);
@@ -551,6 +551,93 @@ TEST_F(TelasProducao, AServerRefusalDiscardsTheRowAndKeepsPageTwo)
     EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
     EXPECT_EQ(Itens().RecordCount(), 0);
     EXPECT_TRUE(Itens(codigo).isEmpty());
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+
+    // The operator corrects the field and "Gravar" stores the row once.
+    dialogos.Limpar();
+    tela->memoObs->SetText(QStringLiteral("corrigido"));
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabListaItensInformados);
+    const auto itens = Itens(codigo);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].value("QUANTIDADE_APONT").ToCurrency(), Currency::FromInt64(3));
+    EXPECT_EQ(itens[0].value("OBSERVACAO_APONT").ToString(), QStringLiteral("corrigido"));
+}
+
+// A refusal while editing: the item form keeps its non-conformities and the forms stay alive; the
+// corrected save changes the same rows, never adding a second one.
+TEST_F(TelasProducao, ARefusedEditKeepsItsNonConformitiesAndStoresOnceCorrected)
+{
+    const int32_t codigo = NovoCiclo();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    Ler(tela, QStringLiteral("BI123V0C0A0G0Q10"));
+    tela->BarraNav_ItensInformadossbtnVoltarClick();
+    ASSERT_EQ(Itens(codigo).size(), 1);
+    const QString longa(1001, QLatin1Char('x'));
+
+    // The item edited with a non-conformity entered with it; the server refuses the item's observation.
+    tela->LbxItensInformadosItemClick(0);
+    tela->ImgBtnEditarClick();
+    tela->InputQtdeProduzida->SetText(QStringLiteral("12"));
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    tela->InputNaoConformidadesEditClick();
+    auto* nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    nc->btnInformarNaoConformidadeClick();
+    nc->BarraNavegacaoInferior1sbtnAvancarClick();
+    nc->EdtQuantidade->SetText(QStringLiteral("2"));
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+    tela->memoObs->SetText(longa);
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
+    EXPECT_EQ(tela->InputNaoConformidades->Text(), QStringLiteral("1 não conformidade informada"));
+    EXPECT_TRUE(NaoConformidades(codigo).isEmpty());
+
+    // "Não conformidades" still opens on the item's pending one; the corrected save stores both once.
+    dialogos.Limpar();
+    tela->InputNaoConformidadesEditClick();
+    nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(nc->lbxNaoConformidades->Count(), 1);
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    tela->memoObs->SetText(QStringLiteral("corrigido"));
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    auto itens = Itens(codigo);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].value("QUANTIDADE_APONT").ToCurrency(), Currency::FromInt64(12));
+    auto ncs = NaoConformidades(codigo);
+    ASSERT_EQ(ncs.size(), 1);
+    EXPECT_EQ(ncs[0].value("QUANTIDADE_APTDET").ToCurrency(), Currency::FromInt64(2));
+
+    // The same non-conformity edited straight from the details page, refused, then corrected.
+    tela->LbxItensInformadosItemClick(0);
+    tela->BtnInfoVisualizarNCsClick();
+    nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    ASSERT_TRUE(nc->GravarDireto());
+    nc->lbxNaoConformidadesItemClick(0);
+    nc->BarraNav_InfoNaoConfsbtnAvancarClick();
+    nc->BarraNavegacaoInferior1sbtnAvancarClick();
+    nc->EdtQuantidade->SetText(QStringLiteral("4"));
+    nc->MemoObs->SetText(longa);
+    dialogos.Limpar();
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
+    dialogos.Limpar();
+    nc->MemoObs->SetText(QStringLiteral("ok"));
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    ncs = NaoConformidades(codigo);
+    ASSERT_EQ(ncs.size(), 1);
+    EXPECT_EQ(ncs[0].value("QUANTIDADE_APTDET").ToCurrency(), Currency::FromInt64(4));
+    EXPECT_EQ(nc->lbxNaoConformidades->Count(), 1);
     EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
