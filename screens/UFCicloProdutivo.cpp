@@ -434,6 +434,14 @@ void TFCicloProdutivo::BtnInterrupcao_AjusteClick()
 
 // ---- state transitions ----
 
+QString TFCicloProdutivo::PerguntaFinalizarCiclo()
+{
+    // A cycle left running for more than a day is most likely one the operator forgot to finish.
+    if (DMCadastro->EmAndamentoHaMaisDe24Horas())
+        return QStringLiteral("O ciclo está em andamento há mais de 24 horas. Deseja finalizar?");
+    return QStringLiteral("Deseja finalizar o ciclo?");
+}
+
 void TFCicloProdutivo::FinalizarCicloEFechar()
 {
     {
@@ -446,7 +454,7 @@ void TFCicloProdutivo::FinalizarCicloEFechar()
 void TFCicloProdutivo::BtnFinalizarCiclo_IniciadoClick()
 {
     Evento([this] {
-        TCaixasDeDialogo::Confirma(QStringLiteral("Deseja finalizar o ciclo?"), [this](int resposta) {
+        TCaixasDeDialogo::Confirma(PerguntaFinalizarCiclo(), [this](int resposta) {
             if (resposta == mrYes)
                 FinalizarCicloEFechar();
         });
@@ -512,7 +520,7 @@ void TFCicloProdutivo::FinalizarRegistroECiclo(const std::function<void()>& Fina
 void TFCicloProdutivo::BtnFinalizarCiclo_InterrupcaoClick()
 {
     Evento([this] {
-        TCaixasDeDialogo::Confirma(QStringLiteral("Deseja finalizar o ciclo?"), [this](int resposta) {
+        TCaixasDeDialogo::Confirma(PerguntaFinalizarCiclo(), [this](int resposta) {
             if (resposta == mrYes)
                 FinalizarRegistroECiclo([this] { DMCadastro->FinalizarInterrupcao(); },
                                         QStringLiteral("Erro na tentativa de finalizar a interrupção"));
@@ -523,7 +531,7 @@ void TFCicloProdutivo::BtnFinalizarCiclo_InterrupcaoClick()
 void TFCicloProdutivo::BtnFinalizarCiclo_AjusteClick()
 {
     Evento([this] {
-        TCaixasDeDialogo::Confirma(QStringLiteral("Deseja finalizar o ciclo?"), [this](int resposta) {
+        TCaixasDeDialogo::Confirma(PerguntaFinalizarCiclo(), [this](int resposta) {
             if (resposta == mrYes)
                 FinalizarRegistroECiclo([this] { DMCadastro->FinalizarAjusteDeMaquina(); },
                                         QStringLiteral("Erro na tentativa de finalizar o ajuste de máquina"));

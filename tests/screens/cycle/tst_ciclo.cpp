@@ -128,6 +128,30 @@ TEST_F(TelasCiclo, AScreenWhoseCreationFailedIsBuiltAgainOnTheNextOpen)
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
 }
 
+// A cycle left running for more than a day is asked about in its own words, then ends with its true total.
+TEST_F(TelasCiclo, ACycleRunningForMoreThanADayIsFinishedWithItsTrueTotal)
+{
+    const int32_t codigo = NovoCiclo();
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.AbrirRegistro(codigo));
+        dm.IniciarCiclo(Now() - 30.0 / 24);
+    }
+    TFCicloProdutivo* tela = Abrir(codigo);
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    dialogos.Responder(mrNo);
+    tela->BtnFinalizarCiclo_IniciadoClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O ciclo está em andamento há mais de 24 horas. Deseja finalizar?"));
+    EXPECT_TRUE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+
+    tela->BtnFinalizarCiclo_IniciadoClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(Aberta<TFHome>(), home);
+    const double total = Ciclo(codigo).value("TEMPO_TOTAL_CICLOPCP").ToDouble();
+    EXPECT_GE(total, 30 * 3600 - 60);
+    EXPECT_LE(total, 30 * 3600 + 120);
+}
+
 TEST_F(TelasCiclo, AFailedFinishOnTheInterruptedPageLeavesTheCycleRunning)
 {
     const int32_t codigo = NovoCiclo();
