@@ -261,7 +261,13 @@ void TDMMobileCadPCP_CicloProdutivo::GravarInterrupcao(int64_t CodigoInterrupcao
     auto campo = [this](const char* nome) { return CDSInterrupcoes.FieldByName(QString::fromLatin1(nome)); };
     try {
         if (CodigoInterrupcao != 0) {
+            // Another reason brings its own kind (stopped or working), which the apportionment and
+            // the screens read from the record.
+            const bool outroMotivo = campo("MOTIVO_FALHA_APTDET")->AsLargeInt() != CodigoMotivo;
+            const Variant tipo = outroMotivo ? FServidor->ExecuteScalar(SQLTipoDaInterrupcao(CodigoMotivo)) : Variant();
             CDSInterrupcoes.Edit();
+            if (outroMotivo)
+                campo("TIPOINTERRUPCAO_MOTIVO")->SetAsVariant(tipo);
         } else {
             TLoteDeChamadas lote;
             const int iLote = PedirDadosNovoRegistro(lote);
