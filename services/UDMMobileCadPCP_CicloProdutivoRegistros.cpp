@@ -164,9 +164,13 @@ bool TDMMobileCadPCP_CicloProdutivo::VerificarTempoForaDoCiclo(TDateTime HoraIni
             fim += 1.0;
         return fim > duracao;
     }
-    // A running cycle: only the start is compared. One earlier than the cycle's start is after
-    // midnight only when the server's clock has passed midnight and that time.
+    // A running cycle. An end before the start on the cycle's own timeline would be stored as a record
+    // of almost a day; an end of 0 is not judged, as the end editor of a record still open holds 0.
     const TDateTime inicio = TimeOf(HoraInicio);
+    if (HoraFim > 0 && TTemposDoCiclo::PosicaoNoCiclo(TimeOf(HoraFim), S) < TTemposDoCiclo::PosicaoNoCiclo(inicio, S))
+        return true;
+    // Otherwise only the start is compared. One earlier than the cycle's start is after midnight only
+    // when the server's clock has passed midnight and that time.
     if (inicio >= S)
         return false;
     const TDateTime agora = TimeOf(FServidor->DataHoraServidor());

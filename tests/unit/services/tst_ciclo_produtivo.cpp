@@ -234,6 +234,9 @@ TEST_F(CicloEmMemoria, PeriodoForaDoCiclo)
         {3, Hr(1, 30), Hr(1, 40), true},   {3, Hr(21, 0), Hr(21, 30), true}, {4, Hr(23, 50), Hr(0, 10), false},
         {4, Hr(5, 45), Hr(6, 0), false},   {4, Hr(5, 50), Hr(6, 10), true},  {4, Hr(21, 59), Hr(22, 30), true},
         {4, Hr(6, 30), Hr(7, 0), true},    {5, Hr(23, 0), Hr(0, 0), false},  {5, Hr(0, 0), Hr(0, 30), true},
+        // A running cycle: an end before the start on its timeline, not a record of 23 hours.
+        {1, Hr(10, 0), Hr(9, 0), true},    {1, Hr(10, 0), Hr(10, 0), false}, {3, Hr(0, 30), Hr(0, 10), true},
+        {3, Hr(23, 50), Hr(22, 30), true},
     };
     for (const Caso& c : casos) {
         Abrir(c.ciclo);
