@@ -780,6 +780,9 @@ void TFCicloProdutivo_Producao::IncluirItemLido(const TItemProduzido& Item)
             campo("VARIACAO_APONT")->SetAsInteger(Item.CodigoVariacao);
             campo("COR_APONT")->SetAsInteger(Item.CodigoCor);
             campo("ACABAMENTO_APONT")->SetAsInteger(Item.CodigoAcabamento);
+            // The reading's grade (0 where the sector does not tell grades apart): the next reading
+            // of the same grade finds this row instead of adding another.
+            campo("GRADE_APONT")->SetAsInteger(Item.CodigoGrade);
             campo("QUANTIDADE_APONT")->SetAsCurrency(Item.Quantidade);
             for (const char* nome : {"DESCRICAO_ITEM", "DESCRICAO_VARIACAO", "DESCRICAO_COR", "DESCRICAO_ACABAMENTO"})
                 campo(nome)->SetAsString(descricoes.FieldByName(QString::fromLatin1(nome))->AsString());
