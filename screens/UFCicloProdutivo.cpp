@@ -467,8 +467,15 @@ void TFCicloProdutivo::BtnFinalizarInterrupcao_InterrupcaoClick()
         TCaixasDeDialogo::Confirma(QStringLiteral("Deseja finalizar a interrupção?"), [this](int resposta) {
             if (resposta != mrYes)
                 return;
-            Passo(QStringLiteral("Erro na tentativa de finalizar a interrupção"),
-                  [this] { DMCadastro->FinalizarInterrupcao(); });
+            try {
+                Passo(QStringLiteral("Erro na tentativa de finalizar a interrupção"),
+                      [this] { DMCadastro->FinalizarInterrupcao(); });
+            } catch (...) {
+                // The failure re-read the cycle, which may hold the interruption finished after all
+                // (its answer lost): the page shows what was kept.
+                FormActivate();
+                throw;
+            }
             FormActivate();
         });
     });
@@ -501,6 +508,10 @@ void TFCicloProdutivo::FinalizarRegistroECiclo(const std::function<void()>& Fina
         auto etapa = [this](const QString& erro, const std::function<void()>& corpo) {
             try {
                 corpo();
+            } catch (const EAbort&) {
+                // Stopped after a box that said why (the apportionment's negative time): no error on top.
+                FormActivate();
+                throw;
             } catch (const std::exception& e) {
                 FormActivate();
                 TCaixasDeDialogo::Erro(erro, ExceptionMessage(e));

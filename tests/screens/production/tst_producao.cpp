@@ -814,6 +814,73 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
+// The earlier of two rows edited into a copy of the later one is a duplicate too.
+TEST_F(TelasProducao, EditingTheEarlierRowIntoACopyOfTheLaterIsRefused)
+{
+    const int32_t codigo = CicloComPrevistos();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    Adicionar(tela, 0, QStringLiteral("2"));
+    Adicionar(tela, 0, QStringLiteral("2"), true);
+    ASSERT_EQ(Itens(codigo).size(), 2);
+    for (int i = 0; i < tela->LbxItensInformados->Count(); ++i) {
+        tela->LbxItensInformadosItemClick(i);
+        if (Itens().FieldByName(QStringLiteral("PROCESSO_APONT"))->AsInteger() == 0)
+            break;
+        tela->BarraNavegacaoInferior1sbtnVoltarClick();
+    }
+    ASSERT_EQ(Itens().FieldByName(QStringLiteral("PROCESSO_APONT"))->AsInteger(), 0);
+    tela->ImgBtnEditarClick();
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    tela->RbProcessoClick(tela->rdRetrabalho);
+    dialogos.Limpar();
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(),
+              QStringLiteral("Este item/detalhamento já foi associado a este processo neste ciclo produtivo."));
+    const auto itens = Itens(codigo);
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(itens[0].value("PROCESSO_APONT").ToInt() + itens[1].value("PROCESSO_APONT").ToInt(), 1);
+}
+
+// "Finalizar ciclo" on the interrupted page stopped by the apportionment's own box (stops longer than
+// the cycle): the box says why, no error is laid over it, and the page shows what is kept.
+TEST_F(TelasProducao, AnApportionmentRefusalOnTheInterruptedPageIsNoError)
+{
+    const int32_t codigo = NovoCiclo();
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.AbrirRegistro(codigo));
+        dm.IniciarCiclo(0);
+        dm.IniciarInterrupcao(1, QStringLiteral("FALTA DE ENERGIA"), false);
+        dm.FinalizarInterrupcao();
+        // Recorded by hand elsewhere as five hours.
+        dm.CDSInterrupcoes.First();
+        dm.CDSInterrupcoes.Edit();
+        dm.CDSInterrupcoes.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"))->SetAsDateTime(Hr(5, 0));
+        dm.CDSInterrupcoes.Post();
+        ASSERT_EQ(dm.CDSCadastro.ApplyUpdates(0), 0);
+    }
+    TProducao* producao = AbrirProducao(codigo);
+    ASSERT_NE(producao, nullptr);
+    Ler(producao, QStringLiteral("BI123V0C0A0G0Q10"));
+    producao->BarraNav_ItensInformadossbtnVoltarClick();
+    TFCicloProdutivo* tela = Ciclo();
+    ASSERT_EQ(Aberta<TFCicloProdutivo>(), tela);
+    tela->DMCadastro->IniciarInterrupcao(1, QStringLiteral("FALTA DE ENERGIA"), false);
+    tela->FormActivate();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiInterrupcao);
+
+    dialogos.Limpar();
+    tela->BtnFinalizarCiclo_InterrupcaoClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_TRUE(dialogos.UltimaMensagem().startsWith(QStringLiteral("Tempo a ratear pelos itens produzidos está negativo")))
+        << dialogos.UltimaMensagem().toStdString();
+    EXPECT_TRUE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), tela);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
 // On a finished cycle a non-conformity saved from the details page re-runs the apportionment over all
 // items: the page must still act on the item it shows, not on the last one of the walk.
 TEST_F(TelasProducao, ANonConformityOnAFinishedCycleKeepsTheItemItWasSavedFor)
