@@ -572,6 +572,8 @@ TEST_F(TelasProducao, ARefusedEditKeepsItsNonConformitiesAndStoresOnceCorrected)
     const int32_t codigo = NovoCiclo();
     TProducao* tela = AbrirProducao(codigo);
     ASSERT_NE(tela, nullptr);
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddPorCodigoDeBarrasClick();
     Ler(tela, QStringLiteral("BI123V0C0A0G0Q10"));
     tela->BarraNav_ItensInformadossbtnVoltarClick();
     ASSERT_EQ(Itens(codigo).size(), 1);
@@ -890,6 +892,8 @@ TEST_F(TelasProducao, ANonConformityOnAFinishedCycleKeepsTheItemItWasSavedFor)
     QPointer<TFPai> referencia;
     auto* tela = principal->MostrarForm<TProducao>(referencia, ciclo);
     tela->Carregar(ciclo->DMCadastro.get(), false);
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddPorCodigoDeBarrasClick();
     for (const char* leitura : {"BI123V0C0A0G0Q10", "BI124V0C0A0G0Q2", "BI11V0C0A0G0Q1"})
         Ler(tela, QString::fromLatin1(leitura));
     ASSERT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
