@@ -26,6 +26,29 @@ TCodigoDeBarrasDoCiclo TCodigoDeBarrasDoCiclo::Ler(const QString& Texto)
     return r;
 }
 
+bool TCodigoDeBarrasDoItem::LerQuantidade(const QString& Texto, Currency& Quantidade)
+{
+    // Labels are printed without regard to the device's number settings, so the mark may be either
+    // one; a label never groups thousands, which keeps "2.5" from meaning 25.
+    qsizetype marca = -1;
+    for (qsizetype i = 0; i < Texto.size(); ++i) {
+        const QChar c = Texto.at(i);
+        if (c == u'.' || c == u',') {
+            if (marca >= 0 || i == 0 || i == Texto.size() - 1)
+                return false;
+            marca = i;
+        } else if (c.unicode() < u'0' || c.unicode() > u'9') {
+            return false;
+        }
+    }
+    if (Texto.isEmpty())
+        return false;
+    QString normalizado = Texto;
+    if (marca >= 0)
+        normalizado[marca] = u'.';
+    return Currency::TryParse(normalizado, Quantidade, TFormatSettings::EnUS());
+}
+
 std::optional<TCodigoDeBarrasDoItem> TCodigoDeBarrasDoItem::Ler(const QString& Texto)
 {
     if (Texto.size() <= 12 || Texto.at(0) != QLatin1Char('B') || Texto.at(1) != QLatin1Char('I'))
@@ -48,7 +71,7 @@ std::optional<TCodigoDeBarrasDoItem> TCodigoDeBarrasDoItem::Ler(const QString& T
     for (bool b : ok)
         if (!b)
             return std::nullopt;
-    if (!Currency::TryParse(Texto.mid(q + 1), item.Quantidade))
+    if (!LerQuantidade(Texto.mid(q + 1), item.Quantidade))
         return std::nullopt;
     if (item.CodigoItem <= 0 || !(item.Quantidade > Currency(0)))
         return std::nullopt;

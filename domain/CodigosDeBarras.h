@@ -24,7 +24,10 @@ struct TCodigoDeBarrasDoCiclo
     [[nodiscard]] static TCodigoDeBarrasDoCiclo Ler(const QString& Texto);
 };
 
-// Produced item: "B" "I" item "V" variation "C" colour "A" finish "G" grade "Q" quantity.
+// Produced item: "B" "I" item "V" variation "C" colour "A" finish "G" grade "Q" quantity. The codes are
+// whole numbers; the quantity is digits with at most one decimal mark, "." or "," alike, between
+// digits ("Q10", "Q2.5", "Q2,5"); it never carries a thousands separator, so "Q1.5.3" or "Q1.000,5"
+// is no reading. Decimals beyond the fourth are rounded as any quantity is.
 struct TCodigoDeBarrasDoItem
 {
     int32_t CodigoItem = 0;
@@ -37,4 +40,6 @@ struct TCodigoDeBarrasDoItem
     // nullopt when the text breaks any rule of the format (a number missing, not a number, item or
     // quantity not above 0).
     [[nodiscard]] static std::optional<TCodigoDeBarrasDoItem> Ler(const QString& Texto);
+    // The quantity after "Q" by the rule above; false when it breaks it.
+    [[nodiscard]] static bool LerQuantidade(const QString& Texto, Currency& Quantidade);
 };

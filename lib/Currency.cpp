@@ -52,6 +52,8 @@ Currency Currency::FromInt64(int64_t units)
     return FromRaw(Checked(__int128(units) * kScale));
 }
 
+// A thousands separator is accepted only between whole groups of three digits of the integer part
+// ("1.234" yes; "2.5", "1.5.3", "12.34" no).
 bool Currency::TryParse(const QString& text, Currency& out, const TFormatSettings& fs)
 {
     const QString s = text.trimmed();
@@ -70,11 +72,16 @@ bool Currency::TryParse(const QString& text, Currency& out, const TFormatSetting
     int64_t frac = 0;     // first four fraction digits
     int roundDigit = -1;  // fifth digit
     bool stickyNonZero = false;
+    // Grouping: a separator only between whole groups of three digits ("1.234.567"), so that "2.5"
+    // or "1.5.3" is refused instead of being read as 25 or 153.
+    bool grouped = false;
+    int groupDigits = 0;
     for (; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c.isDigit() && c.unicode() < 128) {
             const int v = c.unicode() - '0';
             if (!sawDecimal) {
+                ++groupDigits;
                 units = units * 10 + v;
                 if (units > (__int128(1) << 62))
                     return false;
@@ -88,14 +95,19 @@ bool Currency::TryParse(const QString& text, Currency& out, const TFormatSetting
             }
             ++digits;
         } else if (c == fs.DecimalSeparator && !sawDecimal) {
+            if (grouped && groupDigits != 3)
+                return false;
             sawDecimal = true;
         } else if (c == fs.ThousandSeparator && c != fs.DecimalSeparator && !sawDecimal) {
-            continue;
+            if (groupDigits == 0 || groupDigits > 3 || (grouped && groupDigits != 3))
+                return false;
+            grouped = true;
+            groupDigits = 0;
         } else {
             return false;
         }
     }
-    if (digits == 0)
+    if (digits == 0 || (grouped && !sawDecimal && groupDigits != 3))
         return false;
     while (fracDigits < 4) {
         frac *= 10;

@@ -434,6 +434,14 @@ void TFCicloProdutivo::BtnInterrupcao_AjusteClick()
 
 // ---- state transitions ----
 
+QString TFCicloProdutivo::PerguntaFinalizarCiclo()
+{
+    // A cycle left running for more than a day is most likely one the operator forgot to finish.
+    if (DMCadastro->EmAndamentoHaMaisDe24Horas())
+        return QStringLiteral("O ciclo está em andamento há mais de 24 horas. Deseja finalizar?");
+    return QStringLiteral("Deseja finalizar o ciclo?");
+}
+
 void TFCicloProdutivo::FinalizarCicloEFechar()
 {
     {
@@ -446,7 +454,7 @@ void TFCicloProdutivo::FinalizarCicloEFechar()
 void TFCicloProdutivo::BtnFinalizarCiclo_IniciadoClick()
 {
     Evento([this] {
-        TCaixasDeDialogo::Confirma(QStringLiteral("Deseja finalizar o ciclo?"), [this](int resposta) {
+        TCaixasDeDialogo::Confirma(PerguntaFinalizarCiclo(), [this](int resposta) {
             if (resposta == mrYes)
                 FinalizarCicloEFechar();
         });
@@ -459,8 +467,15 @@ void TFCicloProdutivo::BtnFinalizarInterrupcao_InterrupcaoClick()
         TCaixasDeDialogo::Confirma(QStringLiteral("Deseja finalizar a interrupção?"), [this](int resposta) {
             if (resposta != mrYes)
                 return;
-            Passo(QStringLiteral("Erro na tentativa de finalizar a interrupção"),
-                  [this] { DMCadastro->FinalizarInterrupcao(); });
+            try {
+                Passo(QStringLiteral("Erro na tentativa de finalizar a interrupção"),
+                      [this] { DMCadastro->FinalizarInterrupcao(); });
+            } catch (...) {
+                // The failure re-read the cycle, which may hold the interruption finished after all
+                // (its answer lost): the page shows what was kept.
+                FormActivate();
+                throw;
+            }
             FormActivate();
         });
     });
@@ -493,6 +508,10 @@ void TFCicloProdutivo::FinalizarRegistroECiclo(const std::function<void()>& Fina
         auto etapa = [this](const QString& erro, const std::function<void()>& corpo) {
             try {
                 corpo();
+            } catch (const EAbort&) {
+                // Stopped after a box that said why (the apportionment's negative time): no error on top.
+                FormActivate();
+                throw;
             } catch (const std::exception& e) {
                 FormActivate();
                 TCaixasDeDialogo::Erro(erro, ExceptionMessage(e));
@@ -512,7 +531,7 @@ void TFCicloProdutivo::FinalizarRegistroECiclo(const std::function<void()>& Fina
 void TFCicloProdutivo::BtnFinalizarCiclo_InterrupcaoClick()
 {
     Evento([this] {
-        TCaixasDeDialogo::Confirma(QStringLiteral("Deseja finalizar o ciclo?"), [this](int resposta) {
+        TCaixasDeDialogo::Confirma(PerguntaFinalizarCiclo(), [this](int resposta) {
             if (resposta == mrYes)
                 FinalizarRegistroECiclo([this] { DMCadastro->FinalizarInterrupcao(); },
                                         QStringLiteral("Erro na tentativa de finalizar a interrupção"));
@@ -523,7 +542,7 @@ void TFCicloProdutivo::BtnFinalizarCiclo_InterrupcaoClick()
 void TFCicloProdutivo::BtnFinalizarCiclo_AjusteClick()
 {
     Evento([this] {
-        TCaixasDeDialogo::Confirma(QStringLiteral("Deseja finalizar o ciclo?"), [this](int resposta) {
+        TCaixasDeDialogo::Confirma(PerguntaFinalizarCiclo(), [this](int resposta) {
             if (resposta == mrYes)
                 FinalizarRegistroECiclo([this] { DMCadastro->FinalizarAjusteDeMaquina(); },
                                         QStringLiteral("Erro na tentativa de finalizar o ajuste de máquina"));

@@ -206,4 +206,5 @@ private:
     // "Finalizar ciclo" of the interrupted and adjustment pages: the open record first, then the cycle.
     void FinalizarRegistroECiclo(const std::function<void()>& FinalizarRegistro, const QString& ErroRegistro);
     void FinalizarCicloEFechar();
+    [[nodiscard]] QString PerguntaFinalizarCiclo();
 };

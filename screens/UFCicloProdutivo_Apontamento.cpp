@@ -3,6 +3,7 @@
 #include "ClassCaixasDeDialogos.h"
 #include "ClassUtil_UI.h"
 #include "UDMMobileCadPCP_CicloProdutivo.h"
+#include "UDMMobileCadPCP_CicloProdutivoTempos.h"
 #include "UFHistorico.h"
 #include "UPaiPrincipal.h"
 
@@ -120,10 +121,19 @@ void TFCicloProdutivo_Apontamento::CarregarLista()
 {
     Lista->Limpar();
     Lista->SetDataSet(nullptr);
-    // A sorted copy: the module's own dataset keeps its order and cursor.
+    // A sorted copy: the module's own dataset keeps its order and cursor. Newest first on the cycle's
+    // own timeline, so that on a night shift 00:30 comes above 23:50.
     auto copia = std::make_unique<TClientDataSet>(FTextos.CopiaLista);
+    const TDateTime inicioDoCiclo =
+        TimeOf(FDMCadastro->CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"))->AsDateTime());
+    copia->AddField(QStringLiteral("PosicaoNoCiclo"), ftFloat, 0, fkInternalCalc);
+    copia->OnCalcFields = [inicioDoCiclo](TClientDataSet& ds) {
+        ds.FieldByName(QStringLiteral("PosicaoNoCiclo"))
+            ->SetAsFloat(TTemposDoCiclo::PosicaoNoCiclo(
+                TimeOf(ds.FieldByName(QStringLiteral("HORAINICIO_APONT"))->AsDateTime()), inicioDoCiclo));
+    };
     copia->SetData(Registros().Data());
-    copia->SetIndexFieldNames(QStringLiteral("HORAINICIO_APONT DESC"));
+    copia->SetIndexFieldNames(QStringLiteral("PosicaoNoCiclo DESC"));
     FCDSLista = std::move(copia);
     Lista->SetDataSet(FCDSLista.get());
     Lista->PreencherLista();

@@ -314,6 +314,7 @@ void TFCicloProdutivo_NaoConformidade::PrepararCadastro(int64_t Codigo)
     TClientDataSet& N = FDMCadastro->CDSNaoConformidades;
     if (Codigo != 0 && !N.Locate(QStringLiteral("AUTOINC_APTDET"), Variant(qint64(Codigo))))
         TCaixasDeDialogo::Erro(QStringLiteral("Não conformidade não encontrada: ") + QString::number(Codigo));
+    FCodigoEmCadastro = Codigo;
     // A non-conformity belongs to its item row: the item goes into edit first, so that its save
     // (or the direct send below) carries the change.
     if (!CicloAux::Editando(I))
@@ -424,12 +425,17 @@ void TFCicloProdutivo_NaoConformidade::BarraNavegacaoInferior2sbtnAvancarClick()
         TAguarde aguarde(Principal(), QStringLiteral("Gravando não conformidade"), Aguarde);
         VerificarConexao();
         TClientDataSet& N = FDMCadastro->CDSNaoConformidades;
-        // After a failed send the row was taken back: "Gravar" again writes it anew.
+        // After a failed send the module holds the server's cycle again: "Gravar" writes the form
+        // anew, into the same non-conformity when one was being edited.
         if (!CicloAux::Editando(N)) {
             TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
             if (!CicloAux::Editando(I))
                 I.Edit();
-            N.Append();
+            if (FCodigoEmCadastro != 0 &&
+                N.Locate(QStringLiteral("AUTOINC_APTDET"), Variant(qint64(FCodigoEmCadastro))))
+                N.Edit();
+            else
+                N.Append();
         }
         GravarNaoConformidade();
         aguarde.Atualizar(QStringLiteral("Carregando lista"), Aguarde);

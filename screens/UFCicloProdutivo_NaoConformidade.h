@@ -149,6 +149,8 @@ private:
 
     TDMMobileCadPCP_CicloProdutivo* FDMCadastro = nullptr;
     bool FGravarDireto = false;
+    // The non-conformity the form edits (0: a new one); after a refused send it is edited again, not added.
+    int64_t FCodigoEmCadastro = 0;
     std::shared_ptr<TClassConsulta_Motivo> ConsultaMotivo;
     std::shared_ptr<TClassConsulta_Setor> ConsultaSetor;
     int FAlturaPainelItem = 260;

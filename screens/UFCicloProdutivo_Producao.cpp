@@ -10,6 +10,7 @@
 
 #include <ClientDataSet.h>
 #include <CodigosDeBarras.h>
+#include <Exceptions.h>
 
 #include <QColor>
 
@@ -122,7 +123,6 @@ TFCicloProdutivo_Producao::TFCicloProdutivo_Producao(TServicos& Servicos) : TFPa
     InputNaoConformidades->SetReadOnly(true);
     PreencherItemDoFormulario(TItemApontamento());
     InputQtdeProduzida = new TEditModel(QStringLiteral("InputQtdeProduzida"), this);
-    InputQtdeProduzida->SetNumeric(true);
     rdProducao = new TCheckBoxModel(QStringLiteral("rdProducao"), this);
     rdRetrabalho = new TCheckBoxModel(QStringLiteral("rdRetrabalho"), this);
     memoObs = new TEditModel(QStringLiteral("memoObs"), this);
@@ -337,6 +337,7 @@ void TFCicloProdutivo_Producao::EscreverResumoNaoConformidades()
 
 void TFCicloProdutivo_Producao::PrepararCadastro(int64_t Codigo)
 {
+    FRascunho.reset();
     TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
     auto campo = [&I](const char* nome) { return I.FieldByName(QString::fromLatin1(nome)); };
     if (Codigo != 0) {
@@ -391,9 +392,88 @@ void TFCicloProdutivo_Producao::CancelarItem()
     I.CancelUpdates();
 }
 
+TFCicloProdutivo_Producao::TRascunhoDoItem TFCicloProdutivo_Producao::GuardarRascunho() const
+{
+    TRascunhoDoItem r;
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    TClientDataSet& N = FDMCadastro->CDSNaoConformidades;
+    if (I.IsEmpty() || I.State() == dsInsert || I.UpdateStatus() == usInserted)
+        r.Codigo = 0;
+    else
+        r.Codigo = I.FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt();
+    if (!N.Active() || CicloAux::Editando(N) || I.State() == dsInsert)
+        return r;
+    const TBookmark posicao = N.GetBookmark();
+    for (N.First(); !N.Eof(); N.Next()) {
+        QList<QPair<QString, Variant>> valores;
+        for (TField* f : N.FieldList())
+            if (f->FieldKind() == fkData && f->DataType() != ftDataSet)
+                valores.append({f->FieldName(), f->AsVariant()});
+        r.NaoConformidades.append(valores);
+    }
+    if (N.BookmarkValid(posicao))
+        N.GotoBookmark(posicao);
+    return r;
+}
+
+void TFCicloProdutivo_Producao::RetomarRascunho()
+{
+    if (!FRascunho)
+        return;
+    TClientDataSet& I = FDMCadastro->CDSItensProduzidos;
+    TClientDataSet& N = FDMCadastro->CDSNaoConformidades;
+    const TRascunhoDoItem r = *FRascunho;
+    try {
+        CancelarItem();
+        if (r.Codigo != 0 && I.Locate(QStringLiteral("AUTOINC_APONT"), Variant(qint64(r.Codigo)))) {
+            I.Edit();
+        } else {
+            I.Append();
+            if (r.NaoConformidades.isEmpty()) {
+                FRascunho.reset();
+                return;
+            }
+            // Non-conformities need a posted row to hang on, as when they are entered with the item.
+            PostarCadastro();
+            I.Edit();
+        }
+        auto chaveDe = [](const QList<QPair<QString, Variant>>& valores) {
+            for (const auto& [nome, valor] : valores)
+                if (nome == QLatin1String("AUTOINC_APTDET"))
+                    return valor;
+            return Variant();
+        };
+        QList<Variant> chaves;
+        for (const auto& valores : r.NaoConformidades)
+            chaves.append(chaveDe(valores));
+        // Those the operator removed go again; those kept or changed return as they were in the form.
+        for (N.First(); !N.Eof();) {
+            if (!chaves.contains(N.FieldByName(QStringLiteral("AUTOINC_APTDET"))->AsVariant()))
+                N.Delete();
+            else
+                N.Next();
+        }
+        for (const auto& valores : r.NaoConformidades) {
+            if (N.Locate(QStringLiteral("AUTOINC_APTDET"), chaveDe(valores)))
+                N.Edit();
+            else
+                N.Append();
+            for (const auto& [nome, valor] : valores)
+                if (!(N.FieldByName(nome)->AsVariant() == valor))
+                    N.FieldByName(nome)->SetAsVariant(valor);
+            N.Post();
+        }
+    } catch (...) {
+        CancelarItem();
+        throw;
+    }
+    FRascunho.reset();
+}
+
 void TFCicloProdutivo_Producao::BarraNav_CadItem1sbtnVoltarClick()
 {
     Evento([this] {
+        FRascunho.reset();
         CancelarItem();
         MostrarPagina(TabListaItensInformados, true);
     });
@@ -506,12 +586,24 @@ void TFCicloProdutivo_Producao::BarraNav_CadItem2sbtnAvancarClick()
             ~TFlag() { f = false; }
         } flag{FGravandoRegistro = true};
         TAguarde aguarde(Principal(), QStringLiteral("Gravando apontamento"), Aguarde);
+        // After a refusal whose row could not be taken up at once (server unreachable), now.
+        RetomarRascunho();
+        const TRascunhoDoItem rascunho = GuardarRascunho();
         try {
             GravarRegistro();
             aguarde.Atualizar(QStringLiteral("Carregando itens"), Aguarde);
             CarregarLista();
         } catch (const std::exception& e) {
+            // The module is back to the server's cycle: the row goes back into the form's keeping.
             CancelarItem();
+            FRascunho = rascunho;
+            try {
+                RetomarRascunho();
+            } catch (...) {
+            }
+            // An abort has told the operator why in its own box (the apportionment's negative time).
+            if (dynamic_cast<const EAbort*>(&e))
+                throw;
             TCaixasDeDialogo::Erro(QStringLiteral("Erro na tentativa de gravar o item"), QString::fromUtf8(e.what()));
         }
         MostrarPagina(TabListaItensInformados, true);
@@ -688,6 +780,9 @@ void TFCicloProdutivo_Producao::IncluirItemLido(const TItemProduzido& Item)
             campo("VARIACAO_APONT")->SetAsInteger(Item.CodigoVariacao);
             campo("COR_APONT")->SetAsInteger(Item.CodigoCor);
             campo("ACABAMENTO_APONT")->SetAsInteger(Item.CodigoAcabamento);
+            // The reading's grade (0 where the sector does not tell grades apart): the next reading
+            // of the same grade finds this row instead of adding another.
+            campo("GRADE_APONT")->SetAsInteger(Item.CodigoGrade);
             campo("QUANTIDADE_APONT")->SetAsCurrency(Item.Quantidade);
             for (const char* nome : {"DESCRICAO_ITEM", "DESCRICAO_VARIACAO", "DESCRICAO_COR", "DESCRICAO_ACABAMENTO"})
                 campo(nome)->SetAsString(descricoes.FieldByName(QString::fromLatin1(nome))->AsString());
@@ -762,6 +857,8 @@ void TFCicloProdutivo_Producao::ResultadoConsultaItem(const QList<TItemApontamen
             InserirVariosItens(Itens);
             aguarde.Atualizar(QStringLiteral("Carregando itens"), Aguarde);
             CarregarLista();
+        } catch (const EAbort&) {
+            throw;
         } catch (const std::exception& e) {
             TCaixasDeDialogo::Erro(QStringLiteral("Erro na tentativa degravar os itens"), QString::fromUtf8(e.what()));
         }
@@ -853,6 +950,7 @@ void TFCicloProdutivo_Producao::InputNaoConformidadesEditClick()
 {
     Evento([this] {
         TAguarde aguarde(Principal(), QStringLiteral("Carregando Não Conformidades"), Aguarde);
+        RetomarRascunho();
         // The item row must exist before its non-conformities.
         PostarCadastro();
         AbrirNaoConformidades(false);

@@ -168,6 +168,16 @@ private:
     // The fixed fields of a new row: its key, the company, lot, order, sector, date and cycle.
     void PreencherCabecalho(int64_t Codigo, const Variant& Lote);
     void CancelarItem();
+    // What the form's row held when "Gravar" was tapped. A refused save leaves the module with the
+    // server's cycle; the row and its non-conformities are taken up again from this, so that the
+    // operator corrects the form and "Gravar" stores the row once.
+    struct TRascunhoDoItem
+    {
+        int64_t Codigo = 0; // 0: a row not yet stored
+        QList<QList<QPair<QString, Variant>>> NaoConformidades;
+    };
+    [[nodiscard]] TRascunhoDoItem GuardarRascunho() const;
+    void RetomarRascunho();
     void MostrarPagina(TPagina Pagina, bool Animado = false);
     void SetMenuAddItemVisivel(bool Valor);
     void SetLeituraCodBarrasAberta(bool Valor);
@@ -181,6 +191,7 @@ private:
     int FAlturaCaixaItem = 290;
     // The item, details and normal-flow sector chosen in the form.
     TItemApontamento FItemFormulario;
+    std::optional<TRascunhoDoItem> FRascunho;
     QPointer<TFPai> FFCicloProdutivo_NaoConformidade;
     QPointer<TFPai> FCons_ItemApontamento;
 };

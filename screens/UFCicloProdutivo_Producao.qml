@@ -332,6 +332,8 @@ ScreenLayout {
             EditField {
                 modelo: tela.screen.InputQtdeProduzida
                 Accessible.name: "Quantidade produzida"
+                // A quantity may have decimals: the keyboard offers the decimal mark.
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
                 Layout.fillWidth: true
                 Layout.leftMargin: Tema.margem
                 Layout.rightMargin: Tema.margem

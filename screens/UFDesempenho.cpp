@@ -28,6 +28,9 @@ std::optional<double> Dividir(double Numerador, double Denominador)
 }
 
 // Walks a dataset and puts its cursor back where the screens left it.
+// TIPO_APTDET of a non-conformity whose pieces were scrapped ("Refugar").
+constexpr int AcaoRefugar = 2;
+
 void Percorrer(TClientDataSet& DataSet, const std::function<void()>& Registro)
 {
     if (!DataSet.Active() || DataSet.IsEmpty())
@@ -148,9 +151,11 @@ TDesempenhoDoCiclo TDesempenhoDoCiclo::Calcular(TDM& DM, TDateTime Agora)
             return;
         f.PecasProduzidas += quantidade;
         padraoProducao += Segundos(P.FieldByName(QStringLiteral("TEMPO_ITEM_SETOR"))) * quantidade;
+        // Only scrapped pieces are lost: those sent to rework or reused end as good pieces.
         Percorrer(DM.CDSNaoConformidades, [&] {
-            f.PecasRefugadas +=
-                DM.CDSNaoConformidades.FieldByName(QStringLiteral("QUANTIDADE_APTDET"))->AsCurrency().ToDouble();
+            if (DM.CDSNaoConformidades.FieldByName(QStringLiteral("TIPO_APTDET"))->AsInteger() == AcaoRefugar)
+                f.PecasRefugadas +=
+                    DM.CDSNaoConformidades.FieldByName(QStringLiteral("QUANTIDADE_APTDET"))->AsCurrency().ToDouble();
         });
         TItem item;
         item.Codigo = P.FieldByName(QStringLiteral("ITEM_APONT"))->AsInteger();

@@ -52,8 +52,9 @@ const TCampo Campos[] = {
     {"TEMPORETRABALHANDO_CICLOPCP", "Tempo retrabalhando", TValor::Duracao},
     {"TEMPOAJUSTESMAQ_CICLOPCP", "Tempo em ajustes", TValor::Duracao},
     {"TEMPOINTERRUPCOES_CICLOPCP", "Tempo em interrupções", TValor::Duracao},
-    {"TEMPOINTERRUPCAO_P_CICLOPCP", "Tempo em interrupções previstas", TValor::Duracao},
-    {"TEMPOINTERRUPCAO_T_CICLOPCP", "Tempo em interrupções não previstas", TValor::Duracao},
+    // Split by the reason's kind (stopped or working), not by whether the interruption was planned.
+    {"TEMPOINTERRUPCAO_P_CICLOPCP", "Tempo parado em interrupções", TValor::Duracao},
+    {"TEMPOINTERRUPCAO_T_CICLOPCP", "Tempo trabalhando em interrupções", TValor::Duracao},
     {"TEMPOPREVISTOPRODUCAO_CICLOPCP", "Tempo previsto de produção", TValor::Duracao},
     {"TEMPOPREVISTOAJUSTE_CICLOPCP", "Tempo previsto de ajustes", TValor::Duracao},
     {"TEMPOPREVISTOINTERRUP_CICLOPCP", "Tempo previsto de interrupções", TValor::Duracao},

@@ -41,11 +41,6 @@ TDateTime TruncarMinuto(TDateTime valor)
     return EncodeDateTime(d.Year, d.Month, d.Day, t.Hour, t.Minute, 0, 0);
 }
 
-QString DataEHora(TDateTime valor)
-{
-    return FormatDateTime(QStringLiteral("dd\"/\"mm\"/\"yyyy \"às\" hh\":\"nn"), valor);
-}
-
 const QString MensagemCicloRelido =
     QStringLiteral("A última gravação do ciclo produtivo ficou sem resposta do servidor. O ciclo foi lido "
                    "novamente com o que está gravado: confira e repita a operação, se ainda for preciso.");
@@ -548,23 +543,19 @@ TDateTime TDMMobileCadPCP_CicloProdutivo::FinalizarCiclo(TDateTime Hora)
         const TDateTime dia = DateOf(Hora);
         Hora = minutos < 24 * 60 ? TDateTime(dia + EncodeTime(minutos / 60, minutos % 60, 0, 0)) : TDateTime(dia + 1);
     }
-    // A cycle may cross midnight once: an end earlier than the start is on the next day. When the
-    // start's date is known, a cycle that ran longer than 24 hours is refused and one of exactly 24
-    // hours keeps its whole day.
+    // Without the start's date (cycles stored before it was kept) only times of day are known, so a
+    // cycle may cross midnight once: an end earlier than the start is on the next day. With it, the
+    // total is the true time between start and end, however long the cycle ran.
     TField* inicioComData = CDSCadastro.FindField(QStringLiteral("DATAHORAINICIO_CICLOPCP"));
     const bool comData = inicioComData && !inicioComData->IsNull();
     const double decorrido = comData ? Hora - inicioComData->AsDateTime() : -1.0;
-    if (decorrido > TTemposDoCiclo::DuracaoMaxima + MeioSegundo)
-        throw Exception(QStringLiteral("O ciclo foi iniciado em %1 e não pode ser finalizado em %2, pois um ciclo "
-                                       "produtivo não pode durar mais de 24 horas")
-                            .arg(DataEHora(inicioComData->AsDateTime()), DataEHora(Hora)));
     const bool diaInteiro = decorrido > TTemposDoCiclo::DuracaoMaxima - MeioSegundo;
     try {
         CDSCadastro.Edit();
         TField* inicio = CDSCadastro.FieldByName(QStringLiteral("HORARIO_INICIO_CICLOPCP"));
         TField* termino = CDSCadastro.FieldByName(QStringLiteral("HORARIO_TERMINO_CICLOPCP"));
         termino->SetAsDateTime(TimeOf(Hora));
-        const TDateTime total = diaInteiro ? TDateTime(TTemposDoCiclo::DuracaoMaxima)
+        const TDateTime total = diaInteiro ? TDateTime(decorrido)
                                            : TTemposDoCiclo::Duracao(inicio->AsDateTime(), termino->AsDateTime());
         CDSCadastro.FieldByName(QStringLiteral("TEMPO_TOTAL_CICLOPCP"))->SetAsDateTime(total);
         CDSCadastro.Post();
@@ -576,6 +567,16 @@ TDateTime TDMMobileCadPCP_CicloProdutivo::FinalizarCiclo(TDateTime Hora)
         throw;
     }
     return Hora;
+}
+
+bool TDMMobileCadPCP_CicloProdutivo::EmAndamentoHaMaisDe24Horas()
+{
+    const TField* inicioComData = CDSCadastro.Active() ? CDSCadastro.FindField(QStringLiteral("DATAHORAINICIO_CICLOPCP"))
+                                                       : nullptr;
+    if (!inicioComData || inicioComData->IsNull() ||
+        !CDSCadastro.FieldByName(QStringLiteral("HORARIO_TERMINO_CICLOPCP"))->IsNull())
+        return false;
+    return FServidor->HoraDoServidor() - inicioComData->AsDateTime() > TTemposDoCiclo::DuracaoMaxima;
 }
 
 // ---------------------------------------------------------------------------------------------

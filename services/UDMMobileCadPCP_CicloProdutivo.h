@@ -95,6 +95,9 @@ public:
     [[nodiscard]] TEstadoDeCiclo EstadoDoCiclo();
     TDateTime IniciarCiclo(TDateTime Hora);
     TDateTime FinalizarCiclo(TDateTime Hora);
+    // Whether the running cycle started more than 24 hours ago by the server's clock (known only for
+    // cycles whose start was stored with its date).
+    [[nodiscard]] bool EmAndamentoHaMaisDe24Horas();
 
     // ---- interruptions ----
     bool SelecionaInterrupcaoNaoFinalizada();

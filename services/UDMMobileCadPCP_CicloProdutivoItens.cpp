@@ -71,11 +71,14 @@ bool TDMMobileCadPCP_CicloProdutivo::VerificarItemDetalheDuplicado()
 {
     if (!FValidarDetalheDuplicado)
         return false;
+    // Any equal row but this one, wherever it stands: the row itself may come first.
     const auto copia = CopiaFiltradaDosItens(ItemAtual(), true);
-    if (copia->IsEmpty())
-        return false;
-    return copia->FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt() !=
-           CDSItensProduzidos.FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt();
+    const int64_t proprio = CDSItensProduzidos.FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt();
+    TField* chave = copia->FieldByName(QStringLiteral("AUTOINC_APONT"));
+    for (copia->First(); !copia->Eof(); copia->Next())
+        if (chave->AsLargeInt() != proprio)
+            return true;
+    return false;
 }
 
 bool TDMMobileCadPCP_CicloProdutivo::VerificarItemDetalheDuplicado(const TItemProduzido& Item)

@@ -164,9 +164,13 @@ bool TDMMobileCadPCP_CicloProdutivo::VerificarTempoForaDoCiclo(TDateTime HoraIni
             fim += 1.0;
         return fim > duracao;
     }
-    // A running cycle: only the start is compared. One earlier than the cycle's start is after
-    // midnight only when the server's clock has passed midnight and that time.
+    // A running cycle. An end before the start on the cycle's own timeline would be stored as a record
+    // of almost a day; an end of 0 is not judged, as the end editor of a record still open holds 0.
     const TDateTime inicio = TimeOf(HoraInicio);
+    if (HoraFim > 0 && TTemposDoCiclo::PosicaoNoCiclo(TimeOf(HoraFim), S) < TTemposDoCiclo::PosicaoNoCiclo(inicio, S))
+        return true;
+    // Otherwise only the start is compared. One earlier than the cycle's start is after midnight only
+    // when the server's clock has passed midnight and that time.
     if (inicio >= S)
         return false;
     const TDateTime agora = TimeOf(FServidor->DataHoraServidor());
@@ -261,7 +265,13 @@ void TDMMobileCadPCP_CicloProdutivo::GravarInterrupcao(int64_t CodigoInterrupcao
     auto campo = [this](const char* nome) { return CDSInterrupcoes.FieldByName(QString::fromLatin1(nome)); };
     try {
         if (CodigoInterrupcao != 0) {
+            // Another reason brings its own kind (stopped or working), which the apportionment and
+            // the screens read from the record.
+            const bool outroMotivo = campo("MOTIVO_FALHA_APTDET")->AsLargeInt() != CodigoMotivo;
+            const Variant tipo = outroMotivo ? FServidor->ExecuteScalar(SQLTipoDaInterrupcao(CodigoMotivo)) : Variant();
             CDSInterrupcoes.Edit();
+            if (outroMotivo)
+                campo("TIPOINTERRUPCAO_MOTIVO")->SetAsVariant(tipo);
         } else {
             TLoteDeChamadas lote;
             const int iLote = PedirDadosNovoRegistro(lote);

@@ -79,7 +79,17 @@ TFPai* TFPaiPrincipal::MostrarFormGenerico(const TReferenciaForm& Reference, TFP
         FLayoutContainer.append(form);
         if (FHospedeiro)
             FHospedeiro->CriarView(form);
-        form->FormCreate();
+        try {
+            form->FormCreate();
+        } catch (...) {
+            // A screen whose creation failed is not kept: its reference empties and the next call
+            // builds it afresh instead of showing a half-made one.
+            FLayoutContainer.removeAll(form);
+            if (FHospedeiro)
+                FHospedeiro->RemoverView(form);
+            delete form;
+            throw;
+        }
     }
     if (Parametros)
         form->ProcessarParametros(*Parametros);

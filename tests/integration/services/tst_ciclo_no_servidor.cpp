@@ -338,18 +338,25 @@ TEST_F(CicloNoServidorTest, TemposQueAtravessamODiaEAMeiaNoite)
              ASSERT_TRUE(outro->AbrirRegistro(codigo));
              EXPECT_EQ(outro->CDSCadastro.FieldByName("TEMPOPREVISTOAJUSTE_CICLOPCP")->AsDateTime().Value(), longo.Value());
          }},
+        // The start is stored with its date: a cycle left running past a day ends with its true total.
         {"mais de 24 horas", 0, Ontem + Hr(22, 0), Dia + Hr(22, 30),
          [&](TDM& dm) {
              InserirItem(dm, TDM::pcsProducao, 13, 30);
              dm.AplicarAlteracoesDetalhe(dm.CDSItensProduzidos);
          },
-         "O ciclo foi iniciado em 13/12/2026 às 22:00 e não pode ser finalizado em 14/12/2026 às 22:30, pois um "
-         "ciclo produtivo não pode durar mais de 24 horas",
+         {},
          [&](TDM& dm, const TestRow& ciclo, int32_t codigo) {
-             EXPECT_TRUE(ciclo.value("HORARIO_TERMINO_CICLOPCP").IsNull());
-             EXPECT_TRUE(ciclo.value("TEMPO_TOTAL_CICLOPCP").IsNull());
-             EXPECT_TRUE(ambiente->Registros(codigo, TDM::pcsProducao)[0].value("TEMPOTOTAL_APONT").IsNull());
-             EXPECT_EQ(dm.EstadoDoCiclo(), TDM::ecIniciado);
+             EXPECT_EQ(Hms(ciclo.value("HORARIO_TERMINO_CICLOPCP")), "22:30:00");
+             EXPECT_EQ(Segundos(ciclo.value("TEMPO_TOTAL_CICLOPCP")), 24 * 3600 + 30 * 60);
+             EXPECT_EQ(Segundos(ciclo.value("TEMPOPRODUZINDO_CICLOPCP")), 24 * 3600 + 30 * 60);
+             EXPECT_EQ(Segundos(ambiente->Registros(codigo, TDM::pcsProducao)[0].value("TEMPOTOTAL_APONT")),
+                       24 * 3600 + 30 * 60);
+             EXPECT_EQ(dm.EstadoDoCiclo(), TDM::ecFinalizado);
+         }},
+        {"tres dias", 0, Ontem - 1 + Hr(7, 0), Dia + 1 + Hr(7, 0), [&](TDM&) {}, {},
+         [&](TDM& dm, const TestRow& ciclo, int32_t) {
+             EXPECT_EQ(Segundos(ciclo.value("TEMPO_TOTAL_CICLOPCP")), 72 * 3600);
+             EXPECT_EQ(dm.EstadoDoCiclo(), TDM::ecFinalizado);
          }},
         {"formula 0 com interrupcoes maiores que o ciclo", 0, Dia + Hr(8, 0), Dia + Hr(10, 0),
          [&](TDM& dm) {

@@ -106,6 +106,118 @@ TEST_F(TelasCiclo, FinishingTheRunningCycleAsksFirstAndClosesTheScreen)
     EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
 }
 
+// The cycle screen whose module could not be made (server gone) is not kept: the next open builds it anew.
+TEST_F(TelasCiclo, AScreenWhoseCreationFailedIsBuiltAgainOnTheNextOpen)
+{
+    const int32_t codigo = NovoCiclo();
+    servidor->Stop();
+    principal->DMConexao().conServer().Close();
+    EXPECT_ANY_THROW(TFCicloProdutivo::AbrirCiclo(*home, principal->DMPrincipal(), 1, codigo));
+    servidor->Restart();
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+    EXPECT_TRUE(home->FCicloProdutivo.isNull());
+    for (TFPai* f : principal->Forms())
+        EXPECT_EQ(qobject_cast<TFCicloProdutivo*>(f), nullptr);
+
+    dialogos.Limpar();
+    TFCicloProdutivo* tela = Abrir(codigo);
+    ASSERT_NE(tela, nullptr);
+    ASSERT_NE(tela->DMCadastro, nullptr);
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), tela);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
+// A cycle left running for more than a day is asked about in its own words, then ends with its true total.
+TEST_F(TelasCiclo, ACycleRunningForMoreThanADayIsFinishedWithItsTrueTotal)
+{
+    const int32_t codigo = NovoCiclo();
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.AbrirRegistro(codigo));
+        dm.IniciarCiclo(Now() - 30.0 / 24);
+    }
+    TFCicloProdutivo* tela = Abrir(codigo);
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    dialogos.Responder(mrNo);
+    tela->BtnFinalizarCiclo_IniciadoClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(), QStringLiteral("O ciclo está em andamento há mais de 24 horas. Deseja finalizar?"));
+    EXPECT_TRUE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+
+    tela->BtnFinalizarCiclo_IniciadoClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(Aberta<TFHome>(), home);
+    const double total = Ciclo(codigo).value("TEMPO_TOTAL_CICLOPCP").ToDouble();
+    EXPECT_GE(total, 30 * 3600 - 60);
+    EXPECT_LE(total, 30 * 3600 + 120);
+}
+
+// The interruption was taken away on another device: the refused finish re-reads the cycle, and the
+// page shows what is kept instead of a "Ciclo interrompido" whose buttons all fail.
+TEST_F(TelasCiclo, ARefusedFinishOfAnInterruptionShowsThePageTheCycleIsOn)
+{
+    const int32_t codigo = NovoCiclo();
+    TFCicloProdutivo* tela = Abrir(codigo);
+    tela->DMCadastro->IniciarInterrupcao(1, QStringLiteral("FALTA DE ENERGIA"), false);
+    tela->FormActivate();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiInterrupcao);
+    {
+        TDM outro;
+        ASSERT_TRUE(outro.AbrirRegistro(codigo));
+        ASSERT_TRUE(outro.SelecionaInterrupcaoNaoFinalizada());
+        outro.ExcluirInterrupcaoSelecionada();
+    }
+
+    tela->BtnFinalizarInterrupcao_InterrupcaoClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    dialogos.Limpar();
+    tela->BtnFinalizarCiclo_IniciadoClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_FALSE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+}
+
+// A night shift's interruptions and adjustments are listed newest first on the cycle's timeline.
+TEST_F(TelasCiclo, NightShiftRecordsAreListedOnTheCyclesTimeline)
+{
+    const int32_t codigo = NovoCiclo();
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.AbrirRegistro(codigo));
+        dm.IniciarCiclo(Hoje - 1 + Hr(22, 0));
+        for (const auto& [inicio, fim] : {std::pair{Hr(23, 0), Hr(23, 5)}, std::pair{Hr(0, 30), Hr(0, 35)},
+                                          std::pair{Hr(23, 50), Hr(23, 55)}}) {
+            dm.GravarInterrupcao(0, 2, QStringLiteral("ALMOCO"), true, inicio, fim);
+            TAjusteDeMaquina ajuste;
+            ajuste.Motivo()->SetCodigo(9);
+            ajuste.Item()->SetCodigo(13);
+            ajuste.SetInicio(inicio + Hr(0, 5, 30));
+            ajuste.SetFim(inicio + Hr(0, 5, 50));
+            dm.GravarAjusteDeMaquina(&ajuste);
+        }
+    }
+    TFCicloProdutivo* tela = Abrir(codigo);
+    const QStringList esperado{QStringLiteral("00:30:00"), QStringLiteral("23:50:00"), QStringLiteral("23:00:00")};
+    tela->BtnInterrupcao_IniciadoClick();
+    auto* interrupcoes = Aberta<TFCicloProdutivo_Interrupcao>();
+    ASSERT_NE(interrupcoes, nullptr);
+    QStringList vistos;
+    for (int i = 0; i < interrupcoes->LbxInterrupcoes->Count(); ++i)
+        vistos << interrupcoes->LbxInterrupcoes->Item(i).Elemento("inicio");
+    EXPECT_EQ(vistos, esperado);
+    interrupcoes->BarraNavListaInterrupcoessbtnVoltarClick();
+    ASSERT_EQ(Aberta<TFCicloProdutivo>(), tela);
+
+    tela->BtnAjusteDeMaquina_IniciadoClick();
+    auto* ajustes = Aberta<TFCicloProdutivo_Ajuste>();
+    ASSERT_NE(ajustes, nullptr);
+    vistos.clear();
+    for (int i = 0; i < ajustes->LbxListaAjuste->Count(); ++i)
+        vistos << ajustes->LbxListaAjuste->Item(i).Elemento("inicio");
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("00:35:30"), QStringLiteral("23:55:30"), QStringLiteral("23:05:30")}));
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+}
+
 TEST_F(TelasCiclo, AFailedFinishOnTheInterruptedPageLeavesTheCycleRunning)
 {
     const int32_t codigo = NovoCiclo();

@@ -39,6 +39,26 @@ protected:
         }
         dm.AplicarAlteracoesDetalhe(I);
     }
+    // Non-conformities of the first item record: action (0 rework, 1 reuse, 2 scrap) and quantity.
+    static void NaoConformidades(TDM& dm, std::initializer_list<std::pair<int, int>> ncs)
+    {
+        TClientDataSet& I = dm.CDSItensProduzidos;
+        TClientDataSet& N = dm.CDSNaoConformidades;
+        I.First();
+        I.Edit();
+        for (const auto& [acao, quantidade] : ncs) {
+            N.Append();
+            N.FieldByName("AUTOINC_APTDET")->SetAsLargeInt(dm.Servidor().ProximoCodigo("PCP_APONTAMENTO_DET"));
+            N.FieldByName("TIPO_APTDET")->SetAsInteger(acao);
+            N.FieldByName("MOTIVO_FALHA_APTDET")->SetAsInteger(0);
+            N.FieldByName("SETOR_OCOR_APTDET")->SetAsInteger(1);
+            N.FieldByName("VALOR_APTDET")->SetAsInteger(0);
+            N.FieldByName("QUANTIDADE_APTDET")->SetAsCurrency(Currency(quantidade));
+            N.Post();
+        }
+        I.Post();
+        dm.AplicarAlteracoesDetalhe(I);
+    }
     static void Ajuste(TDM& dm, int item, TDateTime inicio, TDateTime fim)
     {
         TAjusteDeMaquina ajuste;
@@ -103,6 +123,14 @@ TEST_F(Desempenho, FiguresOfFinishedCyclesWorkedOutByHand)
          },
          3600, 1600, 0, 1200, 0, {"66,7 %", "0,0 %", "66,7 %"}, "0,0 %", {"22 pç/h / --"},
          {"00:26:40", "00:00:00", "00:20:00", "00:26:40"}},
+        // Reworked and reused pieces end good: only the 3 scrapped count against the quality.
+        {"10 pieces with 2 to rework, 1 to reuse and 3 scrapped", Hoje + Hr(8, 0), Hoje + Hr(9, 0),
+         [](TDM& dm) {
+             Itens(dm, {{TDM::pcsProducao, 1, 10}});
+             NaoConformidades(dm, {{0, 2}, {1, 1}, {2, 3}});
+         },
+         3600, 3600, 0, 0, 0, {"100,0 %", "0,0 %", "70,0 %"}, "0,0 %", {"10 pç/h / --"},
+         {"01:00:00", "00:00:00", "00:00:00", "01:00:00"}},
         {"a night shift 22:00 to 06:00 with a stop across midnight", Ontem + Hr(22, 0), Hoje + Hr(6, 0),
          [](TDM& dm) {
              dm.GravarInterrupcao(0, 2, QStringLiteral("ALMOCO"), true, Hr(23, 50), Hr(0, 10));

@@ -37,6 +37,13 @@ TEST(LinhaDoHistorico, EachChangeInTheOperatorsWords)
          "Alteração — Ciclo 7",
          "Término 17:00 → 17:30:15, Tempo total 09:00:00 → 25:30:15, Observações (vazio) → conferido, "
          "NOVA_COLUNA_CICLOPCP a → (vazio), OPERADOR, 14/12/2026 08:31"},
+        // The interruptions' time split by the reason's kind, not by whether they were planned.
+        {{"PCP_CICLO_PRODUTIVO", "A", -1, 7,
+          R"([["TEMPOINTERRUPCAO_P_CICLOPCP","600.0000","1800.0000"],["TEMPOINTERRUPCAO_T_CICLOPCP","1200.0000","900.0000"]])",
+          "OPERADOR", quando, QString()},
+         "Alteração — Ciclo 7",
+         "Tempo parado em interrupções 00:10:00 → 00:30:00, Tempo trabalhando em interrupções 00:20:00 → 00:15:00, "
+         "OPERADOR, 14/12/2026 08:31"},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(TFHistorico::Cabecalho(c.alteracao).toStdString(), c.cabecalho.toStdString());

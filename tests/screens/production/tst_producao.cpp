@@ -36,6 +36,13 @@ TEST(CodigoDeBarras, FormatAndValidityRules)
     EXPECT_EQ(detalhado->CodigoGrade, 1);
     EXPECT_EQ(detalhado->Quantidade, Currency::FromInt64(2));
 
+    // A label's quantity takes either decimal mark and never a thousands separator: "2.5" is not 25.
+    for (const char* decimal : {"BI45V0C0A0G0Q2.5", "BI45V0C0A0G0Q2,5", "BI45V0C0A0G0Q2.50000"}) {
+        const auto lida = TProducao::InterpretarCodigoDeBarras(QString::fromLatin1(decimal));
+        ASSERT_TRUE(lida.has_value()) << decimal;
+        EXPECT_EQ(lida->Quantidade, Currency::FromRaw(25000)) << decimal;
+    }
+
     for (const char* invalido : {
              "BI123V0C0A0G0Q",   // nothing after Q
              "BI0V1C1A1G1Q5",    // item 0
@@ -45,6 +52,9 @@ TEST(CodigoDeBarras, FormatAndValidityRules)
              "BI123V0C0A0G0Qx",  // quantity not a number
              "BI12xV0C0A0G0Q10", // item not a number
              "BI123C0V0A0G0Q10", // C before V
+             "BI123V0C0A0G0Q1.5.3", // two marks
+             "BI123V0C0A0G0Q1.000,5", // grouped thousands
+             "BI123V0C0A0G0Q.5", "BI123V0C0A0G0Q5.", "BI123V0C0A0G0Q2 5", "BI123V0C0A0G0Q+5",
          })
         EXPECT_FALSE(TProducao::InterpretarCodigoDeBarras(QString::fromLatin1(invalido)).has_value()) << invalido;
 }
@@ -509,7 +519,8 @@ TEST_F(TelasProducao, BadReadingsAndQuantitiesStoreNothing)
     ASSERT_EQ(Aberta<TProducao>(), tela);
     for (const QString& quantidade : {QString(), QStringLiteral("   "), QStringLiteral("doze"), QStringLiteral("-1"),
                                       QStringLiteral("99999999999999999999"), QString(300, u'9'),
-                                      QStringLiteral("1'0"), QStringLiteral("\"2\"")}) {
+                                      QStringLiteral("1'0"), QStringLiteral("\"2\""), QStringLiteral("2.5"),
+                                      QStringLiteral("1.5.3")}) {
         SCOPED_TRACE(quantidade.left(30).toStdString());
         dialogos.Limpar();
         tela->InputQtdeProduzida->SetText(quantidade);
@@ -522,7 +533,7 @@ TEST_F(TelasProducao, BadReadingsAndQuantitiesStoreNothing)
     EXPECT_EQ(Itens().RecordCount(), 0);
 }
 
-TEST_F(TelasProducao, AServerRefusalDiscardsTheRowAndKeepsPageTwo)
+TEST_F(TelasProducao, AServerRefusalKeepsPageTwoForTheCorrectedSave)
 {
     const int32_t codigo = CicloComPrevistos();
     TProducao* tela = AbrirProducao(codigo);
@@ -540,6 +551,95 @@ TEST_F(TelasProducao, AServerRefusalDiscardsTheRowAndKeepsPageTwo)
     EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
     EXPECT_EQ(Itens().RecordCount(), 0);
     EXPECT_TRUE(Itens(codigo).isEmpty());
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+
+    // The operator corrects the field and "Gravar" stores the row once.
+    dialogos.Limpar();
+    tela->memoObs->SetText(QStringLiteral("corrigido"));
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabListaItensInformados);
+    const auto itens = Itens(codigo);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].value("QUANTIDADE_APONT").ToCurrency(), Currency::FromInt64(3));
+    EXPECT_EQ(itens[0].value("OBSERVACAO_APONT").ToString(), QStringLiteral("corrigido"));
+}
+
+// A refusal while editing: the item form keeps its non-conformities and the forms stay alive; the
+// corrected save changes the same rows, never adding a second one.
+TEST_F(TelasProducao, ARefusedEditKeepsItsNonConformitiesAndStoresOnceCorrected)
+{
+    const int32_t codigo = NovoCiclo();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddPorCodigoDeBarrasClick();
+    Ler(tela, QStringLiteral("BI123V0C0A0G0Q10"));
+    tela->BarraNav_ItensInformadossbtnVoltarClick();
+    ASSERT_EQ(Itens(codigo).size(), 1);
+    const QString longa(1001, QLatin1Char('x'));
+
+    // The item edited with a non-conformity entered with it; the server refuses the item's observation.
+    tela->LbxItensInformadosItemClick(0);
+    tela->ImgBtnEditarClick();
+    tela->InputQtdeProduzida->SetText(QStringLiteral("12"));
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    tela->InputNaoConformidadesEditClick();
+    auto* nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    nc->btnInformarNaoConformidadeClick();
+    nc->BarraNavegacaoInferior1sbtnAvancarClick();
+    nc->EdtQuantidade->SetText(QStringLiteral("2"));
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+    tela->memoObs->SetText(longa);
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TProducao::TabCadastroP2);
+    EXPECT_EQ(tela->InputNaoConformidades->Text(), QStringLiteral("1 não conformidade informada"));
+    EXPECT_TRUE(NaoConformidades(codigo).isEmpty());
+
+    // "Não conformidades" still opens on the item's pending one; the corrected save stores both once.
+    dialogos.Limpar();
+    tela->InputNaoConformidadesEditClick();
+    nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_EQ(nc->lbxNaoConformidades->Count(), 1);
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    tela->memoObs->SetText(QStringLiteral("corrigido"));
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    auto itens = Itens(codigo);
+    ASSERT_EQ(itens.size(), 1);
+    EXPECT_EQ(itens[0].value("QUANTIDADE_APONT").ToCurrency(), Currency::FromInt64(12));
+    auto ncs = NaoConformidades(codigo);
+    ASSERT_EQ(ncs.size(), 1);
+    EXPECT_EQ(ncs[0].value("QUANTIDADE_APTDET").ToCurrency(), Currency::FromInt64(2));
+
+    // The same non-conformity edited straight from the details page, refused, then corrected.
+    tela->LbxItensInformadosItemClick(0);
+    tela->BtnInfoVisualizarNCsClick();
+    nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    ASSERT_TRUE(nc->GravarDireto());
+    nc->lbxNaoConformidadesItemClick(0);
+    nc->BarraNav_InfoNaoConfsbtnAvancarClick();
+    nc->BarraNavegacaoInferior1sbtnAvancarClick();
+    nc->EdtQuantidade->SetText(QStringLiteral("4"));
+    nc->MemoObs->SetText(longa);
+    dialogos.Limpar();
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
+    dialogos.Limpar();
+    nc->MemoObs->SetText(QStringLiteral("ok"));
+    nc->BarraNavegacaoInferior2sbtnAvancarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    ncs = NaoConformidades(codigo);
+    ASSERT_EQ(ncs.size(), 1);
+    EXPECT_EQ(ncs[0].value("QUANTIDADE_APTDET").ToCurrency(), Currency::FromInt64(4));
+    EXPECT_EQ(nc->lbxNaoConformidades->Count(), 1);
     EXPECT_EQ(principal->ContadorAguarde(), 0);
 }
 
@@ -636,7 +736,7 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     ASSERT_EQ(nc->TabControl->TabIndex(), TNaoConformidade::TabCadParte2);
     for (const QString& quantidade : {QStringLiteral("abc"), QString(), QStringLiteral("   "), QStringLiteral("-2"),
                                       QStringLiteral("99999999999999999999"), QString(300, u'9'), QStringLiteral("1'0"),
-                                      QStringLiteral("\"2\"")}) {
+                                      QStringLiteral("\"2\""), QStringLiteral("2.5")}) {
         SCOPED_TRACE(quantidade.left(20).toStdString());
         dialogos.Limpar();
         nc->EdtQuantidade->SetText(quantidade);
@@ -714,6 +814,151 @@ TEST_F(TelasProducao, NonConformitiesSavedWithTheItemOrDirectlyAndNeverWithoutAn
     ASSERT_TRUE(dm.AbrirRegistro(codigo));
     EXPECT_EQ(dm.CDSNaoConformidades.RecordCount(), 2);
     EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+// The earlier of two rows edited into a copy of the later one is a duplicate too.
+TEST_F(TelasProducao, EditingTheEarlierRowIntoACopyOfTheLaterIsRefused)
+{
+    const int32_t codigo = CicloComPrevistos();
+    TProducao* tela = AbrirProducao(codigo);
+    ASSERT_NE(tela, nullptr);
+    Adicionar(tela, 0, QStringLiteral("2"));
+    Adicionar(tela, 0, QStringLiteral("2"), true);
+    ASSERT_EQ(Itens(codigo).size(), 2);
+    for (int i = 0; i < tela->LbxItensInformados->Count(); ++i) {
+        tela->LbxItensInformadosItemClick(i);
+        if (Itens().FieldByName(QStringLiteral("PROCESSO_APONT"))->AsInteger() == 0)
+            break;
+        tela->BarraNavegacaoInferior1sbtnVoltarClick();
+    }
+    ASSERT_EQ(Itens().FieldByName(QStringLiteral("PROCESSO_APONT"))->AsInteger(), 0);
+    tela->ImgBtnEditarClick();
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    tela->RbProcessoClick(tela->rdRetrabalho);
+    dialogos.Limpar();
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    EXPECT_EQ(dialogos.UltimaMensagem(),
+              QStringLiteral("Este item/detalhamento já foi associado a este processo neste ciclo produtivo."));
+    const auto itens = Itens(codigo);
+    ASSERT_EQ(itens.size(), 2);
+    EXPECT_EQ(itens[0].value("PROCESSO_APONT").ToInt() + itens[1].value("PROCESSO_APONT").ToInt(), 1);
+}
+
+// "Finalizar ciclo" on the interrupted page stopped by the apportionment's own box (stops longer than
+// the cycle): the box says why, no error is laid over it, and the page shows what is kept.
+TEST_F(TelasProducao, AnApportionmentRefusalOnTheInterruptedPageIsNoError)
+{
+    const int32_t codigo = NovoCiclo();
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.AbrirRegistro(codigo));
+        dm.IniciarCiclo(0);
+        dm.IniciarInterrupcao(1, QStringLiteral("FALTA DE ENERGIA"), false);
+        dm.FinalizarInterrupcao();
+        // Recorded by hand elsewhere as five hours.
+        dm.CDSInterrupcoes.First();
+        dm.CDSInterrupcoes.Edit();
+        dm.CDSInterrupcoes.FieldByName(QStringLiteral("TEMPOTOTAL_APONT"))->SetAsDateTime(Hr(5, 0));
+        dm.CDSInterrupcoes.Post();
+        ASSERT_EQ(dm.CDSCadastro.ApplyUpdates(0), 0);
+    }
+    TProducao* producao = AbrirProducao(codigo);
+    ASSERT_NE(producao, nullptr);
+    Ler(producao, QStringLiteral("BI123V0C0A0G0Q10"));
+    producao->BarraNav_ItensInformadossbtnVoltarClick();
+    TFCicloProdutivo* tela = Ciclo();
+    ASSERT_EQ(Aberta<TFCicloProdutivo>(), tela);
+    tela->DMCadastro->IniciarInterrupcao(1, QStringLiteral("FALTA DE ENERGIA"), false);
+    tela->FormActivate();
+    ASSERT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiInterrupcao);
+
+    dialogos.Limpar();
+    tela->BtnFinalizarCiclo_InterrupcaoClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    EXPECT_TRUE(dialogos.UltimaMensagem().startsWith(QStringLiteral("Tempo a ratear pelos itens produzidos está negativo")))
+        << dialogos.UltimaMensagem().toStdString();
+    EXPECT_TRUE(Ciclo(codigo).value("HORARIO_TERMINO_CICLOPCP").IsNull());
+    EXPECT_EQ(Aberta<TFCicloProdutivo>(), tela);
+    EXPECT_EQ(tela->TabControl->TabIndex(), TFCicloProdutivo::TbiIniciado);
+    EXPECT_EQ(principal->ContadorAguarde(), 0);
+}
+
+// On a finished cycle a non-conformity saved from the details page re-runs the apportionment over all
+// items: the page must still act on the item it shows, not on the last one of the walk.
+TEST_F(TelasProducao, ANonConformityOnAFinishedCycleKeepsTheItemItWasSavedFor)
+{
+    const int32_t codigo = CicloFinalizado();
+    TFCicloProdutivo* ciclo = Abrir(codigo);
+    QPointer<TFPai> referencia;
+    auto* tela = principal->MostrarForm<TProducao>(referencia, ciclo);
+    tela->Carregar(ciclo->DMCadastro.get(), false);
+    tela->ImgBtnAddItemClick();
+    tela->BtnAddPorCodigoDeBarrasClick();
+    for (const char* leitura : {"BI123V0C0A0G0Q10", "BI124V0C0A0G0Q2", "BI11V0C0A0G0Q1"})
+        Ler(tela, QString::fromLatin1(leitura));
+    ASSERT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    tela->BarraNav_ItensInformadossbtnVoltarClick();
+    ASSERT_EQ(Itens(codigo).size(), 3);
+    int64_t primeiro = 0;
+    for (const auto& r : Itens(codigo))
+        if (r.value("ITEM_APONT").ToInt() == 123)
+            primeiro = r.value("AUTOINC_APONT").ToInt64();
+    const auto abrirPrimeiro = [&] {
+        for (int i = 0; i < tela->LbxItensInformados->Count(); ++i)
+            if (TFuncoesUI::ExtrairCod(tela->LbxItensInformados->Item(i).Elemento("item")) == 123)
+                tela->LbxItensInformadosItemClick(i);
+        ASSERT_EQ(tela->TabControl->TabIndex(), TProducao::TabInformacoes);
+    };
+    const auto novaNaoConformidade = [&](TNaoConformidade* nc, const char* quantidade) {
+        nc->btnInformarNaoConformidadeClick();
+        nc->BarraNavegacaoInferior1sbtnAvancarClick();
+        nc->EdtQuantidade->SetText(QString::fromLatin1(quantidade));
+        nc->BarraNavegacaoInferior2sbtnAvancarClick();
+        EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    };
+
+    // The first item gets a non-conformity with the item form.
+    abrirPrimeiro();
+    tela->ImgBtnEditarClick();
+    tela->BarraNav_CadItem1sbtnAvancarClick();
+    tela->InputNaoConformidadesEditClick();
+    auto* nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    novaNaoConformidade(nc, "1");
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    tela->BarraNav_CadItem2sbtnAvancarClick();
+    ASSERT_EQ(NaoConformidades(codigo).size(), 1);
+
+    // A second one straight from its details page; then the list and the page still show the first item.
+    abrirPrimeiro();
+    tela->BtnInfoVisualizarNCsClick();
+    nc = Aberta<TNaoConformidade>();
+    ASSERT_NE(nc, nullptr);
+    ASSERT_TRUE(nc->GravarDireto());
+    novaNaoConformidade(nc, "2");
+    EXPECT_EQ(nc->lbxNaoConformidades->Count(), 2);
+    novaNaoConformidade(nc, "3");
+    EXPECT_EQ(nc->lbxNaoConformidades->Count(), 3);
+    for (const auto& r : NaoConformidades(codigo))
+        EXPECT_EQ(r.value("APONTAMENTO_APTDET").ToInt64(), primeiro) << r.value("QUANTIDADE_APTDET").ToString().toStdString();
+    nc->BarraNav_ListaNCsbtnVoltarClick();
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+    EXPECT_EQ(tela->LblInfoQtdeNCs->Text(), QStringLiteral("3"));
+    EXPECT_EQ(Itens().FieldByName(QStringLiteral("AUTOINC_APONT"))->AsLargeInt(), primeiro);
+
+    tela->BtnHistoricoClick();
+    auto* historico = Aberta<TFHistorico>();
+    ASSERT_NE(historico, nullptr);
+    EXPECT_EQ(historico->LblTitulo->Text(), QStringLiteral("Histórico do registro %1").arg(primeiro));
+    historico->BtnVoltarClick();
+    ASSERT_EQ(Aberta<TProducao>(), tela);
+
+    tela->ImgBtnApagarClick();
+    EXPECT_TRUE(dialogos.Erros().isEmpty()) << dialogos.Erros().join('\n').toStdString();
+    const auto restantes = Itens(codigo);
+    ASSERT_EQ(restantes.size(), 2);
+    for (const auto& r : restantes)
+        EXPECT_NE(r.value("ITEM_APONT").ToInt(), 123);
 }
 
 // The item's details page opens the item's own history: the reading that added to its row is there.

@@ -49,6 +49,12 @@ TEST_F(ProducaoNaTela, EveryPageOfTheProductionScreensIsPictured)
     seletor->LbxItensPrevistosItemClick(0);
     ASSERT_EQ(Aberta<TFCicloProdutivo_Producao>(), tela);
     Fotografar(QStringLiteral("UFCicloProdutivo_Producao-cadastro-1"));
+    // Quantities take decimals: the keyboard of both quantity fields has the decimal mark.
+    const auto teclado = [&](const char* nome) {
+        auto* campo = janela->findChild<QQuickItem*>(QString::fromLatin1(nome));
+        return campo ? campo->property("inputMethodHints").toInt() : -1;
+    };
+    EXPECT_EQ(teclado("InputQtdeProduzida"), int(Qt::ImhFormattedNumbersOnly));
     tela->BarraNav_CadItem1sbtnAvancarClick();
     Fotografar(QStringLiteral("UFCicloProdutivo_Producao-cadastro-2"));
     tela->InputNaoConformidadesEditClick();
@@ -63,6 +69,7 @@ TEST_F(ProducaoNaTela, EveryPageOfTheProductionScreensIsPictured)
     Fotografar(QStringLiteral("UFCicloProdutivo_NaoConformidade-cadastro-1"));
     nc->BarraNavegacaoInferior1sbtnAvancarClick();
     nc->EdtQuantidade->SetText(QStringLiteral("2"));
+    EXPECT_EQ(teclado("EdtQuantidade"), int(Qt::ImhFormattedNumbersOnly));
     Fotografar(QStringLiteral("UFCicloProdutivo_NaoConformidade-cadastro-2"));
     nc->BarraNavegacaoInferior2sbtnAvancarClick();
     Fotografar(QStringLiteral("UFCicloProdutivo_NaoConformidade-lista"));

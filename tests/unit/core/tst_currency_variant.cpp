@@ -26,6 +26,28 @@ TEST(Currency, ParsesWithSettingsAndRoundsTiesToEven)
         EXPECT_THROW((void)Currency::Parse(bad, br), EConvertError) << bad;
 }
 
+// A typed "2.5" must never become 25: the thousands separator counts only between whole groups of three.
+TEST(Currency, ThousandsSeparatorOnlyBetweenGroupsOfThree)
+{
+    const auto br = TFormatSettings::PtBR();
+    const auto us = TFormatSettings::EnUS();
+    struct Case
+    {
+        const char* text;
+        TFormatSettings fs;
+        int64_t raw;
+    } cases[] = {
+        {"1.234", br, 12340000},        {"1.234.567,5", br, 12345675000}, {"-12.345,25", br, -123452500},
+        {"2,5", br, 25000},             {"999.000", br, 9990000000},      {"1,234.5", us, 12345000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::Parse(c.text, c.fs).Raw(), c.raw) << c.text;
+    for (const char* bad : {"2.5", "1.5.3", "12.34", "1234.567", ".5", "1.", "1..234", "1.234.5", "1.2345",
+                            "1.23,5", "1,5.000", "1.234,5.6"})
+        EXPECT_THROW((void)Currency::Parse(bad, br), EConvertError) << bad;
+    EXPECT_THROW((void)Currency::Parse("2,5", us), EConvertError);
+}
+
 TEST(Currency, ExactArithmeticAndFormatting)
 {
     const auto br = TFormatSettings::PtBR();

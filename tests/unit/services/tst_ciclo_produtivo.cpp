@@ -234,6 +234,9 @@ TEST_F(CicloEmMemoria, PeriodoForaDoCiclo)
         {3, Hr(1, 30), Hr(1, 40), true},   {3, Hr(21, 0), Hr(21, 30), true}, {4, Hr(23, 50), Hr(0, 10), false},
         {4, Hr(5, 45), Hr(6, 0), false},   {4, Hr(5, 50), Hr(6, 10), true},  {4, Hr(21, 59), Hr(22, 30), true},
         {4, Hr(6, 30), Hr(7, 0), true},    {5, Hr(23, 0), Hr(0, 0), false},  {5, Hr(0, 0), Hr(0, 30), true},
+        // A running cycle: an end before the start on its timeline, not a record of 23 hours.
+        {1, Hr(10, 0), Hr(9, 0), true},    {1, Hr(10, 0), Hr(10, 0), false}, {3, Hr(0, 30), Hr(0, 10), true},
+        {3, Hr(23, 50), Hr(22, 30), true},
     };
     for (const Caso& c : casos) {
         Abrir(c.ciclo);
@@ -384,6 +387,34 @@ TEST_F(CicloEmMemoria, TempoNegativoMostraCaixaENadaEGravado)
     EXPECT_TRUE(dm->CDSCadastro.FieldByName("HORARIO_TERMINO_CICLOPCP")->IsNull());
     EXPECT_EQ(dm->CDSCadastro.ChangeCount(), 0);
     EXPECT_EQ(dm->EstadoDoCiclo(), TDM::ecIniciado);
+}
+
+// Reason 7 stops the work, reason 8 does not: a changed reason changes the kind the totals are split by.
+TEST_F(CicloEmMemoria, OutroMotivoDeInterrupcaoTrazSeuTipo)
+{
+    S->Escalar = [](const QString& sql) {
+        if (sql.contains("TIPOINTERRUPCAO_MOTIVO"))
+            return Variant(sql.endsWith("= 7") ? 1 : 2);
+        return Variant::Null();
+    };
+    S->AdicionarCiclo(1, Variant(Hr(8, 0)), Variant(Hr(17, 0)), 0);
+    Abrir();
+    dm->GravarInterrupcao(0, 7, "FALTA DE ENERGIA", false, Hr(10, 0), Hr(10, 30));
+    EXPECT_EQ(Hms(Mestre("TEMPOINTERRUPCAO_P_CICLOPCP")), "00:30:00");
+    const int64_t codigo = dm->CDSInterrupcoes.FieldByName("AUTOINC_APONT")->AsLargeInt();
+
+    ASSERT_TRUE(dm->CDSInterrupcoes.Locate("AUTOINC_APONT", Variant(codigo)));
+    dm->GravarInterrupcao(codigo, 8, "TREINAMENTO", false, Hr(10, 0), Hr(10, 30));
+    EXPECT_EQ(dm->CDSInterrupcoes.FieldByName("TIPOINTERRUPCAO_MOTIVO")->AsInteger(), 2);
+    EXPECT_EQ(Hms(Mestre("TEMPOINTERRUPCAO_P_CICLOPCP")), "00:00:00");
+    EXPECT_EQ(Hms(Mestre("TEMPOINTERRUPCAO_T_CICLOPCP")), "00:30:00");
+
+    // The same reason again asks nothing.
+    const int chamadas = S->Chamadas;
+    const int escalares = int(S->Metodos.count("TSMConexao.ExecuteScalar"));
+    dm->GravarInterrupcao(codigo, 8, "TREINAMENTO", true, Hr(10, 0), Hr(10, 30));
+    EXPECT_GT(S->Chamadas, chamadas);
+    EXPECT_EQ(int(S->Metodos.count("TSMConexao.ExecuteScalar")), escalares);
 }
 
 TEST_F(CicloEmMemoria, CamposCalculadosDosItens)
