@@ -104,6 +104,7 @@ public:
             });
         }
         m_db.WriteTransaction([&](QSqlDatabase& c) { RestartSequences(c); });
+        RefreshIndexStatistics();
         return m_summary;
     }
 
@@ -430,6 +431,24 @@ private:
                                       "REGISTRO_AUDIT, TIPO_AUDIT) values (?, ?, ?, ?, 'OPERADOR', ?, ?, ?, ?, ?, ?)",
                                    {table, key, QString(QChar(operation)), fields, company, device, when, cycle, record, kind});
         ++m_summary.AuditRows;
+    }
+
+    // The engine keeps an index's selectivity as measured when the index was made (on empty tables,
+    // here) until told to measure again; with those figures it would AND the company's index, which
+    // matches nearly every row, into the reads of an order's records.
+    void RefreshIndexStatistics()
+    {
+        QStringList indexes;
+        m_db.ReadTransaction([&](QSqlDatabase& c) {
+            QSqlQuery q = Select(c, "select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                    "order by 1");
+            while (q.next())
+                indexes << q.value(0).toString();
+        });
+        m_db.WriteTransaction([&](QSqlDatabase& c) {
+            for (const QString& index : indexes)
+                (void)Database::ExecValues(c, "set statistics index " + index, {});
+        });
     }
 
     void RestartSequences(QSqlDatabase& c)
