@@ -294,7 +294,7 @@ Measures Measure(int runs)
         (void)conexao.ExecuteMethods("TSMCadPCP_CicloProdutivo.HistoricoCiclo", {Variant(big)});
     });
     time("cycle_history_old_cycle", [&] {
-        (void)conexao.ExecuteMethods("TSMCadPCP_CicloProdutivo.HistoricoCiclo", {Variant(1000)});
+        (void)conexao.ExecuteMethods("TSMCadPCP_CicloProdutivo.HistoricoCiclo", {Variant(1001)});
     });
     QList<QPair<int32_t, int32_t>> itens;
     for (int i = 1; i <= 200; ++i)
@@ -335,6 +335,13 @@ int main(int argc, char** argv)
             Executable = args[++i];
     }
     try {
+        if (const qsizetype at = args.indexOf("--measure"); at > 0 && at + 1 < args.size()) {
+            Server server(args[at + 1]);
+            Session session(server.Port);
+            for (const auto& [name, ms] : Measure(runs))
+                std::printf("measured %s %.4f\n", name.toUtf8().constData(), ms);
+            return 0;
+        }
         QDir().mkpath(dir);
         std::vector<Dataset> sets{{"demo", QDir(dir).filePath("demo.fdb")}};
         for (int y : years)
@@ -342,11 +349,24 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < sets.size(); ++i)
             Prepare(sets[i], i == 0 ? 0 : years[qsizetype(i - 1)], seed);
 
+        // Each database is measured by a process of its own: the client keeps what it learnt of a
+        // server (keys reserved, provider structures) for as long as it runs.
         std::vector<Measures> results;
         for (const Dataset& d : sets) {
-            Server server(d.Path);
-            Session session(server.Port);
-            results.push_back(Measure(runs));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--measure", d.Path, "--runs", QString::number(runs), "--server", Executable});
+            child.waitForFinished(-1);
+            Measures m;
+            for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+                const QStringList parts = line.split(' ');
+                if (parts.size() == 3 && parts[0] == "measured")
+                    m[parts[1]] = parts[2].toDouble();
+                else
+                    std::printf("  %s: %s\n", d.Label.toUtf8().constData(), line.toUtf8().constData());
+            }
+            results.push_back(m);
         }
         QStringList over;
         for (const auto& [name, base] : results.front()) {
