@@ -4,6 +4,7 @@
 #include "Board.h"
 #include "ConfigFile.h"
 #include "Database.h"
+#include "Housekeeping.h"
 #include "Log.h"
 #include "Packets.h"
 #include "Schema.h"
@@ -11,16 +12,21 @@
 #include "Sessions.h"
 #include "SharedKeys.h"
 #include "Users.h"
+#ifdef ERP_APPSERVER_WITH_ERP
+#include "GrowthData.h"
+#endif
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
@@ -78,8 +84,18 @@ QString DatabasePath(const QString& given)
     return given.contains(':') ? given : QFileInfo(given).absoluteFilePath();
 }
 
-int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaDir, bool noForcedWrites)
+// --demo-years: the plant's history before the demo's days, as whole days (0: none).
+struct DemoHistory
 {
+    int Days = 0;
+    quint64 Seed = 1;
+};
+
+int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaDir, bool noForcedWrites,
+         const DemoHistory& history = {})
+{
+    QElapsedTimer timer;
+    timer.start();
     const bool created = !db.Exists();
     if (demo && !created)
         return Fail("--demo só pode ser usado ao criar um banco de dados novo: " + db.Settings().Path);
@@ -101,10 +117,17 @@ int Init(Database& db, ServerModules& modules, bool demo, const QString& schemaD
             std::fflush(stdout);
             generator(db);
         }
+#ifdef ERP_APPSERVER_WITH_ERP
+        if (history.Days > 0)
+            (void)GenerateErpGrowth(db, {.Days = history.Days, .Seed = history.Seed});
+#endif
     }
     // After the demo, which is made data rather than anyone's change.
     EnsureAuditTriggers(db, modules.AuditedTables);
     db.CloseThreadConnection();
+    if (demo && !db.Settings().Path.contains(':'))
+        std::printf("database: %.1f MB, made in %.1f s\n", double(QFileInfo(db.Settings().Path).size()) / 1e6,
+                    double(timer.elapsed()) / 1000.0);
     return 0;
 }
 
@@ -157,6 +180,8 @@ int main(int argc, char** argv)
                         "it exists: " + DefaultConfigFile + ".", "file"},
         {"init", "Create the database (when missing) and apply the schema scripts, then exit."},
         {"demo", "With --init on a new database: add the demonstration data."},
+        {"demo-years", "With --demo: also N years (decimals allowed) of a 50-station plant's history.", "years"},
+        {"demo-seed", "Seed of --demo-years; the same seed makes the same rows.", "number", "1"},
         {"no-forced-writes", "With --init: do not wait for the disk on every commit (tests, demos)."},
         {"schema-dir", "Apply the *.sql scripts of this folder instead of the built-in ones.", "folder"},
         {"add-user", "Add a user (password read from standard input), then exit.", "login"},
@@ -164,6 +189,7 @@ int main(int argc, char** argv)
         {"purge-audit-before", "Delete the audit trail's rows older than this date (as the database owner), then exit.",
          "yyyy-mm-dd"},
         {"full-name", "Full name of --add-user.", "name"},
+        {"audit-keep-days", "Days of the audit trail the housekeeping keeps (0: all of it).", "days", "0"},
         {"backup", "Back the database up to this file, or into this folder as erp-<time>.fbk, then exit; with "
                    "--init, first (when the database exists).", "file"},
         {"backup-keep", "With --backup to a folder: keep only this many newest backups there (0: all).", "count", "0"},
@@ -266,8 +292,19 @@ int main(int argc, char** argv)
         // Schema scripts change the database: the copy from before them comes first.
         if (parser.isSet("init") && parser.isSet("backup") && db.Exists())
             backUp();
-        if (parser.isSet("init"))
-            return Init(db, modules, parser.isSet("demo"), parser.value("schema-dir"), parser.isSet("no-forced-writes"));
+        if (parser.isSet("init")) {
+            DemoHistory history;
+            if (parser.isSet("demo-years")) {
+                bool ok = false;
+                const double years = parser.value("demo-years").toDouble(&ok);
+                if (!ok || years < 0 || years > 50 || !parser.isSet("demo"))
+                    return Fail("--demo-years pede --demo e um número de anos entre 0 e 50: " + parser.value("demo-years"));
+                history.Days = int(std::lround(years * 365.25));
+                history.Seed = parser.value("demo-seed").toULongLong();
+            }
+            return Init(db, modules, parser.isSet("demo"), parser.value("schema-dir"), parser.isSet("no-forced-writes"),
+                        history);
+        }
         if (parser.isSet("add-user"))
             return AddUser(db, parser.value("add-user"), parser.value("company").toInt(), parser.value("full-name"));
         if (!db.Exists())
@@ -312,6 +349,10 @@ int main(int argc, char** argv)
         board.Install(server);
         const int port = server.Bind();
         server.StartWorkers();
+        HousekeepingRules housekeepingRules;
+        housekeepingRules.SessionIdleMs = qint64(sessions.IdleSeconds()) * 1000;
+        housekeepingRules.AuditKeepDays = std::max(0, parser.value("audit-keep-days").toInt());
+        const Housekeeping housekeeping(db, housekeepingRules);
         std::thread signalWaiter([&server, stopSignals] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
