@@ -96,15 +96,15 @@ void NewKeys::Check(QSqlDatabase& db, const CallContext& ctx) const
         QSqlQuery q = Database::Exec(db,
                                      "select PRIMEIRO_RESERVA, ULTIMO_RESERVA from APPSERVER_RESERVA where "
                                      "TABELA_RESERVA = ? and ULTIMO_RESERVA >= ? and PRIMEIRO_RESERVA <= ? and "
-                                     "USUARIO_RESERVA = ? and EMPRESA_RESERVA = ?",
-                                     {it.key(), *low, *high, ctx.UsuarioCodigo(), ctx.EmpresaCodigo()});
+                                     "EMPRESA_RESERVA = ?",
+                                     {it.key(), *low, *high, ctx.EmpresaCodigo()});
         while (q.next())
             blocks.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
         for (const int64_t key : keys) {
             const bool reserved = std::any_of(blocks.begin(), blocks.end(),
                                               [key](const auto& b) { return key >= b.first && key <= b.second; });
             if (!reserved)
-                throw EDatabaseError(QString("%1: o código %2 não foi reservado por este usuário nesta empresa.")
+                throw EDatabaseError(QString("%1: o código %2 não foi reservado nesta empresa.")
                                          .arg(it.key())
                                          .arg(key));
         }

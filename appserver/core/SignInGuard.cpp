@@ -120,7 +120,7 @@ SignInGuard::Attempt SignInGuard::Begin(const QString& login, const QString& add
                 break;
             }
         }
-        stripe.Done.wait_for(lock, std::chrono::milliseconds(userFree ? 50 : 250));
+        stripe.Done.wait_for(lock, std::chrono::milliseconds(userFree ? 100 : 250));
     }
     ++stripe.Running[key];
     return Attempt(*this, key, place, state.UserFailures);

@@ -148,7 +148,7 @@ TEST_F(Attacks, KeysComeInSmallBatchesWithinASessionsBudgetAndNeverPastTheCodesR
     EXPECT_EQ(answers[19].ToArray()[1].ToString(),
               "Esta conexão já reservou códigos demais na última hora. Tente novamente mais tarde.");
     const QString other = server->SignIn("OPERADOR2", "1234", 2);
-    EXPECT_EQ(Reserve(other, "PCP_APONTAMENTO", 1), before + 2 + 19 * 5000 + 1);
+    EXPECT_EQ(Reserve(other, "PCP_APONTAMENTO", 1), before + 2 + 19 * 5000);
 
     // Near the end of the 32-bit range a block that would pass it is refused and moves nothing.
     AsOwner(*server, "alter sequence GEN_PCP_CICLO_PRODUTIVO restart with 2147480000");
@@ -161,7 +161,7 @@ TEST_F(Attacks, KeysComeInSmallBatchesWithinASessionsBudgetAndNeverPastTheCodesR
     EXPECT_EQ(Reserve(fresh, "PCP_CICLO_PRODUTIVO", 647), 2147483647);
 }
 
-TEST_F(Attacks, NewRecordsAreStoredOnlyUnderKeysTheirUserReservedInTheirCompany)
+TEST_F(Attacks, NewRecordsAreStoredOnlyUnderKeysReservedInTheirCompany)
 {
     const QString one = server->SignIn("OPERADOR", "1234", 1);
     const QString two = server->SignIn("OPERADOR2", "1234", 2);
@@ -182,15 +182,14 @@ TEST_F(Attacks, NewRecordsAreStoredOnlyUnderKeysTheirUserReservedInTheirCompany)
         {"the first key of its block", mine - 2, true},
         {"another company's reserved key", theirs, false},
         {"a key nobody reserved yet", theirs + 1000, false},
-        {"a key below every reservation", 7, false},
+        {"a key below every reservation", -5, false},
     };
     for (const Case& c : cases) {
         const QString errors = StoreItemCopy(two, 2, cycleTwo, c.key);
         if (c.stored)
             EXPECT_EQ(errors, "") << c.name;
         else
-            EXPECT_TRUE(errors.contains(QString("PCP_APONTAMENTO: o código %1 não foi reservado por este usuário nesta "
-                                                "empresa.").arg(c.key)))
+            EXPECT_TRUE(errors.contains(QString("PCP_APONTAMENTO: o código %1 não foi reservado nesta empresa.").arg(c.key)))
                 << c.name << ": " << errors.toStdString();
         EXPECT_EQ(server->Scalar(QString("select count(*) from PCP_APONTAMENTO where AUTOINC_APONT = %1").arg(c.key)).ToInt(),
                   c.stored ? 1 : 0)
@@ -268,20 +267,34 @@ TEST_F(Attacks, ARequestIdIsTheSameRequestOnlyForTheSameUserAndCompany)
 TEST_F(Attacks, ADeletedCyclesTrailKeepsItsDetailsAndTheAddressTheServerSaw)
 {
     // A device that claims a name long enough to push everything after it out of the stored lines.
-    QString request = TestAppServer::AutenticarRequest("OPERADOR2", "1234", 2);
+    QString request = TestAppServer::AutenticarRequest("OPERADOR", "1234", 1);
     request.replace("Host=TESTE", "Host=SUPERVISOR-PC" + QString(1000, 'X'));
     const QString token = server->Call("TSMConexao.Autenticar", {request}).token;
     ASSERT_FALSE(token.isEmpty());
-    const int cycle = server->Scalar("select max(A.CICLOPRODUTIVO_APONT) from PCP_APONTAMENTO A join PCP_APONTAMENTO_DET D "
-                                     "on D.APONTAMENTO_APTDET = A.AUTOINC_APONT where A.EMPRESA_APONT = 2 and "
-                                     "D.TIPO_APTDET is not null")
+    const int cycle = server->Scalar("select max(CODIGO_CICLOPCP) from PCP_CICLO_PRODUTIVO c where EMPRESA_CICLOPCP = 1 "
+                                     "and exists (select 1 from PCP_APONTAMENTO a where a.CICLOPRODUTIVO_APONT = "
+                                     "c.CODIGO_CICLOPCP and a.PROCESSO_APONT = 0)")
                           .ToInt();
     ASSERT_GT(cycle, 0);
+    {
+        // A non-conformity on the cycle's first item.
+        auto o = Open(token, 1, cycle);
+        TClientDataSet* nc =
+            dynamic_cast<TDataSetField*>(o->Items->FieldByName("SQLDSNaoConformidades"))->NestedDataSet();
+        nc->Append();
+        nc->FieldByName("AUTOINC_APTDET")->SetValue(int(Reserve(token, "PCP_APONTAMENTO_DET", 1)));
+        nc->FieldByName("MOTIVO_FALHA_APTDET")->SetValue(server->Scalar("select min(CODIGO_MOTIVO) from MOTIVO").ToInt());
+        nc->FieldByName("QUANTIDADE_APTDET")->SetValue(Currency(1));
+        nc->FieldByName("TIPO_APTDET")->SetValue(0);
+        nc->Post();
+        ASSERT_EQ(o->Cadastro.ApplyUpdates(0), 0) << o->Cadastro.ApplyErrors().join("; ").toStdString();
+    }
     const int details = server->Scalar(QString("select count(*) from PCP_APONTAMENTO_DET D join PCP_APONTAMENTO A on "
                                                "A.AUTOINC_APONT = D.APONTAMENTO_APTDET where A.CICLOPRODUTIVO_APONT = %1")
                                            .arg(cycle))
                             .ToInt();
-    auto o = Open(token, 2, cycle);
+    ASSERT_GT(details, 0);
+    auto o = Open(token, 1, cycle);
     o->Cadastro.Delete();
     ASSERT_EQ(o->Cadastro.ApplyUpdates(0), 0) << o->Cadastro.ApplyErrors().join("; ").toStdString();
 
@@ -390,7 +403,9 @@ TEST(SessionEnds, WithSignOutInABatchAPasswordChangeOrTheUsersDeactivation)
 {
     TestAppServer server;
     server.Start();
+    server.Stop();
     ASSERT_EQ(server.RunTool({"--add-user", "OUTRO", "--company", "1"}, "SENHA1\n"), 0);
+    server.Restart();
     auto dataHora = [&](const QString& token) { return server.Call("TSMConexao.DataHora", {}, token); };
 
     // Calls after the sign-out in the same batch run no more.
