@@ -17,10 +17,6 @@ TextField {
     implicitHeight: Tema.alturaCampo
     font.pixelSize: Tema.fonteNormal
     Accessible.name: modelo.prompt
-    // A password field gives the accessibility tree its name and nothing of what was typed: an edit's
-    // role would hand its text to any program on the session's bus.
-    Accessible.role: modelo.password ? Accessible.Client : Accessible.EditableText
-    Accessible.passwordEdit: modelo.password
     onTextEdited: modelo.text = text
     onEditingFinished: modelo.Exit()
     Connections {
