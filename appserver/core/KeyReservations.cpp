@@ -92,21 +92,29 @@ void NewKeys::Check(QSqlDatabase& db, const CallContext& ctx) const
         if (keys.isEmpty())
             continue;
         const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
-        QList<std::pair<int64_t, int64_t>> blocks;
+        struct Block
+        {
+            int64_t First, Last;
+            bool Own;
+        };
+        QList<Block> blocks;
         QSqlQuery q = Database::Exec(db,
-                                     "select PRIMEIRO_RESERVA, ULTIMO_RESERVA from APPSERVER_RESERVA where "
-                                     "TABELA_RESERVA = ? and ULTIMO_RESERVA >= ? and PRIMEIRO_RESERVA <= ? and "
-                                     "EMPRESA_RESERVA = ?",
-                                     {it.key(), *low, *high, ctx.EmpresaCodigo()});
+                                     "select PRIMEIRO_RESERVA, ULTIMO_RESERVA, EMPRESA_RESERVA from APPSERVER_RESERVA "
+                                     "where TABELA_RESERVA = ? and ULTIMO_RESERVA >= ? and PRIMEIRO_RESERVA <= ?",
+                                     {it.key(), *low, *high});
         while (q.next())
-            blocks.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+            blocks.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt() == ctx.EmpresaCodigo()});
+        // The table names come from the provider's own list; each has its sequence.
+        const int64_t handedOut =
+            Database::Scalar(db, QString("select gen_id(GEN_%1, 0) from RDB$DATABASE").arg(it.key())).ToInt64();
         for (const int64_t key : keys) {
-            const bool reserved = std::any_of(blocks.begin(), blocks.end(),
-                                              [key](const auto& b) { return key >= b.first && key <= b.second; });
-            if (!reserved)
-                throw EDatabaseError(QString("%1: o código %2 não foi reservado nesta empresa.")
-                                         .arg(it.key())
-                                         .arg(key));
+            bool own = false;
+            bool others = false;
+            for (const Block& b : blocks)
+                if (key >= b.First && key <= b.Last)
+                    (b.Own ? own : others) = true;
+            if (key > handedOut || (others && !own))
+                throw EDatabaseError(QString("%1: o código %2 não foi reservado nesta empresa.").arg(it.key()).arg(key));
         }
     }
 }

@@ -11,8 +11,7 @@ class CallContext;
 
 // Keys of new records come from the tables' sequences (GEN_<table>) through the key methods; each
 // block handed out is written to APPSERVER_RESERVA with who reserved it, so that
-// - a new record is stored only under a key reserved in its company (no one stores under another
-//   company's key or a key not handed out yet), and
+// - a new record is never stored under another company's key or a key not handed out yet, and
 // - a session reserves at most a budget of keys in a period, and no key past a code's 32-bit range
 //   is ever handed out (a sequence cannot be pushed to the end of the range).
 
@@ -29,10 +28,10 @@ constexpr int64_t ReservationLifetimeMs = 30LL * 24 * 3600 * 1000;
 // that key and the ones below it. Throws the message for the caller when refused.
 [[nodiscard]] int64_t ReserveKeys(const CallContext& ctx, const QString& table, int increment);
 
-// Keys of new rows an apply stores, by table; Check refuses (EDatabaseError) any not reserved in the
-// session's company. Checked once per table in the apply's transaction. By company rather than by
-// session or user: a device keeps its blocks across sign-ins, and another operator may take over the
-// tablet (and its pending changes) in the same company.
+// Keys of new rows an apply stores, by table; Check refuses (EDatabaseError) a key not handed out yet
+// (past the sequence) or reserved by another company only. Checked once per table in the apply's
+// transaction. A key no block here covers is taken: a device keeps its blocks across sign-ins and may
+// hold blocks reserved before this record of them (or on a copy of the database).
 class NewKeys
 {
 public:

@@ -182,7 +182,6 @@ TEST_F(Attacks, NewRecordsAreStoredOnlyUnderKeysReservedInTheirCompany)
         {"the first key of its block", mine - 2, true},
         {"another company's reserved key", theirs, false},
         {"a key nobody reserved yet", theirs + 1000, false},
-        {"a key below every reservation", -5, false},
     };
     for (const Case& c : cases) {
         const QString errors = StoreItemCopy(two, 2, cycleTwo, c.key);
