@@ -161,9 +161,10 @@ QString Dispositivo(const QString& linhas)
         else if (l.startsWith(QLatin1String("Peer=")))
             peer = l.mid(5).trimmed();
     }
-    if (!host.isEmpty())
-        return QStringLiteral("tablet ") + host;
-    return peer;
+    // The name is what the device claimed; the address beside it is what the server saw.
+    if (host.isEmpty())
+        return peer;
+    return peer.isEmpty() ? QStringLiteral("tablet ") + host : QStringLiteral("tablet %1 (%2)").arg(host, peer);
 }
 
 QString Int(const TDataPacket& p, int r, const char* campo)

@@ -173,37 +173,44 @@ std::shared_ptr<IDataProvider> TServidorCicloRemoto::Provedor(const QString& cla
     return ProvedorRemoto(*this, classe, provedor);
 }
 
-int TServidorCicloRemoto::Disponiveis(const QString& tabela) const
+QString TServidorCicloRemoto::ChaveDosCodigos(const QString& tabela)
+{
+    // The server takes a key only in the company it was reserved in: each company keeps its own blocks.
+    return QString::number(EmpresaAtual()) + QLatin1Char('.') + tabela.toUpper();
+}
+
+int TServidorCicloRemoto::Disponiveis(const QString& chave) const
 {
     std::lock_guard lock(m_mutexCodigos);
     int64_t n = 0;
-    for (const TFaixa& f : m_codigos.value(tabela.toUpper()))
+    for (const TFaixa& f : m_codigos.value(chave))
         n += f.Ultimo - f.Proximo + 1;
     return int(std::min<int64_t>(n, 1 << 30));
 }
 
-void TServidorCicloRemoto::GuardarBloco(const QString& tabela, int64_t maior, int quantos)
+void TServidorCicloRemoto::GuardarBloco(const QString& chave, int64_t maior, int quantos)
 {
     std::lock_guard lock(m_mutexCodigos);
-    m_codigos[tabela.toUpper()].push_back({maior - quantos + 1, maior});
+    m_codigos[chave].push_back({maior - quantos + 1, maior});
 }
 
 void TServidorCicloRemoto::ReservarCodigos(TLoteDeChamadas& lote, const QString& tabela, int quantos)
 {
-    if (Disponiveis(tabela) >= quantos)
+    const QString chave = ChaveDosCodigos(tabela);
+    if (Disponiveis(chave) >= quantos)
         return;
     const int bloco = std::max(TamanhoDoBloco, quantos);
     lote.Adicionar(QStringLiteral("TSMConexao.ProximoCodigoAcrescimo"), {tabela, Variant::Int8(0), bloco},
-                   [this, tabela, bloco](const TResultadoDeChamada& r) {
+                   [this, chave, bloco](const TResultadoDeChamada& r) {
                        // A failed reservation is left to ProximoCodigo, which asks again and reports it.
                        if (r.Sucesso)
-                           GuardarBloco(tabela, r.Resultado.ToInt64(), bloco);
+                           GuardarBloco(chave, r.Resultado.ToInt64(), bloco);
                    });
 }
 
 int64_t TServidorCicloRemoto::ProximoCodigo(const QString& tabela)
 {
-    const QString chave = tabela.toUpper();
+    const QString chave = ChaveDosCodigos(tabela);
     for (;;) {
         {
             std::lock_guard lock(m_mutexCodigos);
@@ -217,7 +224,7 @@ int64_t TServidorCicloRemoto::ProximoCodigo(const QString& tabela)
         const int64_t maior = ExecuteMethods(QStringLiteral("TSMConexao.ProximoCodigoAcrescimo"),
                                              {tabela, Variant::Int8(0), TamanhoDoBloco})
                                   .ToInt64();
-        GuardarBloco(tabela, maior, TamanhoDoBloco);
+        GuardarBloco(chave, maior, TamanhoDoBloco);
     }
 }
 

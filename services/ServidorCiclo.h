@@ -92,12 +92,14 @@ private:
         int64_t Proximo = 0;
         int64_t Ultimo = -1;
     };
-    void GuardarBloco(const QString& tabela, int64_t maior, int quantos);
-    [[nodiscard]] int Disponiveis(const QString& tabela) const;
+    // Blocks are kept by company and table (the key of m_codigos).
+    [[nodiscard]] QString ChaveDosCodigos(const QString& tabela);
+    void GuardarBloco(const QString& chave, int64_t maior, int quantos);
+    [[nodiscard]] int Disponiveis(const QString& chave) const;
 
     std::shared_ptr<TRelogioDoServidor> m_relogio = std::make_shared<TRelogioDoServidor>();
     mutable std::mutex m_mutexCodigos;
-    QHash<QString, std::deque<TFaixa>> m_codigos; // key: upper-case table name
+    QHash<QString, std::deque<TFaixa>> m_codigos; // key: company "." upper-case table name
 };
 
 // The application's server: the session's connection module and the signed-in session.

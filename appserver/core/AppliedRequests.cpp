@@ -13,8 +13,9 @@ bool WasApplied(const CallContext& ctx)
         return false;
     return ctx.Db().ReadTransaction([&](QSqlDatabase& db) {
         return !Database::Scalar(
-                    db, "select 1 from APPSERVER_APLICACAO where REQUISICAO_APLIC = ? and USUARIO_APLIC = ?",
-                    {ctx.RequestId, ctx.UsuarioCodigo()})
+                    db, "select 1 from APPSERVER_APLICACAO where REQUISICAO_APLIC = ? and USUARIO_APLIC = ? "
+                    "and EMPRESA_APLIC = ?",
+                    {ctx.RequestId, ctx.UsuarioCodigo(), ctx.EmpresaCodigo()})
                     .IsNullOrEmpty();
     });
 }
@@ -25,9 +26,9 @@ void RememberApplied(QSqlDatabase& db, const CallContext& ctx)
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     (void)Database::Exec(db,
-                         "insert into APPSERVER_APLICACAO (REQUISICAO_APLIC, USUARIO_APLIC, MOMENTO_APLIC) "
-                         "values (?, ?, ?)",
-                         {ctx.RequestId, ctx.UsuarioCodigo(), Variant(int64_t(now))});
+                         "insert into APPSERVER_APLICACAO (REQUISICAO_APLIC, USUARIO_APLIC, EMPRESA_APLIC, MOMENTO_APLIC) "
+                         "values (?, ?, ?, ?)",
+                         {ctx.RequestId, ctx.UsuarioCodigo(), ctx.EmpresaCodigo(), Variant(int64_t(now))});
     // Old ids go with an apply now and then (at most every ten minutes per process).
     static std::atomic<qint64> lastPurge = 0;
     qint64 last = lastPurge.load();

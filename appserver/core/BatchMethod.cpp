@@ -1,11 +1,13 @@
 #include "BatchMethod.h"
 
 #include "MethodRegistry.h"
+#include "Sessions.h"
 
 namespace {
 
 const QString BatchName = QStringLiteral("TSMConexao.ExecutarLote");
 const QString ClockName = QStringLiteral("TSMConexao.DataHora");
+const QString SignOutName = QStringLiteral("TSMConexao.Encerrar");
 
 QString ClassOf(const std::exception& e)
 {
@@ -16,8 +18,9 @@ QString ClassOf(const std::exception& e)
     return QStringLiteral("Exception");
 }
 
-// One entry [method, [arguments...]] run the way a call of its own would run it, with the batch's session.
-Variant RunEntry(const MethodRegistry& registry, const CallContext& ctx, const Variant& entry)
+// One entry [method, [arguments...]] run the way a call of its own would run it, with the batch's session;
+// signedOut is set when the entry ended the session.
+Variant RunEntry(const MethodRegistry& registry, const CallContext& ctx, const Variant& entry, bool& signedOut)
 {
     if (!entry.IsArray() || entry.ToArray().isEmpty() || entry.ToArray().size() > 2)
         throw Exception(QStringLiteral("Chamada de lote inválida: cada chamada é [método, [argumentos]]."));
@@ -44,6 +47,7 @@ Variant RunEntry(const MethodRegistry& registry, const CallContext& ctx, const V
     for (qsizetype i = 0; i < args.size(); ++i)
         args[i] = ConvertToParamType(args[i], info->Params[i].Type);
     Variant result = info->Handler(ctx, args);
+    signedOut = info->QualifiedName().compare(SignOutName, Qt::CaseInsensitive) == 0;
     if (info->Return && *info->Return != ParamType::Variant && *info->Return != ParamType::Table)
         result = ConvertToParamType(result, *info->Return);
     else if (!info->Return)
@@ -63,16 +67,24 @@ void RegisterBatchMethod(MethodRegistry& registry)
                 calls = a[0].ToArray();
             else if (!a[0].IsNullOrEmpty())
                 throw Exception(QStringLiteral("Chamada de lote inválida: \"Chamadas\" deve ser uma lista."));
+            if (calls.size() > MaxBatchCalls)
+                throw Exception(QString("Chamada de lote inválida: no máximo %1 chamadas por lote.").arg(MaxBatchCalls));
             TVariantArray results;
             results.reserve(calls.size());
+            bool signedOut = false;
             for (const Variant& entry : calls) {
+                // The calls after a sign-out have no session any more.
+                if (signedOut) {
+                    results.append(VarArrayOf({false, QString(MsgSessaoNaoAutenticada), QStringLiteral("Exception")}));
+                    continue;
+                }
                 try {
                     // A batch repeated with its request id repeats each call with an id of its own
                     // (the batch's and the call's place), so two applies of one batch stay two.
                     CallContext entryCtx = ctx;
                     if (!ctx.RequestId.isEmpty())
                         entryCtx.RequestId = ctx.RequestId + '.' + QString::number(results.size());
-                    results.append(VarArrayOf({true, RunEntry(registry, entryCtx, entry)}));
+                    results.append(VarArrayOf({true, RunEntry(registry, entryCtx, entry, signedOut)}));
                 } catch (const std::exception& e) {
                     results.append(VarArrayOf({false, ExceptionMessage(e), ClassOf(e)}));
                 }

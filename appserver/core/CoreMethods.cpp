@@ -1,6 +1,7 @@
 #include "BatchMethod.h"
 #include "Database.h"
 #include "DatabaseClock.h"
+#include "KeyReservations.h"
 #include "Packets.h"
 #include "PasswordCheck.h"
 #include "Passwords.h"
@@ -126,9 +127,8 @@ Variant Autenticar(SessionStore& sessions, SignInGuard& guard, PasswordCheck& ch
         throw Exception("Usuário ou senha inválidos.");
     }
     turn.reset();
-    // Only a user with counted failures has any to clear.
-    if (failures > 0)
-        guard.RecordSuccess(login);
+    // Clears the user's failures from this address (when there are any) and knows the address.
+    guard.RecordSuccess(login, ctx.PeerAddress, failures);
     attempt.reset();
 
     SessionInfo info;
@@ -139,11 +139,11 @@ Variant Autenticar(SessionStore& sessions, SignInGuard& guard, PasswordCheck& ch
     if (!user.MayEnter)
         throw Exception(QString("O usuário não tem acesso à empresa de código %1.").arg(user.Company));
     info.EmpresaCodigo = user.Company;
-    QStringList device;
+    // The address the server saw goes first, so no length of the client's own lines pushes it out.
+    QStringList device{"Peer=" + ctx.PeerAddress};
     for (const char* key : {"Plataforma", "IP", "Host", "SistemaOperacional", "UsuarioSO", "App", "Versao", "TipoConexao"})
         if (v.contains(key))
             device.append(QString(key) + "=" + v.value(key));
-    device.append("Peer=" + ctx.PeerAddress);
     const SessionStore::Created created = sessions.Create(info, device.join('\n'));
     ctx.SetResponseHeader("X-Session-Token", created.Token);
     return created.Guid;
@@ -331,47 +331,6 @@ Variant ExecuteScalar(const CallContext& ctx, const QString& sql)
     });
 }
 
-class KeyGenerators
-{
-public:
-    static constexpr int MaxKeyBlock = 5000;
-
-    int64_t Next(Database& database, const QString& table, int increment)
-    {
-        if (increment < 1)
-            throw Exception("O acréscimo deve ser maior que zero.");
-        // A block this size covers any batch of records; a larger step would only push the sequence
-        // towards the end of the codes' 32-bit range, where every later insert fails.
-        if (increment > MaxKeyBlock)
-            throw Exception(QString("O acréscimo deve ser de no máximo %1.").arg(MaxKeyBlock));
-        static const QRegularExpression identifier("^[A-Za-z_][A-Za-z0-9_$]{0,58}$");
-        const QString name = "GEN_" + table.trimmed().toUpper();
-        if (!identifier.match(table.trimmed()).hasMatch())
-            throw Exception("Não existe gerador de códigos para a tabela \"" + table + "\".");
-        return database.PreparedWriteTransaction([&](QSqlDatabase& db) {
-            if (!Known(name)) {
-                if (Database::Scalar(db, "select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = ?", {name})
-                        .ToInt() == 0)
-                    throw Exception("Não existe gerador de códigos para a tabela \"" + table + "\".");
-                std::lock_guard lock(m_mutex);
-                m_known.insert(name);
-            }
-            // The name is a checked identifier that names an existing sequence, so quoting it is safe.
-            return Database::Scalar(db, QString("select gen_id(\"%1\", %2) from RDB$DATABASE").arg(name).arg(increment))
-                .ToInt64();
-        });
-    }
-
-private:
-    bool Known(const QString& name)
-    {
-        std::lock_guard lock(m_mutex);
-        return m_known.contains(name);
-    }
-    std::mutex m_mutex;
-    QSet<QString> m_known;
-};
-
 Variant FindMethods(const MethodRegistry& registry, const QString& className, const QString& methodName)
 {
     QList<TVariantArray> rows;
@@ -426,15 +385,14 @@ void RegisterCoreMethods(ServerModules& modules, SessionStore& sessions, SignInL
                 .ToDateTime();
         }));
     });
-    auto keys = std::make_shared<KeyGenerators>();
     r.Register("TSMConexao.ProximoCodigo", {{"Tabela", ParamType::WideString}, {"Quebra", ParamType::UInt8}},
-               ParamType::Int64, [keys](const CallContext& ctx, const TVariantArray& a) {
-                   return Variant(keys->Next(ctx.Db(), a[0].ToString(), 1));
+               ParamType::Int64, [](const CallContext& ctx, const TVariantArray& a) {
+                   return Variant(ReserveKeys(ctx, a[0].ToString(), 1));
                });
     r.Register("TSMConexao.ProximoCodigoAcrescimo",
                {{"Tabela", ParamType::WideString}, {"Quebra", ParamType::UInt8}, {"Acrescimo", ParamType::Int32}},
-               ParamType::Int64, [keys](const CallContext& ctx, const TVariantArray& a) {
-                   return Variant(keys->Next(ctx.Db(), a[0].ToString(), a[2].IsNull() ? 0 : a[2].ToInt()));
+               ParamType::Int64, [](const CallContext& ctx, const TVariantArray& a) {
+                   return Variant(ReserveKeys(ctx, a[0].ToString(), a[2].IsNull() ? 0 : a[2].ToInt()));
                });
     r.Register("DSAdmin.FindMethods",
                {{"PackageName", ParamType::WideString},

@@ -235,7 +235,8 @@ Database::~Database()
 QStringList Database::ServerOwnTables()
 {
     return {"USUARIO", "USUARIO_EMPRESA", "APPSERVER_SESSAO", "APPSERVER_FALHA_LOGIN", "SCHEMA_SCRIPT", "AUDITORIA",
-            "APPSERVER_APLICACAO", "APPSERVER_MANUTENCAO"};
+            "APPSERVER_APLICACAO", "APPSERVER_MANUTENCAO", "APPSERVER_RESERVA",
+            "APPSERVER_ENTRADA_LOGIN"};
 }
 
 void Database::EnsureReaderGrants()

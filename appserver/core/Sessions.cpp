@@ -76,7 +76,7 @@ SessionInfo SessionStore::Validate(const QString& token)
                                          "select s.GUID_SESSAO, s.USUARIO_SESSAO, s.EMPRESA_SESSAO, s.SISTEMA_SESSAO, "
                                          "s.ULTIMOACESSO_SESSAO, u.NOME_USUARIO, u.NOMECOMPLETO_USUARIO, s.DISPOSITIVO_SESSAO "
                                          "from APPSERVER_SESSAO s join USUARIO u on u.CODIGO_USUARIO = s.USUARIO_SESSAO "
-                                         "where s.TOKENHASH_SESSAO = ?",
+                                         "where s.TOKENHASH_SESSAO = ? and u.ATIVO_USUARIO = 'S'",
                                          {hash});
             if (!q.next())
                 return false;

@@ -7,6 +7,7 @@
 #include "ErpMethods.h"
 #include "Exceptions.h"
 #include "FormulaRateio.h"
+#include "KeyReservations.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -360,6 +361,9 @@ QJsonArray DetailJson(QSqlDatabase& db, const QString& sql, const QList<Column>&
 
 // ---------------------------------------------------------------- applying a delta
 
+// The most pieces one quantity may count: the client's own "no limit".
+constexpr int64_t MaxQuantity = 9999999999LL;
+
 // A value written into a column, refused when the column cannot hold it.
 QVariant ToColumn(const Variant& value, const Column& c)
 {
@@ -379,7 +383,15 @@ QVariant ToColumn(const Variant& value, const Column& c)
     }
     switch (c.Type) {
     case ftInteger: return value.ToInt();
-    case ftCurrency: return value.ToCurrency().ToString(TFormatSettings::EnUS());
+    case ftCurrency: {
+        const Currency amount = value.ToCurrency();
+        // Counted pieces: never negative, and no more than the client itself takes as "no limit".
+        if (c.Name.startsWith("QUANTIDADE_") &&
+            (amount < Currency() || amount > Currency::FromInt64(MaxQuantity)))
+            throw EDatabaseError(
+                QString("A quantidade do campo %1 deve estar entre 0 e %2").arg(column).arg(MaxQuantity));
+        return amount.ToString(TFormatSettings::EnUS());
+    }
     case ftTime: {
         const double t = value.ToDateTime();
         // A TIME column holds a time of day; anything else would silently lose whole days.
@@ -396,6 +408,7 @@ struct ApplyContext
 {
     QSqlDatabase& Db;
     int Empresa;
+    NewKeys& Inserted; // the keys of the new rows, checked against the user's reservations at the end
 };
 
 class DeltaRow
@@ -553,6 +566,8 @@ void ApplyNonConformities(const ApplyContext& ctx, const TDataPacket& packet, in
             (void)Database::Exec(ctx.Db, "delete from PCP_APONTAMENTO_DET where AUTOINC_APTDET = ?", {key});
             continue;
         }
+        if (row.Status() == usInserted)
+            ctx.Inserted.Add("PCP_APONTAMENTO_DET", key);
         WriteRow(ctx, row, "PCP_APONTAMENTO_DET", NonConformityColumns, key, {{"APONTAMENTO_APTDET", apont}});
     }
 }
@@ -634,6 +649,8 @@ void ApplyRecords(const ApplyContext& ctx, const TDataPacket& packet, int cycle,
             if (!empresa.IsNullOrEmpty() && empresa.ToInt() != ctx.Empresa)
                 throw EDatabaseError(QString("O apontamento de código %1 é de outra empresa (%2)").arg(key).arg(empresa.ToInt()));
             CheckReferences(ctx, row, RecordReferences);
+            if (row.Status() == usInserted)
+                ctx.Inserted.Add("PCP_APONTAMENTO", key);
             WriteRow(ctx, row, "PCP_APONTAMENTO", ApontColumns, key,
                      {{"CICLOPRODUTIVO_APONT", cycle}, {"EMPRESA_APONT", ctx.Empresa}});
             if (!processes.contains(0))
@@ -667,12 +684,20 @@ void ApplyCycle(const ApplyContext& ctx, const TDataPacket& delta)
                 throw EDatabaseError(QString("O ciclo produtivo de código %1 não pode mudar de empresa").arg(cycle));
         }
         if (row.Status() == usDeleted) {
-            // The records and their details go with the cycle (foreign keys cascade).
+            // Details, records, then the cycle: deleted by the cascade of the foreign keys, a detail would
+            // go after its record, and its trail row would no longer find the record's cycle.
+            (void)Database::Exec(ctx.Db,
+                                 "delete from PCP_APONTAMENTO_DET where APONTAMENTO_APTDET in "
+                                 "(select AUTOINC_APONT from PCP_APONTAMENTO where CICLOPRODUTIVO_APONT = ?)",
+                                 {cycle});
+            (void)Database::Exec(ctx.Db, "delete from PCP_APONTAMENTO where CICLOPRODUTIVO_APONT = ?", {cycle});
             (void)Database::Exec(ctx.Db, "delete from PCP_CICLO_PRODUTIVO where CODIGO_CICLOPCP = ?", {cycle});
             continue;
         }
         if (row.Status() != usUnmodified) {
             CheckReferences(ctx, row, CycleReferences);
+            if (row.Status() == usInserted)
+                ctx.Inserted.Add("PCP_CICLO_PRODUTIVO", cycle);
             WriteRow(ctx, row, "PCP_CICLO_PRODUTIVO", MasterColumns, cycle, {{"EMPRESA_CICLOPCP", ctx.Empresa}});
         }
         ApplyRecords(ctx, row.Detail(ItemsField), cycle, {0, 1}, "Item produzido");
@@ -756,7 +781,9 @@ ProviderResult ApplyCicloProdutivo(const CallContext& ctx, const Variant& delta)
         const TDataPacket packet = TDataPacket::FromVariant(delta);
         ctx.Db().PreparedWriteTransaction([&](QSqlDatabase& db) {
             MarkAuditSession(db, ctx);
-            ApplyCycle(ApplyContext{db, ctx.EmpresaCodigo()}, packet);
+            NewKeys inserted;
+            ApplyCycle(ApplyContext{db, ctx.EmpresaCodigo(), inserted}, packet);
+            inserted.Check(db, ctx);
             RememberApplied(db, ctx);
         });
     } catch (const std::exception& e) {

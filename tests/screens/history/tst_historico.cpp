@@ -10,7 +10,8 @@ using TAlteracao = TFHistorico::TAlteracao;
 TEST(LinhaDoHistorico, EachChangeInTheOperatorsWords)
 {
     const TDateTime quando = EncodeDateTime(2026, 12, 14, 8, 31, 12);
-    const QString tablet = QStringLiteral("Plataforma=App\nIP=10.0.0.3\nHost=LINHA-3\nPeer=10.0.0.3");
+    // The name the tablet claims, and the address the server saw (not the one it claims).
+    const QString tablet = QStringLiteral("Peer=10.0.0.7\nPlataforma=App\nIP=10.0.0.3\nHost=LINHA-3");
     struct Caso
     {
         TAlteracao alteracao;
@@ -19,12 +20,12 @@ TEST(LinhaDoHistorico, EachChangeInTheOperatorsWords)
     };
     const Caso casos[] = {
         {{"PCP_APONTAMENTO", "A", 0, 1234, R"([["QUANTIDADE_APONT","10.0000","12.0000"]])", "OPERADOR", quando, tablet},
-         "Alteração — Item produzido 1234", "Quantidade 10 → 12, OPERADOR, 14/12/2026 08:31, tablet LINHA-3"},
+         "Alteração — Item produzido 1234", "Quantidade 10 → 12, OPERADOR, 14/12/2026 08:31, tablet LINHA-3 (10.0.0.7)"},
         // Keys and links stay out; times of day without seconds when there are none; flags in words.
         {{"PCP_APONTAMENTO", "I", 2, 55,
           R"([["AUTOINC_APONT",null,"55"],["HORAINICIO_APONT",null,"10:00:00.0000"],["PREVISTA_APONT",null,"S"]])",
           "OPERADOR", quando, tablet},
-         "Inclusão — Interrupção 55", "Início 10:00, Prevista Sim, OPERADOR, 14/12/2026 08:31, tablet LINHA-3"},
+         "Inclusão — Interrupção 55", "Início 10:00, Prevista Sim, OPERADOR, 14/12/2026 08:31, tablet LINHA-3 (10.0.0.7)"},
         // A device without a name shows its address.
         {{"PCP_APONTAMENTO_DET", "E", 2, 9, R"([["APONTAMENTO_APTDET","55",null],["QUANTIDADE_APTDET","2.5000",null]])",
           "SUPERVISOR", quando, "Peer=10.0.0.9"},
