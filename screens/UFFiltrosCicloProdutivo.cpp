@@ -382,5 +382,5 @@ void TFFiltrosCicloProdutivo::sbtnVoltarClick()
 
 void TFFiltrosCicloProdutivo::HardwareBackButtonTap()
 {
-    sbtnVoltarClick();
+    // The criteria being typed stay: the screen is left by its own back button only.
 }
