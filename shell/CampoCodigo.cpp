@@ -39,6 +39,10 @@ struct TFilaDePassos
     {
         if (Agendada)
             return;
+        if (!QCoreApplication::instance()) {
+            Rodar();
+            return;
+        }
         Agendada = true;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { Rodar(); }, Qt::QueuedConnection);
     }
