@@ -274,7 +274,6 @@ void TFFiltrosCicloProdutivo::EdtExit(TEditModel* Sender)
     TCampoCodigo* campo = CampoDe(Sender);
     if (!campo || !campo->EmEdicao())
         return;
-    campo->Esquecer();
     Evento([campo] {
         try {
             campo->Sair();

@@ -117,7 +117,7 @@ public:
             const bool visivel = FCamada.Visivel();
             if (visivel && !FAberta) {
                 Mensagens << FCamada.Mensagem();
-                QTimer::singleShot(0, &FCamada, [this] { Responder(); });
+                QTimer::singleShot(30, &FCamada, [this] { Responder(); });
             }
             FAberta = visivel;
         });

@@ -350,7 +350,9 @@ TEST(CampoCodigo, ReportedFocusChangesRunAfterTheEventLeavesFirst)
     TCampoCodigo ca(nullptr, &a, nullptr, nullptr);
     TCampoCodigo cb(nullptr, &b, nullptr, nullptr);
     QStringList passos;
-    for (auto [campo, nome] : {std::pair{&ca, QStringLiteral("A")}, std::pair{&cb, QStringLiteral("B")}}) {
+    for (const auto& par : {std::pair{&ca, QStringLiteral("A")}, std::pair{&cb, QStringLiteral("B")}}) {
+        TCampoCodigo* campo = par.first;
+        const QString nome = par.second;
         campo->AoEntrar = [&passos, campo, nome] {
             passos << QStringLiteral("entra ") + nome;
             campo->Entrar();
