@@ -492,6 +492,8 @@ void TFCad_CicloProdutivo::DteDataDeExecucaoChange()
 {
     if (MVDataDeExecucao)
         MVDataDeExecucao->NotifyChange();
+    // One change of the date is one announcement: the sequence is asked again, even for the same day.
+    FSetorDoSequencial = 0;
     AtualizarSequencial();
 }
 
@@ -519,6 +521,8 @@ void TFCad_CicloProdutivo::EdtSequencialChange()
 {
     if (MVSequencial)
         MVSequencial->NotifyChange();
+    // A sequence typed by hand is replaced by the server's again on the next change of sector or day.
+    FSetorDoSequencial = 0;
 }
 
 void TFCad_CicloProdutivo::EdtEquipeChange()
@@ -551,7 +555,13 @@ void TFCad_CicloProdutivo::AtualizarSequencial()
         return;
     const int setor = FCicloProdutivo->CentroDeTrabalho()->Codigo();
     const double dia = std::trunc(FCicloProdutivo->DataDeExecucao().Value());
-    if (setor == 0 || (setor == FSetorDoSequencial && dia == FDiaDoSequencial))
+    if (setor == 0) {
+        // Without a sector (the configuration panel's reset) the next sector chosen asks again,
+        // even the same one.
+        FSetorDoSequencial = 0;
+        return;
+    }
+    if (setor == FSetorDoSequencial && dia == FDiaDoSequencial)
         return;
     try {
         FCicloProdutivo->SetSequencial(FDMCadastro->BuscarProximoSequencial(setor, dia));
@@ -855,15 +865,14 @@ void TFCad_CicloProdutivo::sbtnVoltarClick()
 
 void TFCad_CicloProdutivo::HardwareBackButtonTap()
 {
-    // An open panel closes first; otherwise back is "Cancelar".
+    // An open panel closes, which loses nothing. The form itself stays: what was typed is only
+    // thrown away by "Cancelar", never by a back key pressed by mistake.
     if (LayMensagemDeErro->Visible())
         LblBtnOKMensagemDeErroClick();
     else if (LayLeituraCodBarras->Visible())
         LblBtnCancelarCodBarrasClick();
     else if (LayConfiguracoes->Visible())
         LblConfigBotaoCancelarClick();
-    else
-        BarraNavegacaoCadParte1sbtnVoltarClick();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -872,6 +881,7 @@ void TFCad_CicloProdutivo::HardwareBackButtonTap()
 void TFCad_CicloProdutivo::AplicarPostoDeTrabalho(TClientDataSet& DS)
 {
     TCicloProdutivo* c = FCicloProdutivo.get();
+    const TAnterior Anterior = GuardarAnterior();
     TPostoDeTrabalho* posto = c->PostoDeTrabalho();
     posto->SetCodigo(Inteiro(DS, "CODIGO_POSTOTRAB"));
     posto->SetDescricao(Texto(DS, "DESCRICAO_POSTOTRAB"));
@@ -882,7 +892,45 @@ void TFCad_CicloProdutivo::AplicarPostoDeTrabalho(TClientDataSet& DS)
     posto->PessoaResponsavel()->Assign(c->Responsavel());
     VerificarResponsavel();
     if (PostoLigado() && !PorProcessoDoPosto())
+        BuscarSetorDoPostoAplicado(Anterior);
+}
+
+// The station just applied takes its sector along; when that sector cannot be had, the station goes
+// back to what it was, so that a cycle never holds one station and another station's sector.
+void TFCad_CicloProdutivo::BuscarSetorDoPostoAplicado(const TAnterior& Anterior)
+{
+    TCicloProdutivo* c = FCicloProdutivo.get();
+    TPostoDeTrabalho* posto = c->PostoDeTrabalho();
+    const int codigoPosto = posto->Codigo();
+    auto desfazer = [&] {
+        Anterior.Posto->Assign(posto);
+        Anterior.Responsavel->Assign(c->Responsavel());
+        VerificarResponsavel();
+    };
+    try {
         BuscarCentroDeTrabalho(posto->Setor()->Codigo());
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+    if (c->CentroDeTrabalho()->Codigo() == posto->Setor()->Codigo())
+        return;
+    desfazer();
+    const QString motivo = LayMensagemDeErro->Visible() ? LblMensagemDeErro->Text() + CR + CR : QString();
+    MostrarPainelErro(motivo + QStringLiteral("O posto de trabalho de código ") + N(codigoPosto) +
+                          QStringLiteral(" não foi selecionado, pois o seu setor não pôde ser carregado"),
+                      EdtPostoDetrabalho);
+}
+
+TFCad_CicloProdutivo::TAnterior TFCad_CicloProdutivo::GuardarAnterior() const
+{
+    TCicloProdutivo* c = FCicloProdutivo.get();
+    TAnterior a{std::make_shared<TPostoDeTrabalho>(), std::make_shared<TFuncionario>(),
+                std::make_shared<TOrdemDeProducao>()};
+    c->PostoDeTrabalho()->Assign(a.Posto.get());
+    c->Responsavel()->Assign(a.Responsavel.get());
+    c->OrdemDeProducao()->Assign(a.Ordem.get());
+    return a;
 }
 
 void TFCad_CicloProdutivo::AplicarCentroDeTrabalho(TClientDataSet* DS)
@@ -923,6 +971,7 @@ void TFCad_CicloProdutivo::AplicarResponsavel(TClientDataSet& DS)
 
 void TFCad_CicloProdutivo::AplicarOrdemDeProducao(TClientDataSet& DS)
 {
+    const TAnterior Anterior = GuardarAnterior();
     TOrdemDeProducao* op = FCicloProdutivo->OrdemDeProducao();
     op->SetCodigo(Inteiro(DS, "AUTOINC_OP"));
     op->SetDescricao(Texto(DS, "DESCRICAO_OP"));
@@ -930,7 +979,21 @@ void TFCad_CicloProdutivo::AplicarOrdemDeProducao(TClientDataSet& DS)
     op->Lote()->SetDescricao(Texto(DS, "DESCRICAO_LOTE"));
     op->Lote()->SetReferencia(Texto(DS, "REFERENCIA_LOTE"));
     op->SetTurno(Inteiro(DS, "TURNO_OP"));
-    BuscarLote(op->Lote()->Codigo());
+    // The order takes its lot along; when the lot cannot be had, the order goes back to what it was.
+    try {
+        BuscarLote(op->Lote()->Codigo());
+    } catch (...) {
+        Anterior.Ordem->Assign(op);
+        throw;
+    }
+    if (FCicloProdutivo->Lote()->Codigo() == op->Lote()->Codigo())
+        return;
+    const int codigoOrdem = op->Codigo();
+    Anterior.Ordem->Assign(op);
+    const QString motivo = LayMensagemDeErro->Visible() ? LblMensagemDeErro->Text() + CR + CR : QString();
+    MostrarPainelErro(motivo + QStringLiteral("A ordem de produção de código ") + N(codigoOrdem) +
+                          QStringLiteral(" não foi selecionada, pois o seu lote não pôde ser carregado"),
+                      EdtOrdemDeProducao);
 }
 
 void TFCad_CicloProdutivo::AplicarLote(TClientDataSet* DS)

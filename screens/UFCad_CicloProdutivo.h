@@ -17,6 +17,9 @@
 
 class TCicloProdutivo;
 class TClientDataSet;
+class TFuncionario;
+class TOrdemDeProducao;
+class TPostoDeTrabalho;
 class TDMMobileCadPCP_CicloProdutivo;
 class TClassConsulta_Pai;
 class IServidorCiclo;
@@ -271,6 +274,16 @@ private:
 
     // Applying a lookup row to the cycle (no row = undefined, where the field has such a state).
     void AplicarPostoDeTrabalho(TClientDataSet& DS);
+    // What a pair (station and its sector, order and its lot) goes back to when its second half
+    // cannot be had.
+    struct TAnterior
+    {
+        std::shared_ptr<TPostoDeTrabalho> Posto;
+        std::shared_ptr<TFuncionario> Responsavel;
+        std::shared_ptr<TOrdemDeProducao> Ordem;
+    };
+    [[nodiscard]] TAnterior GuardarAnterior() const;
+    void BuscarSetorDoPostoAplicado(const TAnterior& Anterior);
     void AplicarCentroDeTrabalho(TClientDataSet* DS);
     void AplicarResponsavel(TClientDataSet& DS);
     void AplicarOrdemDeProducao(TClientDataSet& DS);

@@ -274,17 +274,19 @@ void TFFiltrosCicloProdutivo::EdtExit(TEditModel* Sender)
     TCampoCodigo* campo = CampoDe(Sender);
     if (!campo || !campo->EmEdicao())
         return;
-    campo->Esquecer();
-    Evento([campo] {
+    const bool aceito = Evento([campo] {
         try {
             campo->Sair();
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {
-            campo->Restaurar();
+            campo->Edit->SetText(campo->Edit->Prompt());
             TCaixasDeDialogo::Erro(ExceptionMessage(e));
         }
     });
+    // The focus goes back once the error box is answered, or the box's button would keep it.
+    if (!aceito)
+        campo->Restaurar();
 }
 
 bool TFFiltrosCicloProdutivo::EdtKeyDown(TEditModel* Sender, int Key)
@@ -382,5 +384,5 @@ void TFFiltrosCicloProdutivo::sbtnVoltarClick()
 
 void TFFiltrosCicloProdutivo::HardwareBackButtonTap()
 {
-    sbtnVoltarClick();
+    // The criteria being typed stay: the screen is left by its own back button only.
 }

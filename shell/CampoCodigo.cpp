@@ -3,7 +3,10 @@
 #include "ClassCaixasDeDialogos.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -16,6 +19,63 @@ QString Cor(QRgb Valor)
 
 constexpr QRgb CorEmEdicao = 0xFF2D9E6F;
 constexpr QRgb CorForaDeEdicao = 0xFF999999;
+
+// The steps the views reported and that still wait to run, shared by every code field: one tap
+// moves the focus from one field to another.
+struct TPassoDoCampo
+{
+    QPointer<TCampoCodigo> Campo;
+    bool Saida;
+    std::function<void()> Acao;
+};
+
+struct TFilaDePassos
+{
+    QList<TPassoDoCampo> Passos;
+    bool Agendada = false;
+    bool Rodando = false;
+
+    void Agendar()
+    {
+        if (Agendada)
+            return;
+        if (!QCoreApplication::instance()) {
+            Rodar();
+            return;
+        }
+        Agendada = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { Rodar(); }, Qt::QueuedConnection);
+    }
+
+    // One step at a time: a step that waits for the server or for a box lets events through, and
+    // what they report runs after it, not inside it.
+    void Rodar()
+    {
+        Agendada = false;
+        if (Rodando)
+            return;
+        Rodando = true;
+        const auto fim = qScopeGuard([this] { Rodando = false; });
+        while (!Passos.isEmpty()) {
+            qsizetype i = 0;
+            for (qsizetype j = 0; j < Passos.size(); ++j) {
+                if (Passos[j].Saida) {
+                    i = j;
+                    break;
+                }
+            }
+            const TPassoDoCampo passo = Passos.takeAt(i);
+            if (passo.Campo)
+                TGuardaEventos::Executar(passo.Acao);
+        }
+    }
+};
+
+TFilaDePassos& Fila()
+{
+    static TFilaDePassos fila;
+    return fila;
+}
 
 } // namespace
 
@@ -68,8 +128,17 @@ bool TCampoCodigo::Sair()
     bool numero = digitos.match(texto).hasMatch();
     const qint64 codigo = numero ? texto.toLongLong(&numero) : 0;
     if (numero) {
-        if (Buscar)
-            Buscar(codigo);
+        FEmEdicao = false;
+        try {
+            if (Buscar)
+                Buscar(codigo);
+        } catch (...) {
+            // A fetch that failed (the server out of reach) leaves the field as it was before the
+            // code was typed, not holding a bare code that nothing will look up.
+            if (Edit->Text().trimmed() == texto)
+                TrocarTexto(Edit->Prompt());
+            throw;
+        }
         return true;
     }
     if (Recusar) {
@@ -83,6 +152,16 @@ bool TCampoCodigo::Sair()
 void TCampoCodigo::Restaurar()
 {
     TrocarTexto(Edit->Prompt());
+    FEmEdicao = false;
+    if (FTemFoco) {
+        // The field kept the focus (the refusal came from Return): it is typed in again at once,
+        // with the old value as the prompt, as if it had just been entered.
+        if (AoEntrar)
+            AoEntrar();
+        else
+            Entrar();
+        return;
+    }
     Edit->SetFocus();
 }
 
@@ -104,22 +183,47 @@ QString TCampoCodigo::Texto(const TEditModel* Campo)
     return Campo->Text().isEmpty() ? Campo->Prompt() : Campo->Text();
 }
 
+void TCampoCodigo::Agendar(bool Saida, std::function<void()> Passo)
+{
+    Fila().Passos.append({this, Saida, std::move(Passo)});
+    Fila().Agendar();
+}
+
+bool TCampoCodigo::PassosPendentes()
+{
+    return !Fila().Passos.isEmpty();
+}
+
 void TCampoCodigo::FocoEntrou()
 {
-    if (AoEntrar)
-        AoEntrar();
-    else
-        Entrar();
+    FTemFoco = true;
+    Agendar(false, [this] {
+        // The focus may have moved on before the step ran (a box's answer gave it back elsewhere).
+        if (!FTemFoco)
+            return;
+        if (AoEntrar)
+            AoEntrar();
+        else
+            Entrar();
+    });
 }
 
 void TCampoCodigo::FocoSaiu()
 {
+    FTemFoco = false;
     if (!SaiAoPerderFoco)
         return;
-    if (AoSair)
-        AoSair();
-    else
-        Sair();
+    Agendar(true, [this] {
+        if (AoSair)
+            AoSair();
+        else
+            Sair();
+    });
+}
+
+void TCampoCodigo::EdicaoTerminada()
+{
+    Agendar(true, [this] { Edit->Exit(); });
 }
 
 bool TCampoCodigo::TeclaConfirmar()

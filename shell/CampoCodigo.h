@@ -13,6 +13,12 @@
 // keeps the current text in sight as the prompt while the operator types a code; leaving looks the
 // typed code up (digits only) or puts the old text back. The screen gives its texts and what a
 // code or the search button does; the field's view is CampoCodigo.qml.
+//
+// What the view reports (focus in, focus out, the edit's own exit) runs once the input event that
+// caused it has been delivered, never inside it: a leave rule may fetch from the server or show a
+// box, and either runs a nested event loop that would let the tap being delivered go on over a
+// changed scene. Those steps run in the order the fields reported them, one at a time, leaves
+// before enters, so a field entered by the same tap sees what the field just left has fetched.
 class TCampoCodigo : public QObject
 {
     Q_OBJECT
@@ -53,8 +59,9 @@ public:
     // False when the screen leaves the field on the edit's own exit (Return or focus out) instead.
     bool SaiAoPerderFoco = true;
     // Leaving a field that is not being typed in only greys its caption: an edit that reports an
-    // exit on Return and again on focus out finds the code already resolved the second time.
-    bool SoEmEdicao = false;
+    // exit on Return and again on focus out finds the code already resolved the second time, and a
+    // field that hands the focus on while it is being entered is not checked on its way out.
+    bool SoEmEdicao = true;
 
     // The lookup a typed code is fetched with: definition, its parameters, and the condition the
     // code is appended to (e.g. "CODIGO_SETOR = ").
@@ -66,7 +73,8 @@ public:
 
     // --- The behaviour
     void Entrar();
-    // False when the exit is refused: the text was not a number.
+    // False when the exit is refused: the text was not a number. When the typed code's fetch
+    // fails, the old text is back before the failure goes on to the caller.
     bool Sair();
     // The old text back and the focus in the field.
     void Restaurar();
@@ -78,16 +86,23 @@ public:
     [[nodiscard]] QString Texto() const;
     [[nodiscard]] static QString Texto(const TEditModel* Campo);
 
-    // Called by the view.
+    // Called by the view. The focus changes and the edit's exit are queued (see above).
     Q_INVOKABLE void FocoEntrou();
     Q_INVOKABLE void FocoSaiu();
+    // The edit's own exit (Return, or focus out): Edit->Exit() once the event is delivered.
+    Q_INVOKABLE void EdicaoTerminada();
     Q_INVOKABLE bool TeclaConfirmar();
     Q_INVOKABLE void Pesquisar();
 
+    // Whether a reported focus change or exit still waits to run.
+    [[nodiscard]] static bool PassosPendentes();
+
 private:
     void TrocarTexto(const QString& Texto);
+    void Agendar(bool Saida, std::function<void()> Passo);
 
     bool FEmEdicao = false;
+    bool FTemFoco = false;
     TServicos* FServicos = nullptr;
     std::shared_ptr<TClassConsulta_Pai> FDefinicao;
     TArrayParametros FParametros;

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Varizo
 
-// A code field (TCampoCodigo): its caption, its edit and its search button. Focus and Return go to
-// the model, which turns them into the screen's own handlers.
+// A code field (TCampoCodigo): its caption, its edit and its search button. Focus, the edit's exit
+// and Return go to the model, which turns them into the screen's own handlers.
 ColumnLayout {
     id: campo
     required property TCampoCodigo modelo
@@ -25,6 +25,8 @@ ColumnLayout {
             Layout.fillWidth: true
             modelo: campo.modelo.Edit
             Accessible.name: campo.legenda !== "" ? campo.legenda : campo.modelo.Edit.prompt
+            saidaPropria: false
+            onEditingFinished: campo.modelo.EdicaoTerminada()
             onActiveFocusChanged: activeFocus ? campo.modelo.FocoEntrou() : campo.modelo.FocoSaiu()
             Keys.onReturnPressed: event => event.accepted = campo.modelo.TeclaConfirmar()
             Keys.onEnterPressed: event => event.accepted = campo.modelo.TeclaConfirmar()

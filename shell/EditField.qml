@@ -17,8 +17,13 @@ TextField {
     implicitHeight: Tema.alturaCampo
     font.pixelSize: Tema.fonteNormal
     Accessible.name: modelo.prompt
+    // False where the owner takes the edit's exit itself (the code field runs it after the event).
+    property bool saidaPropria: true
     onTextEdited: modelo.text = text
-    onEditingFinished: modelo.Exit()
+    onEditingFinished: {
+        if (saidaPropria)
+            modelo.Exit();
+    }
     Connections {
         target: campo.modelo
         function onFocusRequested() {

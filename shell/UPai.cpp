@@ -46,7 +46,10 @@ void TFPai::ConfigurarEdit(TEditModel* Edit, const QString& Texto)
         Edit->SetPrompt(Texto);
     if (!Edit->property("comSaida").toBool()) {
         Edit->setProperty("comSaida", true);
-        connect(Edit, &TEditModel::exited, this, [this, Edit] { EventoGenerico_EditExit(Edit); });
+        // The edit's exit comes inside a focus or key event; its warning box waits until that event
+        // has been delivered.
+        connect(Edit, &TEditModel::exited, this, [this, Edit] { EventoGenerico_EditExit(Edit); },
+                Qt::QueuedConnection);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "UConsulta.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -31,6 +33,121 @@ protected:
     }
     void Ok(Tela& t) { t.LblBtnOKMensagemDeErroClick(); }
 };
+
+// The program's lookup service, with one fetch by code made to find nothing (its code swapped for
+// one that does not exist) or to fail as a server out of reach does.
+class TConsultasComFalha : public IServicoConsultas
+{
+public:
+    explicit TConsultasComFalha(IServicoConsultas& Real) : FReal(Real) {}
+    QString Trecho;        // the part of the condition that picks the fetch
+    bool Lancar = false;   // fail instead of finding nothing
+    void Abrir(TClassConsulta_Pai& Consulta, const TArrayParametros& Parametros, const QString& Condicionais,
+               const TMetodoResultado& MetodoResultado) override
+    {
+        FReal.Abrir(Consulta, Parametros, Condicionais, MetodoResultado);
+    }
+    void Executar(TClassConsulta_Pai& Consulta, const TArrayParametros& Parametros, const QString& Condicionais,
+                  const TMetodoResultado& MetodoResultado) override
+    {
+        if (Trecho.isEmpty() || !Condicionais.contains(Trecho)) {
+            FReal.Executar(Consulta, Parametros, Condicionais, MetodoResultado);
+            return;
+        }
+        if (Lancar)
+            throw EDozEvuridException(QStringLiteral("Falha na  tentativa de consulta ao servidor\rsem resposta"));
+        QString semLinhas = Condicionais;
+        semLinhas.replace(QRegularExpression(QStringLiteral("= (\\d+)")), QStringLiteral("= 987654"));
+        FReal.Executar(Consulta, Parametros, semLinhas, MetodoResultado);
+    }
+
+private:
+    IServicoConsultas& FReal;
+};
+
+// A station and its sector, an order and its lot, are taken as pairs: when the second half cannot be
+// had, the first goes back to what it was and the operator is told, so no cycle mixes two of them.
+TEST_F(Buscas, APairWhoseSecondHalfFailsIsUndoneWhole)
+{
+    TConsultasComFalha consultas(principal->Servicos().Consultas());
+    IServicoConsultas* real = principal->Servicos().FConsultas;
+    principal->Servicos().FConsultas = &consultas;
+    const auto repor = qScopeGuard([&] { principal->Servicos().FConsultas = real; });
+
+    Configurar(true, TConfiguracoes::tapApontarPeloSetorDoPosto, true, true);
+    Tela* t = Abrir();
+    ASSERT_NE(t, nullptr);
+    TCicloProdutivo* c = t->CicloProdutivo();
+    Digitar(*t, t->EdtPostoDetrabalho, QStringLiteral("1"));
+    ASSERT_TRUE(Painel(*t).isEmpty()) << Painel(*t).toStdString();
+    ASSERT_EQ(c->CentroDeTrabalho()->Codigo(), 1);
+    const int responsavel = c->Responsavel()->Codigo();
+    const QString posto = t->EdtPostoDetrabalho->Text();
+    const QString setorDoPosto = t->EdtSetorDoPosto->Text();
+
+    consultas.Trecho = QStringLiteral("(CODIGO_SETOR  = 2)");
+    Digitar(*t, t->EdtPostoDetrabalho, QStringLiteral("2"));
+    EXPECT_TRUE(Painel(*t).startsWith(QStringLiteral("Não foi possível carregar o setor  de código 2")))
+        << Painel(*t).toStdString();
+    EXPECT_TRUE(Painel(*t).endsWith(
+        QStringLiteral("O posto de trabalho de código 2 não foi selecionado, pois o seu setor não pôde ser carregado")));
+    Ok(*t);
+    consultas.Lancar = true;
+    Digitar(*t, t->EdtPostoDetrabalho, QStringLiteral("2"));
+    EXPECT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(c->PostoDeTrabalho()->Codigo(), 1);
+    EXPECT_EQ(c->PostoDeTrabalho()->Setor()->Codigo(), 1);
+    EXPECT_EQ(c->CentroDeTrabalho()->Codigo(), 1);
+    EXPECT_EQ(c->Responsavel()->Codigo(), responsavel);
+    EXPECT_EQ(t->EdtPostoDetrabalho->Text(), posto);
+    EXPECT_EQ(t->EdtSetorDoPosto->Text(), setorDoPosto) << "the hidden sector row shows the cycle's sector";
+
+    // Order 10 brings its lot 3.
+    dialogos.Limpar();
+    consultas.Lancar = false;
+    consultas.Trecho = QStringLiteral("(CODIGO_LOTE = 3)");
+    Digitar(*t, t->EdtOrdemDeProducao, QStringLiteral("10"));
+    EXPECT_TRUE(Painel(*t).startsWith(QStringLiteral("Não foi encontrado um lote com o código 3"))) << Painel(*t).toStdString();
+    EXPECT_TRUE(Painel(*t).endsWith(
+        QStringLiteral("A ordem de produção de código 10 não foi selecionada, pois o seu lote não pôde ser carregado")));
+    Ok(*t);
+    consultas.Lancar = true;
+    t->EdtCodBarrasLeitura(QStringLiteral("O10"));
+    EXPECT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_EQ(c->OrdemDeProducao()->Codigo(), 0);
+    EXPECT_EQ(c->Lote()->Codigo(), 0);
+    EXPECT_FALSE(t->EdtOrdemDeProducao->Text().startsWith(QStringLiteral("[10]"))) << t->EdtOrdemDeProducao->Text().toStdString();
+
+    consultas.Trecho.clear();
+    Digitar(*t, t->EdtOrdemDeProducao, QStringLiteral("10"));
+    EXPECT_EQ(c->OrdemDeProducao()->Codigo(), 10);
+    EXPECT_EQ(c->Lote()->Codigo(), 3);
+}
+
+// The sequence is asked again on every change of sector or day: after the configuration panel
+// emptied the sector and the same sector is chosen again, and after one typed by hand.
+TEST_F(Buscas, TheSequenceIsAskedAgainAfterAResetOrOneTypedByHand)
+{
+    Tela* t = Abrir();
+    ASSERT_NE(t, nullptr);
+    TCicloProdutivo* c = t->CicloProdutivo();
+    Digitar(*t, t->EdtSetorProcesso, QStringLiteral("3"));
+    const int doServidor = c->Sequencial();
+    ASSERT_GT(doServidor, 0);
+
+    Digitar(*t, t->EdtSequencial, QStringLiteral("77"));
+    ASSERT_EQ(c->Sequencial(), 77);
+    t->BtnConfiguracoesClick();
+    t->LblConfigBotaoAplicarClick();
+    t->LblConfirConfigBotaoSimClick();
+    ASSERT_EQ(c->CentroDeTrabalho()->Codigo(), 0);
+    Digitar(*t, t->EdtSetorProcesso, QStringLiteral("3"));
+    EXPECT_EQ(c->Sequencial(), doServidor) << "the same sector, chosen again after the reset";
+
+    Digitar(*t, t->EdtSequencial, QStringLiteral("78"));
+    t->DteDataDeExecucao->SetDate(t->DteDataDeExecucao->Date() + 1.0 / 24);
+    EXPECT_EQ(c->Sequencial(), doServidor) << "the date changed, even within the same day";
+}
 
 TEST_F(Buscas, SectorCodeBringsItsDefaultsAndSequenceInTwoRoundTrips)
 {

@@ -1,4 +1,5 @@
 #include "CamadaDialogos.h"
+#include "CampoCodigo.h"
 #include "ClassCaixasDeDialogos.h"
 #include "ControlModels.h"
 #include "PopupInputs.h"
@@ -334,7 +335,83 @@ TEST(EditExit, NumericAndEmailEditsRefuseBadTextWithTheirHint)
     dialogos.Limpar();
     porta.SetText(QStringLiteral("x"));
     porta.Exit();
+    EXPECT_TRUE(dialogos.Caixas().isEmpty()) << "the warning waits until the edit's exit has been delivered";
+    QCoreApplication::processEvents();
     EXPECT_EQ(dialogos.Caixas().size(), 1) << "ConfigurarEdit installs the exit handler";
+}
+
+// What a code field's view reports runs once the event is delivered, never inside it: leaves
+// before enters (one tap reports the field it enters before the one it leaves), and an enter whose
+// field lost the focus again before it ran is dropped.
+TEST(CampoCodigo, ReportedFocusChangesRunAfterTheEventLeavesFirst)
+{
+    TEditModel a(QStringLiteral("EdtA"));
+    TEditModel b(QStringLiteral("EdtB"));
+    TCampoCodigo ca(nullptr, &a, nullptr, nullptr);
+    TCampoCodigo cb(nullptr, &b, nullptr, nullptr);
+    QStringList passos;
+    for (const auto& par : {std::pair{&ca, QStringLiteral("A")}, std::pair{&cb, QStringLiteral("B")}}) {
+        TCampoCodigo* campo = par.first;
+        const QString nome = par.second;
+        campo->AoEntrar = [&passos, campo, nome] {
+            passos << QStringLiteral("entra ") + nome;
+            campo->Entrar();
+        };
+        campo->AoSair = [&passos, campo, nome] {
+            passos << QStringLiteral("sai ") + nome;
+            campo->Sair();
+        };
+    }
+    ca.FocoEntrou();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ca.EmEdicao());
+    passos.clear();
+
+    cb.FocoEntrou();
+    ca.FocoSaiu();
+    EXPECT_TRUE(passos.isEmpty()) << "nothing runs inside the event that moved the focus";
+    EXPECT_TRUE(TCampoCodigo::PassosPendentes());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("sai A"), QStringLiteral("entra B")}));
+    EXPECT_FALSE(TCampoCodigo::PassosPendentes());
+
+    passos.clear();
+    ca.FocoEntrou();
+    cb.FocoSaiu();
+    ca.FocoSaiu();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("sai B"), QStringLiteral("sai A")}));
+    EXPECT_FALSE(ca.EmEdicao());
+}
+
+// A field left without having been entered runs no leave rule (it only greys its caption), and a
+// code whose fetch fails leaves the field as it was before the code was typed: no bare code stays
+// behind waiting for a lookup that will not come.
+TEST(CampoCodigo, LeavingWithoutEnteringAndAFailedFetch)
+{
+    TRespondedorRoteirizado dialogos;
+    TLabelModel rotulo(QStringLiteral("LblMotivo"));
+    TEditModel edit(QStringLiteral("EdtMotivo"));
+    edit.SetText(QStringLiteral("[0] INDEFINIDA"));
+    TCampoCodigo campo(&rotulo, &edit, nullptr, nullptr);
+    int buscas = 0;
+    campo.Buscar = [&](int64_t) {
+        ++buscas;
+        throw EDozEvuridException(QStringLiteral("Falha na  tentativa de consulta ao servidor"));
+    };
+    EXPECT_TRUE(campo.Sair());
+    EXPECT_TRUE(dialogos.Caixas().isEmpty()) << "the display text is no typed code";
+    EXPECT_EQ(edit.Text(), QStringLiteral("[0] INDEFINIDA"));
+
+    campo.Entrar();
+    edit.SetText(QStringLiteral("12"));
+    EXPECT_TRUE(campo.CodigoPendente());
+    EXPECT_THROW(campo.Sair(), EDozEvuridException);
+    EXPECT_EQ(buscas, 1);
+    EXPECT_EQ(edit.Text(), QStringLiteral("[0] INDEFINIDA"));
+    EXPECT_FALSE(campo.CodigoPendente());
+    EXPECT_FALSE(campo.EmEdicao());
+    EXPECT_EQ(rotulo.Color(), QStringLiteral("#ff999999"));
 }
 
 TEST(PopupInputs, MaskAndInsertValues)
