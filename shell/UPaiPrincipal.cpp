@@ -1,6 +1,7 @@
 #include "UPaiPrincipal.h"
 
 #include "ClassCaixasDeDialogos.h"
+#include "SenhaAcessivel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,6 +10,13 @@
 TFPaiPrincipal::TFPaiPrincipal(QObject* parent) : QObject(parent)
 {
     FormCreate();
+}
+
+void TFPaiPrincipal::SetHospedeiroViews(IHospedeiroViews* hospedeiro)
+{
+    FHospedeiro = hospedeiro;
+    if (hospedeiro)
+        InstalarSenhaAcessivel();
 }
 
 TFPaiPrincipal::~TFPaiPrincipal()

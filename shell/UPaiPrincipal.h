@@ -55,7 +55,9 @@ public:
     explicit TFPaiPrincipal(QObject* parent = nullptr);
     ~TFPaiPrincipal() override;
 
-    void SetHospedeiroViews(IHospedeiroViews* hospedeiro) { FHospedeiro = hospedeiro; }
+    // Also puts the password fields' accessible interface in front of Qt Quick's, which the engine
+    // installs only when it first loads QtQuick (before the host exists).
+    void SetHospedeiroViews(IHospedeiroViews* hospedeiro);
 
     // The services object every screen of this main form receives; the composition root fills it.
     [[nodiscard]] TServicos& Servicos() { return FServicos; }
