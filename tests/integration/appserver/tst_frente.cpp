@@ -134,7 +134,7 @@ TEST(FrontRoutes, AnAddedRouteSeesTheWholeRequestAndShapesTheAnswer)
         seen = r;
         return FrontResponse{201, "<p>ok</p>", {{"Content-Type", "text/html"}, {"Set-Cookie", "a=1; HttpOnly\nb=2"}}};
     });
-    front.server.AddRoute("GET", "/saude", [](const FrontRequest&) -> FrontResponse { throw std::runtime_error("down"); });
+    front.server.AddRoute("GET", "/quebrada", [](const FrontRequest&) -> FrontResponse { throw std::runtime_error("down"); });
     front.server.AddRoute("DELETE", "/painel/", [](const FrontRequest&) { return FrontResponse{403, {}, {}}; });
     front.Start();
 
@@ -156,7 +156,7 @@ TEST(FrontRoutes, AnAddedRouteSeesTheWholeRequestAndShapesTheAnswer)
 
     // A route's failure is a 500 with an error body; other paths and methods stay unknown; the
     // context's own paths are still served.
-    const auto failed = client.Get("/saude");
+    const auto failed = client.Get("/quebrada");
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
     EXPECT_NE(failed->body.find("\"error\""), std::string::npos);
